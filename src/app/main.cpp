@@ -1,0 +1,36 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+
+int main(int argc, char** argv) {
+  using namespace truck;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "truckgame: %s (see --help)\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.command == Options::Command::Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.command == Options::Command::Version) {
+    std::printf("truckgame %s\n", TRUCK_VERSION);
+    return 0;
+  }
+  Log::SetStderrLevel(o.logLevel);
+  try {
+    if (!o.headless) {
+      std::fprintf(stderr, "truckgame: this build has no window yet; run with --headless\n");
+      return 1;
+    }
+    return RunHeadless(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "truckgame: %s\n", e.what());
+    return 1;
+  }
+}

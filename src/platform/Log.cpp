@@ -1,0 +1,52 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+
+namespace truck::Log {
+namespace {
+LogLevel g_stderrLevel = LogLevel::Info;
+std::vector<LogLine>& Lines() {
+  static std::vector<LogLine> lines;
+  return lines;
+}
+// A long headless run must not grow without bound; tests clear between cases.
+constexpr std::size_t kMaxCaptured = 200000;
+}  // namespace
+
+void Write(LogLevel level, std::string_view text) {
+  auto& lines = Lines();
+  if (lines.size() >= kMaxCaptured) lines.erase(lines.begin(), lines.begin() + kMaxCaptured / 2);
+  lines.push_back({level, std::string(text)});
+  if (level >= g_stderrLevel) {
+    static const char* kPrefix[] = {"[info] ", "[warning] ", "[error] "};
+    std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)],
+                 static_cast<int>(text.size()), text.data());
+  }
+}
+void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void SetStderrLevel(LogLevel level) { g_stderrLevel = level; }
+LogLevel StderrLevel() { return g_stderrLevel; }
+
+bool ParseLevel(std::string_view name, LogLevel& out) {
+  if (name == "info") out = LogLevel::Info;
+  else if (name == "warning") out = LogLevel::Warning;
+  else if (name == "error") out = LogLevel::Error;
+  else if (name == "off") out = LogLevel::Off;
+  else return false;
+  return true;
+}
+
+const std::vector<LogLine>& Captured() { return Lines(); }
+void ClearCapture() { Lines().clear(); }
+bool Contains(std::string_view fragment) { return Count(fragment) > 0; }
+std::size_t Count(std::string_view fragment) {
+  std::size_t n = 0;
+  for (const auto& l : Lines())
+    if (l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace truck::Log

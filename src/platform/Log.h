@@ -1,0 +1,34 @@
+#pragma once
+// Developer log: information, warning and error lines to stderr and to an in-memory capture.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace truck {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+
+// Lines below this level are not printed to stderr (the capture keeps everything).
+void SetStderrLevel(LogLevel level);
+LogLevel StderrLevel();
+bool ParseLevel(std::string_view name, LogLevel& out);
+
+// The capture holds every line written since the last Clear().
+const std::vector<LogLine>& Captured();
+void ClearCapture();
+bool Contains(std::string_view fragment);
+std::size_t Count(std::string_view fragment);
+}  // namespace Log
+
+}  // namespace truck
