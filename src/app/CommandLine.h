@@ -1,5 +1,8 @@
 #pragma once
-// The command line of truckgame.
+// The command line of truckgame. Subsystems add their own flags and sub-commands through the
+// registries below, in their own source files, so that this file stays small.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +20,16 @@ struct Options {
   std::optional<long long> frames;
   double frameStep = 1.0 / 60.0;
   LogLevel logLevel = LogLevel::Info;
+  // Values of registered flags by flag name ("--data-dir" -> "/tmp/d"); a flag without a value
+  // maps to "1". Repeatable flags keep every value in order.
+  std::map<std::string, std::vector<std::string>> flags;
+
+  bool Has(const std::string& flag) const { return flags.count(flag) > 0; }
+  std::optional<std::string> Value(const std::string& flag) const {
+    auto it = flags.find(flag);
+    if (it == flags.end() || it->second.empty()) return std::nullopt;
+    return it->second.back();
+  }
 };
 
 struct ParseResult {
@@ -26,5 +39,23 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+
+struct FlagSpec {
+  std::string name;       // "--data-dir"
+  std::string valueName;  // "DIR"; empty for a flag without a value
+  std::string help;
+  bool repeatable = false;
+};
+// Registers a flag; call from a static initialiser.
+bool RegisterFlag(FlagSpec spec);
+
+// A sub-command: `truckgame NAME ARGS...`; returns the exit code (2 for a usage error).
+struct SubcommandSpec {
+  std::string name;
+  std::string usage;  // one line
+  std::function<int(const std::vector<std::string>& args)> run;
+};
+bool RegisterSubcommand(SubcommandSpec spec);
+const SubcommandSpec* FindSubcommand(const std::string& name);
 
 }  // namespace truck

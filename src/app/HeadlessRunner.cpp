@@ -2,14 +2,17 @@
 
 #include <cstdio>
 
-#include "app/GameScenes.h"
+#include "app/RuntimeSetup.h"
 #include "runtime/Runtime.h"
 
 namespace truck {
 
 int RunHeadless(const Options& options) {
   Runtime runtime(std::make_unique<VirtualClock>(options.frameStep));
-  RegisterGameScenes(runtime);
+  if (std::string error = RunSetupSteps(runtime, options); !error.empty()) {
+    std::fprintf(stderr, "truckgame: %s\n", error.c_str());
+    return 1;
+  }
   if (runtime.scenes().Count() == 0) {
     std::fprintf(stderr, "truckgame: no scenes in the build\n");
     return 1;

@@ -8,6 +8,15 @@
 int main(int argc, char** argv) {
   using namespace truck;
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty())
+    if (const SubcommandSpec* sub = FindSubcommand(args[0])) {
+      try {
+        return sub->run(std::vector<std::string>(args.begin() + 1, args.end()));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "truckgame %s: %s\n", args[0].c_str(), e.what());
+        return 1;
+      }
+    }
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "truckgame: %s (see --help)\n", parsed.error.c_str());
