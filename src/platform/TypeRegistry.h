@@ -1,9 +1,11 @@
 #pragma once
-// What the engine knows about each component class: its name, how to create one, and its public
-// operations by name (for buttons bound in scene data and for delayed calls by name).
+// What the engine knows about each component class: its name, how to create one, its fields as
+// the scene data names them, and its public operations by name (for buttons bound in scene data
+// and for delayed calls by name).
 // A class registers once, in its own source file:
 //
 //   TRUCK_REGISTER_COMPONENT(GamePlay, [](auto& c) {
+//     c.Field("Levels", &GamePlay::Levels);
 //     c.Op("NextLevel", &GamePlay::NextLevel);
 //     c.Op("ShowInterstitial", &GamePlay::ShowInterstitial);  // one int, float, bool or string
 //   });
@@ -15,6 +17,8 @@
 #include <typeindex>
 #include <variant>
 #include <vector>
+
+#include "platform/Fields.h"
 
 namespace truck {
 
@@ -28,15 +32,23 @@ struct OperationInfo {
   int arity = 0;  // 0 or 1
 };
 
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, FieldReader&)> read;
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::shared_ptr<Component>()> create;
   std::map<std::string, OperationInfo, std::less<>> operations;
-  // Extension slots filled by the scene loader's field registry, kept type-erased here so that
-  // game code never sees the loader's file format.
-  std::vector<std::shared_ptr<void>> extensions;
+  std::vector<FieldInfo> fields;  // in registration order
 
+  const FieldInfo* FindField(std::string_view field) const {
+    for (const auto& f : fields)
+      if (f.name == field) return &f;
+    return nullptr;
+  }
   const OperationInfo* FindOperation(std::string_view op) const {
     auto it = operations.find(op);
     return it == operations.end() ? nullptr : &it->second;
@@ -85,6 +97,15 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(TypeInfo& info) : info_(info) {}
   TypeInfo& info() { return info_; }
+
+  // A field bound by name to scene data.
+  template <class M>
+  ClassBuilder& Field(const std::string& name, M T::*member) {
+    info_.fields.push_back({name, [member](Component& c, FieldReader& r) {
+                              ReadField(r, static_cast<T&>(c).*member);
+                            }});
+    return *this;
+  }
 
   template <class R>
   ClassBuilder& Op(const std::string& name, R (T::*fn)()) {

@@ -1,0 +1,121 @@
+#pragma once
+// Binding of component fields to scene data. A class lists its fields once, by the names the
+// scene files use, next to its operations:
+//
+//   TRUCK_REGISTER_COMPONENT(GamePlay, [](auto& c) {
+//     c.Field("Levels", &GamePlay::Levels);          // Array<Ref<GameObject>>
+//     c.Field("RotateSpeed", &GamePlay::RotateSpeed);
+//     c.Op("NextLevel", &GamePlay::NextLevel);
+//   });
+//
+// The scene loader supplies a FieldReader over its file format; the templates here turn each C++
+// field type into the reader's few primitive reads, so game code never sees the file format.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace truck {
+
+class Component;
+class GameObject;
+
+// Reads one value of the scene data. Errors (wrong type, unresolved reference) are reported by
+// throwing FieldError; the loader adds file, object path and field name.
+class FieldReader {
+ public:
+  virtual ~FieldReader() = default;
+  virtual bool IsNull() = 0;
+  virtual bool ReadBool() = 0;
+  virtual long long ReadInt() = 0;
+  virtual double ReadNumber() = 0;
+  virtual std::string ReadString() = 0;
+  // A reference to a scene object by path; nullptr for an explicit null.
+  virtual std::shared_ptr<GameObject> ReadObject() = 0;
+  // A reference to a component of class `className` (by the object's path, optionally
+  // "path#ClassName"); nullptr for an explicit null. `matches` tells whether a candidate fits.
+  virtual std::shared_ptr<Component> ReadComponent(const char* className,
+                                                   bool (*matches)(const Component&)) = 0;
+  // Arrays: the number of elements, then a reader per element.
+  virtual std::size_t ArraySize() = 0;
+  virtual FieldReader& Element(std::size_t index) = 0;
+  // Named members of an object value (for small records); nullptr when absent.
+  virtual FieldReader* Member(const char* name) = 0;
+};
+
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class T>
+struct FieldTraits;  // specialise to support a type
+
+namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsVector<Array<T>> : std::true_type {};
+}  // namespace detail
+
+// Reads `value` from `r`, for every supported field type.
+template <class T>
+void ReadField(FieldReader& r, T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    value = r.ReadBool();
+  } else if constexpr (std::is_enum_v<T>) {
+    value = static_cast<T>(r.ReadInt());
+  } else if constexpr (std::is_integral_v<T>) {
+    value = static_cast<T>(r.ReadInt());
+  } else if constexpr (std::is_floating_point_v<T>) {
+    value = static_cast<T>(r.ReadNumber());
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    value = r.ReadString();
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    if (r.ArraySize() != 3) throw FieldError("expected [x, y, z]");
+    value = {static_cast<float>(r.Element(0).ReadNumber()),
+             static_cast<float>(r.Element(1).ReadNumber()),
+             static_cast<float>(r.Element(2).ReadNumber())};
+  } else if constexpr (std::is_same_v<T, Color>) {
+    std::size_t n = r.ArraySize();
+    if (n != 3 && n != 4) throw FieldError("expected [r, g, b] or [r, g, b, a]");
+    value = {static_cast<float>(r.Element(0).ReadNumber()),
+             static_cast<float>(r.Element(1).ReadNumber()),
+             static_cast<float>(r.Element(2).ReadNumber()),
+             n == 4 ? static_cast<float>(r.Element(3).ReadNumber()) : 1.0f};
+  } else if constexpr (std::is_same_v<T, Quat>) {
+    // Euler angles in degrees.
+    if (r.ArraySize() != 3) throw FieldError("expected Euler angles [x, y, z]");
+    value = Quat::Euler(static_cast<float>(r.Element(0).ReadNumber()),
+                        static_cast<float>(r.Element(1).ReadNumber()),
+                        static_cast<float>(r.Element(2).ReadNumber()));
+  } else if constexpr (detail::IsRef<T>::value) {
+    using Target = std::remove_cvref_t<decltype(*std::declval<T>().get())>;
+    if constexpr (std::is_same_v<Target, GameObject>) {
+      value = T(r.ReadObject());
+    } else {
+      auto c = r.ReadComponent(typeid(Target).name(), [](const Component& c) {
+        return dynamic_cast<const Target*>(&c) != nullptr;
+      });
+      value = T(std::dynamic_pointer_cast<Target>(c));
+    }
+  } else if constexpr (detail::IsVector<T>::value) {
+    std::size_t n = r.ArraySize();
+    value.clear();
+    value.resize(n);
+    for (std::size_t i = 0; i < n; ++i) ReadField(r.Element(i), value[i]);
+  } else {
+    FieldTraits<T>::Read(r, value);
+  }
+}
+
+}  // namespace truck
