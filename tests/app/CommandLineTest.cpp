@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace truck {
+namespace {
+
+// Runs the game binary; returns its exit code and fills `output` with stdout and stderr.
+int RunGame(const std::string& args, std::string* output = nullptr) {
+  std::string cmd = std::string(TRUCK_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  std::string out;
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  if (output) *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLine, ParsesTheRunOptionsAndRejectsUsageErrors) {
+  auto ok = ParseCommandLine({"--headless", "--scene", "Menu", "--frames", "30"});
+  EXPECT_TRUE(ok.error.empty());
+  EXPECT_TRUE(ok.options.headless);
+  EXPECT_EQ(*ok.options.scene, "Menu");
+  EXPECT_EQ(*ok.options.frames, 30);
+
+  for (auto bad : std::vector<std::vector<std::string>>{
+           {"--seconds"}, {"--seconds", "-1"}, {"--frames", "2.5"}, {"--seconds", "1", "--frames", "2"},
+           {"--log-level", "loud"}, {"--whatever"}}) {
+    EXPECT_FALSE(ParseCommandLine(bad).error.empty()) << bad[0];
+  }
+}
+
+TEST(HeadlessRunner, ExitCodesTellSuccessUsageErrorsAndRuntimeFailures) {
+  std::string out;
+  EXPECT_EQ(RunGame("--headless --frames 5", &out), 0) << out;
+  EXPECT_NE(out.find("boot scene started"), std::string::npos);
+  EXPECT_EQ(RunGame("--headless --seconds nope", &out), 2);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;  // one line
+  EXPECT_EQ(RunGame("--headless --scene NoSuchScene --frames 1", &out), 1);
+  EXPECT_NE(out.find("NoSuchScene"), std::string::npos);
+  EXPECT_EQ(RunGame("--version", &out), 0);
+  EXPECT_EQ(out.rfind("truckgame ", 0), 0u);
+  EXPECT_EQ(RunGame("--help", &out), 0);
+  EXPECT_NE(out.find("--headless"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace truck
