@@ -4,10 +4,21 @@
 
 #include "app/RuntimeSetup.h"
 #include "runtime/Runtime.h"
+#include "runtime/Script.h"
 
 namespace truck {
 
 int RunHeadless(const Options& options) {
+  // Parse the script first: a typo should not cost a scene load.
+  std::optional<Script> script;
+  if (auto file = options.Value("--script")) {
+    try {
+      script = LoadScriptFile(*file);
+    } catch (const ScriptError& e) {
+      std::fprintf(stderr, "truckgame: %s\n", e.what());
+      return 1;
+    }
+  }
   Runtime runtime(std::make_unique<VirtualClock>(options.frameStep));
   if (std::string error = RunSetupSteps(runtime, options); !error.empty()) {
     std::fprintf(stderr, "truckgame: %s\n", error.c_str());
@@ -22,10 +33,21 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());
     return 1;
   }
-  if (options.frames) runtime.RunFrames(*options.frames);
-  else runtime.RunSeconds(options.seconds.value_or(10.0));
+  int code = 0;
+  if (script) {
+    // With a script the run lasts as long as the script, unless a bound is given.
+    ScriptRunner runner(runtime, std::move(*script));
+    if (!runner.Run(options.frames, options.seconds)) {
+      std::fprintf(stderr, "truckgame: script failed: %s\n", runner.error().c_str());
+      code = 1;
+    }
+  } else if (options.frames) {
+    runtime.RunFrames(*options.frames);
+  } else {
+    runtime.RunSeconds(options.seconds.value_or(10.0));
+  }
   runtime.Shutdown();
-  return 0;
+  return code;
 }
 
 }  // namespace truck

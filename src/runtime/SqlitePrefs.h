@@ -1,0 +1,98 @@
+#pragma once
+// The preference store of one runtime: an in-memory table in front of an SQLite file.
+// `Save` writes the changed keys in one transaction (WAL journal, synchronous=FULL), so a value is
+// on disk once it returns even if the process is killed right after. A file that cannot be read
+// is moved aside (kept for inspection), logged as an error, and the store starts empty.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "runtime/RuntimeSystem.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace truck {
+
+class SqlitePrefs : public RuntimeSystem {
+ public:
+  // A store backed by `file`; an empty path keeps the values in memory only (tests, tools).
+  explicit SqlitePrefs(std::filesystem::path file = {});
+  ~SqlitePrefs() override;
+  SqlitePrefs(const SqlitePrefs&) = delete;
+  SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+  // <data dir>/prefs.sqlite
+  static std::filesystem::path DefaultFile();
+
+  int GetInt(std::string_view key, int defaultValue) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const;
+  void SetInt(std::string_view key, int value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  // Writes every changed value; false (logged) when the file could not be written, in which
+  // case the values stay pending for the next save.
+  bool Save();
+
+  std::size_t PendingCount() const { return dirty_.size(); }
+  std::size_t Count() const { return values_.size(); }
+  const std::filesystem::path& file() const { return file_; }
+  bool IsFileBacked() const { return db_ != nullptr; }
+  // Where an unreadable file was moved on open; empty when nothing was moved.
+  const std::filesystem::path& movedAside() const { return movedAside_; }
+
+  struct Entry {
+    std::string key;
+    bool isString = false;
+    std::int64_t number = 0;
+    std::string text;
+  };
+  // Every value, sorted by key.
+  std::vector<Entry> Entries() const;
+  // Reads a store file without changing it (the `prefs show` tool). False with `error` set when
+  // the file is missing or unreadable.
+  static bool ReadFile(const std::filesystem::path& file, std::vector<Entry>& out,
+                       std::string& error);
+  // Removes the store file and its journal files; false with `error` when one could not go.
+  static bool RemoveFile(const std::filesystem::path& file, std::string& error);
+
+  // Values set without a save are written on pause, on quit and around every scene load.
+  void OnApplicationPause(bool paused) override;
+  void OnFrameEnd(double dt) override;
+  void OnBeforeSceneUnload() override { Save(); }
+  void OnSceneLoaded(const std::string&) override { Save(); }
+  void OnQuit() override { Save(); }
+
+ private:
+  using Value = std::variant<int, std::string>;
+  struct Slot {
+    Value value;
+    bool dirty = false;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+
+  Slot& SlotFor(std::string_view key);
+  bool Open(std::string& error, bool& corrupt);
+  void Close();
+  void MoveAside(const std::string& reason);
+
+  std::filesystem::path file_;
+  std::filesystem::path movedAside_;
+  Map values_;
+  std::vector<Map::value_type*> dirty_;  // nodes of values_ with dirty set; node addresses are stable
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  bool flushAfterPause_ = false;
+  bool warnedMemoryOnly_ = false;
+};
+
+}  // namespace truck
