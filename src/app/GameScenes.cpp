@@ -1,19 +1,21 @@
-// Stand-in boot scene until scene files exist: shows that a run starts at build position 0.
+// The scenes of the build come from the scene files of the content directory, in the order of
+// content/scenes/build.json; `--content DIR` points a run at another content tree.
 #include "app/RuntimeSetup.h"
-#include "platform/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/SceneLoader.h"
 
 namespace truck {
 namespace {
-class BootPlaceholder : public Component {
- public:
-  void Start() override { Log::Info("[Boot] boot scene started"); }
-};
+const bool flag = RegisterFlag({"--content", "DIR", "content directory (default: the source tree's content/)"});
 
-const bool registered = RegisterSetupStep(500, "code scenes", [](Runtime& rt, const Options&) {
-  if (rt.scenes().IndexOf("Boot") < 0)
-    rt.scenes().AddBuilt("Boot", [] { GameObject::Create("Boot")->AddComponent<BootPlaceholder>(); });
-  return std::string();
+const bool registered = RegisterSetupStep(500, "scene files", [](Runtime& rt, const Options& o) {
+  if (auto dir = o.Value("--content")) SetContentDir(*dir);
+  std::vector<SceneError> errors;
+  for (const auto& entry : ListSceneFiles(ContentDir() / "scenes", errors))
+    rt.scenes().Add(entry.name, SceneFilePreparation(entry.file));
+  std::string error;
+  for (const auto& e : errors) error += (error.empty() ? "" : "; ") + e.ToString();
+  return error;
 });
 }  // namespace
 }  // namespace truck

@@ -71,3 +71,98 @@ const bool inspectKey = RegisterScriptCommand("inspect-key", "inspect-key KEY", 
 
 }  // namespace
 }  // namespace truck
+
+// ---------------------------------------------------------------- UI commands
+
+#include "platform/UI.h"
+
+namespace truck {
+namespace {
+
+// Why a player's tap on `o` would do nothing, or empty when it would reach it.
+std::string WhyIgnored(const GameObject& o, const std::string& path) {
+  if (!o.activeInHierarchy()) return path + " is not active in the hierarchy";
+  for (auto* s : o.GetComponents<Selectable>()) {
+    if (!s->enabled()) return path + " is disabled";
+    if (!s->interactable) return path + " is not interactable";
+  }
+  return {};
+}
+
+const bool tap = RegisterScriptCommand("tap", "tap PATH", [](ScriptCall& call) {
+  call.ExpectArgs(1, 1);
+  const std::string& path = call.args[0];
+  GameObject& o = call.Object(path);
+  auto* button = o.GetComponent<Button>();
+  auto* toggle = o.GetComponent<Toggle>();
+  auto* pointer = o.GetComponent<PointerEvents>();
+  if (!button && !toggle && !pointer)
+    throw ScriptError(path + " has no button, toggle or pointer events to tap");
+  if (std::string why = WhyIgnored(o, path); !why.empty()) {
+    Log::Info("[Script] tap ignored: " + why);
+    return;
+  }
+  Log::Info("[Script] tap " + path);
+  if (pointer) pointer->Fire(PointerEvents::Kind::PointerDown);
+  if (pointer) pointer->Fire(PointerEvents::Kind::PointerUp);
+  if (button) button->Press();
+  if (toggle) toggle->Press();
+  if (pointer) pointer->Fire(PointerEvents::Kind::PointerClick);
+});
+
+const bool type = RegisterScriptCommand("type", "type PATH TEXT", [](ScriptCall& call) {
+  const std::string& path = call.Arg(0);
+  GameObject& o = call.Object(path);
+  auto* field = o.GetComponent<InputField>();
+  if (!field) throw ScriptError(path + " has no text input");
+  if (std::string why = WhyIgnored(o, path); !why.empty()) {
+    Log::Info("[Script] type ignored: " + why);
+    return;
+  }
+  field->Type(call.TextAfterFirstArg());
+});
+
+const bool slide = RegisterScriptCommand("slide", "slide PATH VALUE", [](ScriptCall& call) {
+  call.ExpectArgs(2, 2);
+  GameObject& o = call.Object(call.args[0]);
+  auto* slider = o.GetComponent<Slider>();
+  if (!slider) throw ScriptError(call.args[0] + " has no slider");
+  if (std::string why = WhyIgnored(o, call.args[0]); !why.empty()) {
+    Log::Info("[Script] slide ignored: " + why);
+    return;
+  }
+  slider->SetValue(static_cast<float>(call.Number(1)));
+});
+
+const bool expectText =
+    RegisterScriptCommand("expect-text", "expect-text PATH TEXT", [](ScriptCall& call) {
+      const std::string& path = call.Arg(0);
+      GameObject& o = call.Object(path);
+      const std::string want = call.TextAfterFirstArg();
+      std::string have;
+      if (auto* f = o.GetComponent<InputField>()) have = f->text();
+      else if (auto* t = o.GetComponentInChildren<Text>(true)) have = t->text;
+      else throw ScriptError(path + " has no text");
+      if (have != want)
+        throw ScriptError("expected " + path + " to read " + QuoteText(want) + ", it reads " +
+                          QuoteText(have));
+    });
+
+const bool expectInteractable = RegisterScriptCommand(
+    "expect-interactable", "expect-interactable PATH [true|false]", [](ScriptCall& call) {
+      call.ExpectArgs(1, 2);
+      const std::string& path = call.args[0];
+      bool want = true;
+      if (call.args.size() == 2) {
+        if (call.args[1] != "true" && call.args[1] != "false")
+          throw ScriptError("expect-interactable takes true or false");
+        want = call.args[1] == "true";
+      }
+      auto* s = call.Object(path).GetComponent<Selectable>();
+      if (!s) throw ScriptError(path + " has no button, slider, toggle or input");
+      if (s->interactable != want)
+        throw ScriptError("expected " + path + (want ? " to be interactable" : " not to be interactable"));
+    });
+
+}  // namespace
+}  // namespace truck

@@ -1,0 +1,635 @@
+#include "runtime/SceneLoader.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/SceneBindings.h"
+
+namespace truck {
+
+using json = nlohmann::json;
+
+std::string SceneError::ToString() const {
+  std::string out = file;
+  for (const std::string* part : {&object, &field})
+    if (!part->empty()) out += (out.empty() ? "" : ": ") + *part;
+  return out + (out.empty() ? "" : ": ") + message;
+}
+
+namespace {
+
+const char* TypeName(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "a whole number";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+// A readable class name for a C++ type name from typeid: the registered name when there is one.
+std::string ReadableClass(const char* typeName) {
+  for (const TypeInfo* t : TypeRegistry::Instance().All())
+    if (std::string_view(t->type.name()) == typeName) return t->name;
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+  std::string out = status == 0 && demangled ? demangled : typeName;
+  std::free(demangled);
+  if (out.rfind("truck::", 0) == 0) out.erase(0, 7);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the plan
+
+struct PlanNode;
+
+struct PlanComponent {
+  const TypeInfo* type = nullptr;
+  std::shared_ptr<Component> instance;
+  const json* fields = nullptr;
+};
+
+struct PlanNode {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  Vec3 position{};
+  Vec3 euler{};
+  Vec3 scale{1, 1, 1};
+  std::string path;
+  PlanNode* parent = nullptr;
+  std::vector<PlanComponent> components;
+  std::vector<PlanNode> children;
+  std::shared_ptr<GameObject> object;  // set while instantiating
+};
+
+struct PreparedScene {
+  std::string file;
+  json expanded;  // the objects with every template applied; the plan points into it
+  std::vector<PlanNode> roots;
+  bool instantiated = false;
+};
+
+namespace {
+
+// ---------------------------------------------------------------- template expansion
+
+class Expander {
+ public:
+  Expander(const json* templates, const std::string& file, std::vector<SceneError>& errors)
+      : templates_(templates), file_(file), errors_(errors) {}
+
+  json Expand(const json& def, const std::string& parentPath) {
+    if (!def.is_object()) {
+      Error(parentPath, "", std::string("an object must be a JSON object, not ") + TypeName(def));
+      return json::object();
+    }
+    const std::string path = PathOf(def, parentPath);
+    json base = json::object();
+    if (auto it = def.find("template"); it != def.end()) {
+      if (!it->is_string()) {
+        Error(path, "template", "expected a template name");
+      } else {
+        const std::string name = it->get<std::string>();
+        if (std::find(stack_.begin(), stack_.end(), name) != stack_.end()) {
+          std::string chain;
+          for (const auto& s : stack_) chain += s + " -> ";
+          Error(path, "template", "template cycle: " + chain + name);
+        } else if (!templates_ || !templates_->contains(name)) {
+          Error(path, "template", "unknown template '" + name + "'");
+        } else {
+          stack_.push_back(name);
+          base = Expand((*templates_)[name], parentPath);
+          stack_.pop_back();
+        }
+      }
+    }
+    Apply(base, def, parentPath);
+    return base;
+  }
+
+ private:
+  std::string PathOf(const json& def, const std::string& parentPath) const {
+    std::string name;
+    if (auto n = def.find("name"); n != def.end() && n->is_string()) name = n->get<std::string>();
+    else if (auto t = def.find("template"); t != def.end() && t->is_string())
+      name = t->get<std::string>();
+    else name = "(unnamed)";
+    return parentPath.empty() ? name : parentPath + "/" + name;
+  }
+
+  void Apply(json& base, const json& def, const std::string& parentPath) {
+    const std::string path = PathOf(def.contains("name") ? def : base, parentPath);
+    for (const auto& [key, value] : def.items()) {
+      if (key == "template") continue;
+      if (key == "name" || key == "tag" || key == "active") {
+        base[key] = value;
+      } else if (key == "transform") {
+        if (!value.is_object()) {
+          Error(path, "transform", std::string("expected an object, got ") + TypeName(value));
+          continue;
+        }
+        json& t = base["transform"];
+        if (!t.is_object()) t = json::object();
+        for (const auto& [tk, tv] : value.items()) t[tk] = tv;
+      } else if (key == "components") {
+        if (!value.is_array()) {
+          Error(path, "components", std::string("expected an array, got ") + TypeName(value));
+          continue;
+        }
+        json& list = base["components"];
+        if (!list.is_array()) list = json::array();
+        for (const auto& c : value) {
+          if (!c.is_object() || c.size() != 1 || !c.begin().value().is_object()) {
+            Error(path, "components", "a component is written {\"Class\": {fields}}");
+            continue;
+          }
+          const std::string& cls = c.begin().key();
+          auto same = std::find_if(list.begin(), list.end(), [&](const json& e) {
+            return e.is_object() && e.contains(cls);
+          });
+          if (same == list.end()) {
+            list.push_back(c);
+          } else {
+            json& fields = (*same)[cls];
+            for (const auto& [fk, fv] : c.begin().value().items()) fields[fk] = fv;
+          }
+        }
+      } else if (key == "children") {
+        if (!value.is_array()) {
+          Error(path, "children", std::string("expected an array, got ") + TypeName(value));
+          continue;
+        }
+        json& list = base["children"];
+        if (!list.is_array()) list = json::array();
+        for (const auto& ch : value) {
+          json* same = nullptr;
+          if (ch.is_object() && !ch.contains("template"))
+            if (auto n = ch.find("name"); n != ch.end() && n->is_string())
+              for (auto& e : list)
+                if (e.is_object() && e.value("name", json()) == *n) {
+                  same = &e;
+                  break;
+                }
+          if (same) Apply(*same, ch, path);
+          else list.push_back(Expand(ch, path));
+        }
+      } else {
+        Error(path, key, "unknown object property (name, tag, active, transform, components, "
+                         "children, template)");
+      }
+    }
+  }
+
+  void Error(const std::string& object, const std::string& field, std::string message) {
+    errors_.push_back({file_, object, field, std::move(message)});
+  }
+
+  const json* templates_;
+  const std::string& file_;
+  std::vector<SceneError>& errors_;
+  std::vector<std::string> stack_;
+};
+
+// ---------------------------------------------------------------- building the plan
+
+class PlanBuilder {
+ public:
+  PlanBuilder(const std::string& file, std::vector<SceneError>& errors)
+      : file_(file), errors_(errors) {}
+
+  void Build(const json& def, PlanNode& node, PlanNode* parent) {
+    node.parent = parent;
+    if (auto n = def.find("name"); n != def.end() && n->is_string()) node.name = *n;
+    else if (n != def.end()) Error(PathFor(parent, "(unnamed)"), "name", "expected a string");
+    else Error(PathFor(parent, "(unnamed)"), "name", "an object needs a name");
+    if (node.name.empty()) node.name = "(unnamed)";
+    node.path = PathFor(parent, node.name);
+    if (auto t = def.find("tag"); t != def.end()) {
+      if (t->is_string()) node.tag = *t;
+      else Error(node.path, "tag", std::string("expected a string, got ") + TypeName(*t));
+    }
+    if (auto a = def.find("active"); a != def.end()) {
+      if (a->is_boolean()) node.active = *a;
+      else Error(node.path, "active", std::string("expected true or false, got ") + TypeName(*a));
+    }
+    if (auto t = def.find("transform"); t != def.end()) {
+      for (const auto& [k, v] : t->items()) {
+        Vec3* target = k == "position" ? &node.position
+                       : k == "rotation" ? &node.euler
+                       : k == "scale"    ? &node.scale
+                                         : nullptr;
+        if (!target) {
+          Error(node.path, "transform." + k, "unknown transform value (position, rotation, scale)");
+        } else if (!v.is_array() || v.size() != 3 ||
+                   !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); })) {
+          Error(node.path, "transform." + k, "expected [x, y, z]");
+        } else {
+          *target = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        }
+      }
+    }
+    if (auto cs = def.find("components"); cs != def.end()) {
+      for (const auto& c : *cs) {
+        const std::string& cls = c.begin().key();
+        const TypeInfo* type = TypeRegistry::Instance().Find(cls);
+        if (!type || !type->create) {
+          Error(node.path, cls, type ? "component class cannot be created from scene data"
+                                     : "unknown component class");
+          continue;
+        }
+        PlanComponent pc;
+        pc.type = type;
+        pc.fields = &c.begin().value();
+        bool ok = true;
+        for (const auto& [fk, fv] : pc.fields->items())
+          if (!type->FindField(fk)) {
+            Error(node.path, cls + "." + fk, "unknown field");
+            ok = false;
+          }
+        if (!ok) continue;
+        pc.instance = type->create();
+        node.components.push_back(std::move(pc));
+      }
+    }
+    if (auto ch = def.find("children"); ch != def.end()) {
+      node.children.resize(ch->size());
+      for (std::size_t i = 0; i < ch->size(); ++i) Build((*ch)[i], node.children[i], &node);
+    }
+  }
+
+  void Error(const std::string& object, const std::string& field, std::string message) {
+    errors_.push_back({file_, object, field, std::move(message)});
+  }
+
+ private:
+  static std::string PathFor(const PlanNode* parent, const std::string& name) {
+    return parent ? parent->path + "/" + name : name;
+  }
+  const std::string& file_;
+  std::vector<SceneError>& errors_;
+};
+
+// ---------------------------------------------------------------- reading fields
+
+struct ReadContext {
+  std::vector<PlanNode>* roots = nullptr;
+  PlanNode* self = nullptr;
+  bool real = false;                        // objects exist (instantiation), else a check
+  std::vector<BoundTarget>* record = nullptr;  // references seen, in order
+};
+
+PlanNode* FindNode(std::vector<PlanNode>& list, std::string_view name) {
+  for (auto& n : list)
+    if (n.name == name) return &n;
+  return nullptr;
+}
+
+PlanNode* Resolve(ReadContext& ctx, std::string_view path) {
+  PlanNode* node = nullptr;
+  const bool relative = path == "." || path == ".." || path.rfind("./", 0) == 0 ||
+                        path.rfind("../", 0) == 0;
+  bool first = true;
+  std::size_t pos = 0;
+  if (relative) node = ctx.self;
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    std::string_view seg = path.substr(pos, slash == std::string_view::npos ? path.npos : slash - pos);
+    pos = slash == std::string_view::npos ? path.size() + 1 : slash + 1;
+    if (relative && seg == ".") continue;
+    if (relative && seg == "..") {
+      if (!node) return nullptr;
+      node = node->parent;
+      if (!node) return nullptr;
+      continue;
+    }
+    if (seg.empty()) return nullptr;
+    if (!relative && first) node = FindNode(*ctx.roots, seg);
+    else node = node ? FindNode(node->children, seg) : nullptr;
+    first = false;
+    if (!node) return nullptr;
+  }
+  return node;
+}
+
+class JsonReader : public FieldReader {
+ public:
+  JsonReader(const json& v, ReadContext& ctx, std::string sub)
+      : v_(v), ctx_(ctx), sub_(std::move(sub)) {}
+
+  bool isArrayRead = false;
+
+  bool IsNull() override { return v_.is_null(); }
+  bool ReadBool() override {
+    if (!v_.is_boolean()) Fail("expected true or false");
+    return v_.get<bool>();
+  }
+  long long ReadInt() override {
+    if (v_.is_number_integer() || v_.is_number_unsigned()) return v_.get<long long>();
+    if (v_.is_number_float()) {
+      double d = v_.get<double>();
+      if (std::floor(d) == d && std::fabs(d) < 9e15) return static_cast<long long>(d);
+    }
+    Fail("expected a whole number");
+  }
+  double ReadNumber() override {
+    if (!v_.is_number()) Fail("expected a number");
+    return v_.get<double>();
+  }
+  std::string ReadString() override {
+    if (!v_.is_string()) Fail("expected a string");
+    return v_.get<std::string>();
+  }
+  std::shared_ptr<GameObject> ReadObject() override {
+    if (v_.is_null()) {
+      Record(nullptr);
+      return nullptr;
+    }
+    if (!v_.is_string()) Fail("expected an object path or null");
+    const std::string path = v_.get<std::string>();
+    if (path.find('#') != std::string::npos) Fail("'" + path + "': an object reference takes no #Class");
+    PlanNode* node = Resolve(ctx_, path);
+    if (!node) Fail("'" + path + "' names no object in this scene");
+    Record(node);
+    return ctx_.real ? node->object : nullptr;
+  }
+  std::shared_ptr<Component> ReadComponent(const char* className,
+                                           bool (*matches)(const Component&)) override {
+    if (v_.is_null()) {
+      Record(nullptr);
+      return nullptr;
+    }
+    if (!v_.is_string()) Fail("expected a component path (\"Path\" or \"Path#Class\") or null");
+    const std::string text = v_.get<std::string>();
+    const std::size_t hash = text.find('#');
+    const std::string path = text.substr(0, hash);
+    const std::string cls = hash == std::string::npos ? "" : text.substr(hash + 1);
+    PlanNode* node = Resolve(ctx_, path);
+    if (!node) Fail("'" + path + "' names no object in this scene");
+    for (auto& pc : node->components) {
+      if (!cls.empty() && pc.type->name != cls) continue;
+      if (!matches(*pc.instance)) {
+        if (!cls.empty()) Fail(cls + " on '" + path + "' is not a " + ReadableClass(className));
+        continue;
+      }
+      Record(node);
+      return pc.instance;
+    }
+    Fail("'" + path + "' has no " + (cls.empty() ? ReadableClass(className) : cls));
+  }
+  std::size_t ArraySize() override {
+    if (!v_.is_array()) Fail("expected an array");
+    isArrayRead = true;
+    return v_.size();
+  }
+  FieldReader& Element(std::size_t index) override {
+    kids_.push_back(std::make_unique<JsonReader>(v_.at(index), ctx_,
+                                                 sub_ + "[" + std::to_string(index) + "]"));
+    return *kids_.back();
+  }
+  FieldReader* Member(const char* name) override {
+    if (!v_.is_object()) Fail("expected an object");
+    auto it = v_.find(name);
+    if (it == v_.end()) return nullptr;
+    kids_.push_back(std::make_unique<JsonReader>(*it, ctx_, sub_ + "." + name));
+    return kids_.back().get();
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) {
+    std::string msg = what;
+    if (what.rfind("expected", 0) == 0) msg += std::string(", got ") + TypeName(v_);
+    throw FieldError(sub_.empty() ? msg : sub_ + ": " + msg);
+  }
+  void Record(PlanNode* node) {
+    if (!ctx_.record) return;
+    BoundTarget t;
+    if (node) t.object = node->object;
+    else t.null = true;
+    ctx_.record->push_back(std::move(t));
+  }
+
+  const json& v_;
+  ReadContext& ctx_;
+  std::string sub_;
+  std::vector<std::unique_ptr<JsonReader>> kids_;
+};
+
+template <class F>
+void ForEachNode(std::vector<PlanNode>& list, F&& f) {
+  for (auto& n : list) {
+    f(n);
+    ForEachNode(n.children, f);
+  }
+}
+
+// Reads every field of every component; in a check, errors are collected, while instantiating
+// they propagate (they were ruled out by the check).
+void ReadAllFields(PreparedScene& scene, bool real, Runtime* runtime,
+                   std::vector<SceneError>* errors) {
+  ReadContext ctx;
+  ctx.roots = &scene.roots;
+  ctx.real = real;
+  SceneBindings* bindings = runtime ? &SceneBindings::Of(*runtime) : nullptr;
+  ForEachNode(scene.roots, [&](PlanNode& node) {
+    ctx.self = &node;
+    for (auto& pc : node.components) {
+      for (const auto& [name, value] : pc.fields->items()) {
+        const FieldInfo* field = pc.type->FindField(name);
+        std::vector<BoundTarget> seen;
+        ctx.record = bindings ? &seen : nullptr;
+        JsonReader reader(value, ctx, "");
+        try {
+          field->read(*pc.instance, reader);
+        } catch (const std::exception& e) {
+          if (!errors) throw;
+          errors->push_back({scene.file, node.path, pc.type->name + "." + name, e.what()});
+          continue;
+        }
+        if (bindings && !seen.empty())
+          bindings->Record(pc.instance, name, FieldBinding{reader.isArrayRead, std::move(seen)});
+      }
+    }
+  });
+}
+
+void Create(Runtime& runtime, PlanNode& node, GameObject* parent) {
+  node.object = runtime.CreateObject(node.name, parent);
+  GameObject& o = *node.object;
+  o.SetTag(node.tag);
+  o.transform().SetLocalPosition(node.position);
+  o.transform().SetLocalEulerAngles(node.euler);
+  o.transform().SetLocalScale(node.scale);
+  for (auto& pc : node.components) o.AddComponent(pc.instance);
+  for (auto& ch : node.children) Create(runtime, ch, &o);
+  if (!node.active) o.SetActive(false);
+}
+
+std::size_t CountNodes(const std::vector<PlanNode>& list) {
+  std::size_t n = list.size();
+  for (const auto& c : list) n += CountNodes(c.children);
+  return n;
+}
+
+std::filesystem::path& ContentDirStorage() {
+  static std::filesystem::path dir = std::filesystem::path(TRUCK_SOURCE_DIR) / "content";
+  return dir;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+std::shared_ptr<PreparedScene> PrepareSceneText(std::string_view text, const std::string& file,
+                                                std::vector<SceneError>& errors) {
+  const std::size_t before = errors.size();
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    errors.push_back({file, "", "", std::string("not valid JSON: ") + e.what()});
+    return nullptr;
+  }
+  if (!doc.is_object()) {
+    errors.push_back({file, "", "", "a scene file is a JSON object with \"objects\""});
+    return nullptr;
+  }
+  const json* templates = nullptr;
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "templates") {
+      if (value.is_object()) templates = &value;
+      else errors.push_back({file, "", "templates", "expected an object of named templates"});
+    } else if (key != "objects") {
+      errors.push_back({file, "", key, "unknown scene property (objects, templates)"});
+    }
+  }
+  auto scene = std::make_shared<PreparedScene>();
+  scene->file = file;
+  auto objects = doc.find("objects");
+  if (objects == doc.end() || !objects->is_array()) {
+    errors.push_back({file, "", "objects", "expected an array of objects"});
+    return nullptr;
+  }
+  Expander expander(templates, file, errors);
+  scene->expanded = json::array();
+  for (const auto& def : *objects) scene->expanded.push_back(expander.Expand(def, ""));
+  if (errors.size() != before) return nullptr;
+
+  PlanBuilder builder(file, errors);
+  scene->roots.resize(scene->expanded.size());
+  for (std::size_t i = 0; i < scene->expanded.size(); ++i)
+    builder.Build(scene->expanded[i], scene->roots[i], nullptr);
+  ReadAllFields(*scene, false, nullptr, &errors);
+  if (errors.size() != before) return nullptr;
+  return scene;
+}
+
+std::shared_ptr<PreparedScene> PrepareSceneFile(const std::filesystem::path& file,
+                                                std::vector<SceneError>& errors) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors.push_back({file.string(), "", "", "cannot read the file"});
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return PrepareSceneText(ss.str(), file.string(), errors);
+}
+
+void InstantiateScene(Runtime& runtime, PreparedScene& scene) {
+  if (scene.instantiated) throw std::logic_error("a prepared scene is instantiated once");
+  scene.instantiated = true;
+  for (auto& root : scene.roots) Create(runtime, root, nullptr);
+  ReadAllFields(scene, true, &runtime, nullptr);
+}
+
+std::size_t ObjectCount(const PreparedScene& scene) { return CountNodes(scene.roots); }
+
+SceneRegistry::Prepare SceneFilePreparation(std::filesystem::path file) {
+  return [file = std::move(file)](std::string& error) -> SceneRegistry::Instantiate {
+    std::vector<SceneError> errors;
+    std::shared_ptr<PreparedScene> scene = PrepareSceneFile(file, errors);
+    if (!scene) {
+      for (const auto& e : errors) error += (error.empty() ? "" : "; ") + e.ToString();
+      return nullptr;
+    }
+    return [scene] { InstantiateScene(Runtime::Require(), *scene); };
+  };
+}
+
+std::vector<SceneFileEntry> ListSceneFiles(const std::filesystem::path& dir,
+                                           std::vector<SceneError>& errors) {
+  namespace fs = std::filesystem;
+  std::vector<SceneFileEntry> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    errors.push_back({dir.string(), "", "", "not a directory"});
+    return out;
+  }
+  std::set<std::string> present;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const fs::path& p = entry.path();
+    if (p.extension() == ".json" && p.filename() != "build.json") present.insert(p.stem().string());
+  }
+  std::set<std::string> listed;
+  const fs::path buildFile = dir / "build.json";
+  if (fs::exists(buildFile, ec)) {
+    std::ifstream in(buildFile, std::ios::binary);
+    json doc;
+    try {
+      doc = json::parse(in);
+    } catch (const json::parse_error& e) {
+      errors.push_back({buildFile.string(), "", "", std::string("not valid JSON: ") + e.what()});
+    }
+    if (!doc.is_null()) {
+      auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
+      if (!doc.is_object() || scenes == doc.end() || !scenes->is_array()) {
+        errors.push_back({buildFile.string(), "", "scenes", "expected {\"scenes\": [names]}"});
+      } else {
+        for (const auto& s : *scenes) {
+          if (!s.is_string()) {
+            errors.push_back({buildFile.string(), "", "scenes", "expected scene names"});
+            continue;
+          }
+          const std::string name = s.get<std::string>();
+          if (!present.count(name))
+            errors.push_back({buildFile.string(), "", "scenes",
+                              "'" + name + "' has no file " + name + ".json"});
+          else if (listed.insert(name).second)
+            out.push_back({name, dir / (name + ".json")});
+        }
+      }
+    }
+  }
+  for (const auto& name : present)
+    if (!listed.count(name)) out.push_back({name, dir / (name + ".json")});
+  return out;
+}
+
+std::vector<SceneError> ValidateSceneDir(const std::filesystem::path& dir) {
+  std::vector<SceneError> errors;
+  for (const auto& entry : ListSceneFiles(dir, errors)) PrepareSceneFile(entry.file, errors);
+  return errors;
+}
+
+std::filesystem::path ContentDir() { return ContentDirStorage(); }
+void SetContentDir(const std::filesystem::path& dir) { ContentDirStorage() = dir; }
+
+}  // namespace truck
