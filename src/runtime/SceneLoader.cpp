@@ -96,12 +96,13 @@ class Expander {
   Expander(const json* templates, const std::string& file, std::vector<SceneError>& errors)
       : templates_(templates), file_(file), errors_(errors) {}
 
-  json Expand(const json& def, const std::string& parentPath) {
+  // `asPath` names the instance while its template is expanded, so errors point at it.
+  json Expand(const json& def, const std::string& parentPath, const std::string* asPath = nullptr) {
     if (!def.is_object()) {
       Error(parentPath, "", std::string("an object must be a JSON object, not ") + TypeName(def));
       return json::object();
     }
-    const std::string path = PathOf(def, parentPath);
+    const std::string path = asPath ? *asPath : PathOf(def, parentPath);
     json base = json::object();
     if (auto it = def.find("template"); it != def.end()) {
       if (!it->is_string()) {
@@ -116,12 +117,12 @@ class Expander {
           Error(path, "template", "unknown template '" + name + "'");
         } else {
           stack_.push_back(name);
-          base = Expand((*templates_)[name], parentPath);
+          base = Expand((*templates_)[name], parentPath, &path);
           stack_.pop_back();
         }
       }
     }
-    Apply(base, def, parentPath);
+    Apply(base, def, path);
     return base;
   }
 
@@ -135,8 +136,7 @@ class Expander {
     return parentPath.empty() ? name : parentPath + "/" + name;
   }
 
-  void Apply(json& base, const json& def, const std::string& parentPath) {
-    const std::string path = PathOf(def.contains("name") ? def : base, parentPath);
+  void Apply(json& base, const json& def, const std::string& path) {
     for (const auto& [key, value] : def.items()) {
       if (key == "template") continue;
       if (key == "name" || key == "tag" || key == "active") {
@@ -188,7 +188,7 @@ class Expander {
                   same = &e;
                   break;
                 }
-          if (same) Apply(*same, ch, path);
+          if (same) Apply(*same, ch, path + "/" + ch["name"].get<std::string>());
           else list.push_back(Expand(ch, path));
         }
       } else {

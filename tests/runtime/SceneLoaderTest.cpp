@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestRuntime.h"
+#include "platform/UI.h"
+#include "runtime/SceneLoader.h"
+
+namespace truck {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoaderProbe : public Component {
+ public:
+  int count = 0;
+  float speed = 0;
+  bool flag = false;
+  std::string label;
+  Ref<GameObject> target;
+  Ref<LoaderProbe> peer;
+  Ref<Button> button;
+  Array<Ref<GameObject>> items;
+  int updates = 0;
+  int pokes = 0;
+  void Update() override { ++updates; }
+  void Poke() { ++pokes; }
+};
+TRUCK_REGISTER_COMPONENT(LoaderProbe, [](auto& c) {
+  c.Field("count", &LoaderProbe::count);
+  c.Field("speed", &LoaderProbe::speed);
+  c.Field("flag", &LoaderProbe::flag);
+  c.Field("label", &LoaderProbe::label);
+  c.Field("target", &LoaderProbe::target);
+  c.Field("peer", &LoaderProbe::peer);
+  c.Field("button", &LoaderProbe::button);
+  c.Field("items", &LoaderProbe::items);
+  c.Op("Poke", &LoaderProbe::Poke);
+});
+
+// A scratch directory of scene files, removed with the test.
+class SceneDir {
+ public:
+  SceneDir() {
+    path_ = fs::temp_directory_path() /
+            ("truck-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~SceneDir() { fs::remove_all(path_); }
+  fs::path Write(const std::string& name, const std::string& text) const {
+    fs::path p = path_ / (name + ".json");
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+constexpr const char* kGoodScene = R"({
+  "templates": {
+    "Gate": {
+      "tag": "Gate",
+      "transform": {"position": [1, 2, 3], "scale": [2, 2, 2]},
+      "components": [ {"LoaderProbe": {"count": 1, "label": "gate", "target": "./Arm"}} ],
+      "children": [ {"name": "Arm", "components": [ {"LoaderProbe": {"speed": 1}} ]} ]
+    },
+    "BigGate": { "template": "Gate", "components": [ {"LoaderProbe": {"count": 2}} ] }
+  },
+  "objects": [
+    { "name": "Root", "children": [
+        { "template": "BigGate", "name": "G1", "transform": {"position": [10, 0, 0]},
+          "components": [ {"LoaderProbe": {"flag": true}} ],
+          "children": [ {"name": "Arm", "active": false}, {"name": "Extra"} ] },
+        { "template": "Gate", "name": "G2" },
+        { "name": "Ok", "components": [ {"Button": {"onClick": [ {"target": "Root/G2", "op": "Poke"} ]}} ] }
+    ] },
+    { "name": "Holder", "components": [ {"LoaderProbe": {
+        "peer": "Root/G1#LoaderProbe", "button": "Root/Ok", "items": ["Root/G1/Arm", null, "Root"],
+        "target": null }} ] }
+  ]
+})";
+
+using SceneLoaderTest = testing::RuntimeTest;
+
+TEST_F(SceneLoaderTest, TemplatesOverridesAndReferencesBuildTheTree) {
+  SceneDir dir;
+  runtime.scenes().Add("Good", SceneFilePreparation(dir.Write("Good", kGoodScene)));
+  ASSERT_TRUE(runtime.LoadNow("Good"));
+
+  GameObject* g1 = runtime.FindAny("Root/G1");
+  ASSERT_NE(g1, nullptr);
+  EXPECT_EQ(g1->tag(), "Gate");
+  // Transform values override one by one; the template's scale stays.
+  EXPECT_EQ(g1->transform().localPosition(), Vec3(10, 0, 0));
+  EXPECT_EQ(g1->transform().localScale(), Vec3(2, 2, 2));
+  // Component fields merge across two template levels and the instance.
+  auto* probe = g1->GetComponent<LoaderProbe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(g1->GetComponents<LoaderProbe>().size(), 1u);
+  EXPECT_EQ(probe->count, 2);
+  EXPECT_EQ(probe->label, "gate");
+  EXPECT_TRUE(probe->flag);
+  // A child of the same name is overridden, a new one added; "./Arm" resolves per instance.
+  GameObject* arm = runtime.FindAny("Root/G1/Arm");
+  ASSERT_NE(arm, nullptr);
+  EXPECT_FALSE(arm->activeSelf());
+  EXPECT_NE(runtime.FindAny("Root/G1/Extra"), nullptr);
+  EXPECT_EQ(probe->target.get(), arm);
+  EXPECT_EQ(runtime.FindAny("Root/G2")->GetComponent<LoaderProbe>()->target.get(),
+            runtime.FindAny("Root/G2/Arm"));
+  EXPECT_EQ(runtime.FindAny("Root/G2")->GetComponent<LoaderProbe>()->count, 1);
+
+  auto* holder = runtime.FindAny("Holder")->GetComponent<LoaderProbe>();
+  EXPECT_EQ(holder->peer.get(), probe);
+  EXPECT_EQ(holder->button.get(), runtime.FindAny("Root/Ok")->GetComponent<Button>());
+  EXPECT_FALSE(holder->target.IsSet());
+  ASSERT_EQ(holder->items.Length(), 3);
+  EXPECT_EQ(holder->items[0].get(), arm);
+  EXPECT_FALSE(holder->items[1].IsSet());
+  EXPECT_EQ(holder->items[2].get(), runtime.FindAny("Root"));
+
+  // A scene-bound click reaches the registered operation of the target.
+  runtime.FindAny("Root/Ok")->GetComponent<Button>()->Press();
+  EXPECT_EQ(runtime.FindAny("Root/G2")->GetComponent<LoaderProbe>()->pokes, 1);
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* text;
+  std::vector<const char*> fragments;  // each must appear in one error line
+};
+
+const BrokenCase kBroken[] = {
+    {"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B",
+       "components": [{"NoSuchThing": {}}]}]}]})",
+     {"A/B: NoSuchThing: unknown component class"}},
+    {"UnknownField", R"({"objects": [{"name": "A", "components": [{"LoaderProbe": {"sped": 1}}]}]})",
+     {"A: LoaderProbe.sped: unknown field"}},
+    {"WrongType", R"({"objects": [{"name": "A", "components": [{"LoaderProbe": {"flag": "yes"}}]}]})",
+     {"A: LoaderProbe.flag: expected true or false, got a string"}},
+    {"WrongTypeInArray", R"({"objects": [{"name": "A", "components": [{"LoaderProbe":
+       {"items": ["A", 5]}}]}]})",
+     {"A: LoaderProbe.items: [1]: expected an object path or null, got a whole number"}},
+    {"DanglingReference", R"({"objects": [{"name": "A", "components": [{"LoaderProbe":
+       {"target": "A/Missing"}}]}]})",
+     {"A: LoaderProbe.target: 'A/Missing' names no object in this scene"}},
+    {"ComponentMissingOnTarget", R"({"objects": [{"name": "A", "components": [{"LoaderProbe":
+       {"button": "A"}}]}]})",
+     {"A: LoaderProbe.button: 'A' has no Button"}},
+    {"OperationMissingOnTarget", R"({"objects": [{"name": "A", "components": [{"Button":
+       {"onClick": [{"target": "A", "op": "Launch"}]}}]}]})",
+     {"A: Button.onClick: [0].target: 'A' has no component with operation 'Launch'"}},
+    {"TemplateCycle", R"({"templates": {"X": {"template": "Y"}, "Y": {"template": "X"}},
+       "objects": [{"template": "X", "name": "A"}]})",
+     {"A: template: template cycle: X -> Y -> X"}},
+    {"UnknownTemplate", R"({"objects": [{"name": "A", "children": [{"template": "Nope"}]}]})",
+     {"A/Nope: template: unknown template 'Nope'"}},
+    {"BadTransform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+     {"A: transform.position: expected [x, y, z]"}},
+    {"UnknownProperty", R"({"objects": [{"name": "A", "colour": "red"}]})",
+     {"A: colour: unknown object property"}},
+    {"NotJson", R"({"objects": [ {"name": "A",, } ]})", {"not valid JSON"}},
+    {"EveryErrorListed", R"({"objects": [{"name": "A", "components": [{"LoaderProbe":
+       {"count": 1.5, "target": "Gone"}}, {"Nothing": {}}]}]})",
+     {"A: LoaderProbe.count: expected a whole number", "A: LoaderProbe.target: 'Gone' names no",
+      "A: Nothing: unknown component class"}},
+};
+
+class BrokenSceneTest : public testing::RuntimeTest,
+                        public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, FailsWithItsErrorAndKeepsThePreviousScene) {
+  const BrokenCase& c = GetParam();
+  SceneDir dir;
+  runtime.scenes().Add("Good", SceneFilePreparation(dir.Write("Good", kGoodScene)));
+  const fs::path broken = dir.Write(c.name, c.text);
+  runtime.scenes().Add(c.name, SceneFilePreparation(broken));
+  ASSERT_TRUE(runtime.LoadNow("Good"));
+  runtime.RunFrames(2);
+  auto* probe = runtime.FindAny("Holder")->GetComponent<LoaderProbe>();
+  const int updates = probe->updates;
+
+  std::vector<SceneError> errors;
+  EXPECT_EQ(PrepareSceneFile(broken, errors), nullptr);
+  for (const char* fragment : c.fragments) {
+    bool found = false;
+    for (const auto& e : errors) {
+      EXPECT_EQ(e.file, broken.string());
+      if (e.ToString().find(fragment) != std::string::npos) found = true;
+    }
+    EXPECT_TRUE(found) << "no error with: " << fragment << "\nfirst error: "
+                       << (errors.empty() ? "(none)" : errors[0].ToString());
+  }
+  EXPECT_EQ(errors.size(), c.fragments.size());
+
+  EXPECT_FALSE(runtime.LoadNow(c.name));
+  EXPECT_TRUE(Log::Contains(std::string("Scene '") + c.name + "' failed to load: " +
+                            broken.string()));
+  EXPECT_EQ(runtime.activeSceneName(), "Good");
+  ASSERT_NE(runtime.FindAny("Holder"), nullptr);
+  runtime.RunFrames(2);
+  EXPECT_EQ(probe->updates, updates + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenSceneTest, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoaderTest, BuildOrderComesFromBuildJsonThenTheRestByName) {
+  SceneDir dir;
+  for (const char* n : {"Menu", "Boot", "Extra", "AdsCheck"})
+    dir.Write(n, R"({"objects": []})");
+  dir.Write("build", R"({"scenes": ["Boot", "Menu", "Missing"]})");
+  std::vector<SceneError> errors;
+  auto files = ListSceneFiles(dir.path(), errors);
+  std::vector<std::string> names;
+  for (const auto& f : files) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Boot", "Menu", "AdsCheck", "Extra"}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("'Missing' has no file Missing.json"), std::string::npos);
+}
+
+// The command-line tool, as the content pipeline uses it.
+int RunBinary(const std::string& args, std::string* out = nullptr) {
+  std::string cmd = std::string(TRUCK_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::string text;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) text += buf;
+  int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ValidateCommand, ExitCodeAndEveryErrorListed) {
+  const fs::path dir = fs::temp_directory_path() / "truck-validate-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "A.json") << R"({"objects": [{"name": "A"}]})";
+  std::string out;
+  EXPECT_EQ(RunBinary("validate " + dir.string(), &out), 0) << out;
+  EXPECT_NE(out.find("1 scene file checked, 0 errors"), std::string::npos) << out;
+
+  std::ofstream(dir / "scenes" / "B.json")
+      << R"({"objects": [{"name": "B", "components": [{"Nope": {}}, {"Text": {"txt": ""}}]}]})";
+  EXPECT_EQ(RunBinary("validate " + dir.string(), &out), 1);
+  EXPECT_NE(out.find("B.json: B: Nope: unknown component class"), std::string::npos) << out;
+  EXPECT_NE(out.find("B.json: B: Text.txt: unknown field"), std::string::npos) << out;
+  EXPECT_NE(out.find("2 scene files checked, 2 errors"), std::string::npos) << out;
+  fs::remove_all(dir);
+
+  // The shipped content is valid.
+  EXPECT_EQ(RunBinary("validate", &out), 0) << out;
+}
+
+}  // namespace
+}  // namespace truck
