@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -116,9 +117,17 @@ class Expander {
         } else if (!templates_ || !templates_->contains(name)) {
           Error(path, "template", "unknown template '" + name + "'");
         } else {
-          stack_.push_back(name);
-          base = Expand((*templates_)[name], parentPath, &path);
-          stack_.pop_back();
+          // Thirty pedestrians expand their template once; a copy is far cheaper than a rerun.
+          auto cached = cache_.find(name);
+          if (cached != cache_.end()) {
+            base = cached->second;
+          } else {
+            const std::size_t errorsBefore = errors_.size();
+            stack_.push_back(name);
+            base = Expand((*templates_)[name], parentPath, &path);
+            stack_.pop_back();
+            if (errors_.size() == errorsBefore) cache_.emplace(name, base);
+          }
         }
       }
     }
@@ -206,6 +215,7 @@ class Expander {
   const std::string& file_;
   std::vector<SceneError>& errors_;
   std::vector<std::string> stack_;
+  std::map<std::string, json> cache_;
 };
 
 // ---------------------------------------------------------------- building the plan
@@ -329,8 +339,20 @@ PlanNode* Resolve(ReadContext& ctx, std::string_view path) {
   return node;
 }
 
-class JsonReader : public FieldReader {
+class JsonReader : public FieldReader, public ValueKindReader {
  public:
+  Kind ValueKind() const override {
+    switch (v_.type()) {
+      case json::value_t::boolean: return Kind::Bool;
+      case json::value_t::number_integer:
+      case json::value_t::number_unsigned: return Kind::Int;
+      case json::value_t::number_float: return Kind::Number;
+      case json::value_t::string: return Kind::String;
+      case json::value_t::array: return Kind::Array;
+      case json::value_t::object: return Kind::Object;
+      default: return Kind::Null;
+    }
+  }
   JsonReader(const json& v, ReadContext& ctx, std::string sub)
       : v_(v), ctx_(ctx), sub_(std::move(sub)) {}
 

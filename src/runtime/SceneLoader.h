@@ -34,6 +34,15 @@ namespace truck {
 
 class Runtime;
 
+// Scene-data readers also tell the kind of value they hold, for fields that accept several (the
+// argument of a scene-bound call).
+class ValueKindReader {
+ public:
+  enum class Kind { Null, Bool, Int, Number, String, Array, Object };
+  virtual ~ValueKindReader() = default;
+  virtual Kind ValueKind() const = 0;
+};
+
 struct SceneError {
   std::string file;
   std::string object;  // path of the object, when the error is inside one

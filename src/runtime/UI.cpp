@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/SceneLoader.h"
 #include "runtime/Script.h"
 
 namespace truck {
@@ -23,6 +24,15 @@ bool HasWantedOperation(const Component& c) {
 }
 
 OpArg ReadArgument(FieldReader& r) {
+  if (auto* typed = dynamic_cast<ValueKindReader*>(&r)) {
+    switch (typed->ValueKind()) {
+      case ValueKindReader::Kind::Bool: return r.ReadBool();
+      case ValueKindReader::Kind::Int: return static_cast<int>(r.ReadInt());
+      case ValueKindReader::Kind::Number: return static_cast<float>(r.ReadNumber());
+      case ValueKindReader::Kind::String: return r.ReadString();
+      default: throw FieldError("arg: expected a boolean, number or string");
+    }
+  }
   // The scene data decides the argument's type; try the kinds in a fixed order.
   try {
     return r.ReadBool();
