@@ -1,0 +1,755 @@
+#include "runtime/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Runtime.h"
+
+namespace truck {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Collision groups. Rays of the wheels and of Physics::Raycast use their own group, so that
+// trigger volumes (which leave it out of their mask) are never hit.
+enum : int { kStatic = 1, kDynamic = 2, kKinematic = 4, kTrigger = 8, kRay = 16 };
+constexpr int kStaticMask = kDynamic | kRay;
+constexpr int kDynamicMask = kStatic | kDynamic | kKinematic | kTrigger | kRay;
+constexpr int kKinematicMask = kDynamic | kTrigger | kRay;
+constexpr int kTriggerMask = kDynamic | kKinematic;
+constexpr int kSolidMask = kStatic | kDynamic | kKinematic;
+
+enum : int { kTagBody = 1, kTagSolid = 2 };
+
+btVector3 B(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 V(const btVector3& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+btQuaternion B(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat Q(const btQuaternion& q) {
+  return {static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+          static_cast<float>(q.z())};
+}
+btTransform Pose(const Vec3& p, const Quat& r) { return btTransform(B(r), B(p)); }
+
+Vec3 AbsScale(const GameObject& o) {
+  Vec3 s = o.transform().lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+Quat Nlerp(const Quat& a, Quat b, float t) {
+  if (a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0) b = {-b.w, -b.x, -b.y, -b.z};
+  return Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+              a.z + (b.z - a.z) * t}
+      .Normalized();
+}
+
+// Wheel rays: the closest solid hit that is not the vehicle itself.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* self)
+      : world_(world), self_(self) {}
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+      Callback(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
+      const btCollisionObject* self = nullptr;
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == self) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+      }
+    } cb(from, to);
+    cb.self = self_;
+    cb.m_collisionFilterGroup = kRay;
+    cb.m_collisionFilterMask = kSolidMask;
+    world_.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.m_collisionObject->hasContactResponse()) return nullptr;
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+  }
+
+ private:
+  btCollisionWorld& world_;
+  const btCollisionObject* self_;
+};
+
+struct ShapeSet {
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+  btCollisionShape* root = nullptr;
+
+  template <class S, class... A>
+  S* Make(A&&... a) {
+    auto s = std::make_unique<S>(std::forward<A>(a)...);
+    S* raw = s.get();
+    shapes.push_back(std::move(s));
+    return raw;
+  }
+};
+
+// The Bullet shape of one collider, in the object's local space; `offset` is where its origin
+// goes. Meshes are baked (centre included) and report a zero offset.
+btCollisionShape* MakeShape(ShapeSet& set, Collider& c, const Vec3& scale, bool dynamic,
+                            Vec3& offset) {
+  offset = Scale(c.center, scale);
+  if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+    Vec3 h = Scale(box->size, scale) * 0.5f;
+    return set.Make<btBoxShape>(btVector3(std::max(h.x, 0.005f), std::max(h.y, 0.005f),
+                                          std::max(h.z, 0.005f)));
+  }
+  if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+    float s = std::max({scale.x, scale.y, scale.z});
+    return set.Make<btSphereShape>(std::max(sphere->radius * s, 0.005f));
+  }
+  if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
+    if (mesh->vertices.empty()) return nullptr;
+    auto vertex = [&](int i) { return B(Scale(mesh->vertices[i], scale) + offset); };
+    offset = {};
+    if (dynamic) {
+      auto* hull = set.Make<btConvexHullShape>();
+      for (int i = 0; i < mesh->vertices.Length(); ++i) hull->addPoint(vertex(i), false);
+      hull->recalcLocalAabb();
+      return hull;
+    }
+    auto tm = std::make_unique<btTriangleMesh>();
+    const int n = mesh->triangles.Length() / 3;
+    for (int t = 0; t < n; ++t) {
+      int a = mesh->triangles[3 * t], b = mesh->triangles[3 * t + 1],
+          d = mesh->triangles[3 * t + 2];
+      if (a < 0 || b < 0 || d < 0 || a >= mesh->vertices.Length() ||
+          b >= mesh->vertices.Length() || d >= mesh->vertices.Length())
+        continue;  // a bad index in scene data drops that triangle, not the collider
+      tm->addTriangle(vertex(a), vertex(b), vertex(d));
+    }
+    if (tm->getNumTriangles() == 0) return nullptr;
+    auto* shape = set.Make<btBvhTriangleMeshShape>(tm.get(), true);
+    set.meshes.push_back(std::move(tm));
+    return shape;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> LiveOn(const GameObject& o, const std::unordered_set<const Component*>& live) {
+  std::vector<T*> out;
+  for (auto* c : o.GetComponents<T>())
+    if (live.count(c)) out.push_back(c);
+  return out;
+}
+
+void CollectWheels(const GameObject& o, const std::unordered_set<const Component*>& live,
+                   std::vector<WheelCollider*>& out, bool root) {
+  if (!root && (o.IsDestroyed() || !o.activeSelf())) return;
+  if (!root && o.GetComponent<Rigidbody>()) return;  // wheels of a body further down
+  for (auto* w : LiveOn<WheelCollider>(o, live)) out.push_back(w);
+  for (const auto& ch : o.children()) CollectWheels(*ch, live, out, false);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+struct PhysicsWorld::Body {
+  Rigidbody* rb = nullptr;
+  ShapeSet shape;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<WheelRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<WheelCollider*> wheels;
+  Vec3 com{};  // local centre of mass in use
+  // Settings as applied; a difference rebuilds the body.
+  float mass = 0;
+  bool kinematic = false, freeze = false, gravity = true, autoCom = true;
+  Vec3 comSetting{};
+  unsigned long long version = 0;
+  Vec3 prevPos{}, curPos{};
+  Quat prevRot{}, curRot{};
+};
+
+struct PhysicsWorld::Solid {
+  Collider* collider = nullptr;
+  bool trigger = false;
+  Body* attached = nullptr;  // a trigger that rides on its object's body
+  ShapeSet shape;
+  std::unique_ptr<btCollisionObject> object;
+  unsigned long long version = 0;
+};
+
+struct PhysicsWorld::Record {
+  GameObject* object = nullptr;
+  std::unique_ptr<Body> body;
+  std::vector<std::unique_ptr<Solid>> solids;
+};
+
+struct PhysicsWorld::JointRec {
+  Joint* joint = nullptr;
+  Body* a = nullptr;
+  Body* b = nullptr;
+  Vec3 comA{}, comB{}, anchorA{}, anchorB{};
+  const Rigidbody* configuredFor = nullptr;
+  std::unique_ptr<btPoint2PointConstraint> constraint;
+};
+
+// ---------------------------------------------------------------- life
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
+  impl_->world.setGravity(B(gravity_));
+  // Trailer joints between heavy bodies hold tighter with a few more iterations.
+  impl_->world.getSolverInfo().m_numIterations = 20;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& j : joints_)
+    if (j->constraint) impl_->world.removeConstraint(j->constraint.get());
+  joints_.clear();
+  while (!records_.empty()) Teardown(*records_.back()->object);
+}
+
+PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
+  if (auto* w = runtime.GetSystem<PhysicsWorld>()) return *w;
+  return runtime.AddSystem<PhysicsWorld>(runtime);
+}
+
+PhysicsWorld* PhysicsWorld::Find(Runtime& runtime) { return runtime.GetSystem<PhysicsWorld>(); }
+
+// ---------------------------------------------------------------- component notifications
+
+void PhysicsWorld::ComponentEnabled(Component& c) {
+  live_.insert(&c);
+  if (auto* col = dynamic_cast<Collider*>(&c)) col->serial_ = NextSerial();
+  if (auto* rb = dynamic_cast<Rigidbody*>(&c)) rb->serial_ = NextSerial();
+  RebuildObject(c.gameObject());
+}
+
+void PhysicsWorld::ComponentDisabled(Component& c) {
+  live_.erase(&c);
+  // Overlaps of a component that goes away end without an exit callback.
+  std::erase_if(pairs_, [&](const Pair& p) {
+    return static_cast<Component*>(p.trigger) == &c || static_cast<Component*>(p.body) == &c;
+  });
+  RebuildObject(c.gameObject());
+}
+
+void PhysicsWorld::RebuildObject(GameObject& o) {
+  GameObject* target = &o;
+  if (o.GetComponent<WheelCollider>() && !o.GetComponent<Rigidbody>())
+    if (GameObject* p = o.parent())
+      if (auto* rb = p->GetComponentInParent<Rigidbody>()) target = &rb->gameObject();
+  Teardown(*target);
+  MarkDirty(*target);
+}
+
+void PhysicsWorld::MarkDirty(GameObject& o) {
+  for (auto& w : dirty_)
+    if (w.lock().get() == &o) return;
+  dirty_.push_back(o.weak_from_this());
+}
+
+void PhysicsWorld::JointEnabled(Joint& j) {
+  for (auto& r : joints_)
+    if (r->joint == &j) return;
+  auto r = std::make_unique<JointRec>();
+  r->joint = &j;
+  joints_.push_back(std::move(r));
+}
+
+void PhysicsWorld::JointDisabled(Joint& j) {
+  for (auto it = joints_.begin(); it != joints_.end(); ++it)
+    if ((*it)->joint == &j) {
+      if ((*it)->constraint) impl_->world.removeConstraint((*it)->constraint.get());
+      joints_.erase(it);
+      return;
+    }
+}
+
+// ---------------------------------------------------------------- building
+
+void PhysicsWorld::Teardown(GameObject& o) {
+  auto it = index_.find(&o);
+  if (it == index_.end()) return;
+  Record* r = it->second;
+  auto& w = impl_->world;
+  if (r->body) {
+    for (auto& j : joints_)
+      if (j->a == r->body.get() || j->b == r->body.get()) {
+        if (j->constraint) w.removeConstraint(j->constraint.get());
+        j->constraint.reset();
+        j->a = j->b = nullptr;
+      }
+  }
+  for (auto& s : r->solids) w.removeCollisionObject(s->object.get());
+  if (r->body) {
+    if (r->body->vehicle) w.removeAction(r->body->vehicle.get());
+    w.removeRigidBody(r->body->body.get());
+  }
+  index_.erase(it);
+  std::erase_if(records_, [&](const auto& p) { return p.get() == r; });
+}
+
+void PhysicsWorld::Build(GameObject& o) {
+  if (o.IsDestroyed() || !o.activeInHierarchy() || index_.count(&o)) return;
+  auto rec = std::make_unique<Record>();
+  rec->object = &o;
+  auto bodies = LiveOn<Rigidbody>(o, live_);
+  if (!bodies.empty()) BuildBody(*rec, *bodies.front());
+  AddSolids(*rec, rec->body != nullptr);
+  if (!rec->body && rec->solids.empty()) return;
+  index_[&o] = rec.get();
+  records_.push_back(std::move(rec));
+}
+
+void PhysicsWorld::BuildBody(Record& r, Rigidbody& rb) {
+  GameObject& o = rb.gameObject();
+  auto b = std::make_unique<Body>();
+  b->rb = &rb;
+  b->mass = rb.mass;
+  b->kinematic = rb.isKinematic;
+  b->freeze = rb.freezeRotation;
+  b->gravity = rb.useGravity;
+  b->autoCom = rb.automaticCenterOfMass;
+  b->comSetting = rb.centerOfMass;
+
+  const Vec3 scale = AbsScale(o);
+  struct Part {
+    btCollisionShape* shape;
+    Vec3 offset;
+    float friction;
+  };
+  std::vector<Part> parts;
+  for (auto* c : LiveOn<Collider>(o, live_)) {
+    if (c->isTrigger) continue;
+    Vec3 off;
+    if (auto* s = MakeShape(b->shape, *c, scale, true, off)) parts.push_back({s, off, c->friction});
+  }
+  Vec3 com{};
+  if (rb.automaticCenterOfMass) {
+    for (auto& p : parts) com += p.offset;
+    if (!parts.empty()) com = com / static_cast<float>(parts.size());
+  } else {
+    com = Scale(rb.centerOfMass, scale);
+  }
+  b->com = com;
+  auto* compound = b->shape.Make<btCompoundShape>();
+  for (auto& p : parts) compound->addChildShape(btTransform(btQuaternion::getIdentity(), B(p.offset - com)), p.shape);
+  b->shape.root = compound;
+
+  const float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0) {
+    if (parts.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    else compound->calculateLocalInertia(mass, inertia);
+  }
+  btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, compound, inertia);
+  ci.m_friction = parts.empty() ? 0.8f : parts.front().friction;
+  ci.m_restitution = 0;
+  ci.m_startWorldTransform =
+      Pose(o.transform().position() + o.transform().rotation().Rotate(com), o.transform().rotation());
+  b->body = std::make_unique<btRigidBody>(ci);
+  btRigidBody& body = *b->body;
+  body.setUserIndex(kTagBody);
+  body.setUserPointer(b.get());
+  if (rb.isKinematic) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (rb.freezeRotation) body.setAngularFactor(0);
+  auto& world = impl_->world;
+  world.addRigidBody(&body, rb.isKinematic ? kKinematic : kDynamic,
+                     rb.isKinematic ? kKinematicMask : kDynamicMask);
+  if (!rb.useGravity) {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  if (!rb.isKinematic) {
+    body.setLinearVelocity(B(rb.velocity_));
+    body.setAngularVelocity(B(rb.angularVelocity_));
+  }
+  rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
+
+  std::vector<WheelCollider*> wheels;
+  CollectWheels(o, live_, wheels, true);
+  if (!wheels.empty() && !rb.isKinematic) {
+    // A kinematic chassis has no mass to spread over the springs; it keeps no vehicle.
+    b->raycaster = std::make_unique<WheelRaycaster>(world, &body);
+    btRaycastVehicle::btVehicleTuning tuning;
+    b->vehicle = std::make_unique<btRaycastVehicle>(tuning, &body, b->raycaster.get());
+    b->vehicle->setCoordinateSystem(0, 1, 2);
+    const Quat inv = o.transform().rotation().Conjugate();
+    for (auto* w : wheels) {
+      Vec3 local = inv.Rotate(w->transform().position() - o.transform().position()) - com;
+      btWheelInfo& info = b->vehicle->addWheel(B(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                               w->suspensionDistance, w->radius, tuning,
+                                               local.z > 0);
+      info.m_maxSuspensionForce = 1e9f;
+      info.m_maxSuspensionTravelCm = w->suspensionDistance * 100;
+    }
+    b->wheels = wheels;
+    body.setActivationState(DISABLE_DEACTIVATION);
+    world.addAction(b->vehicle.get());
+  }
+  b->version = o.transform().version();
+  b->prevPos = b->curPos = o.transform().position();
+  b->prevRot = b->curRot = o.transform().rotation();
+  r.body = std::move(b);
+}
+
+void PhysicsWorld::AddSolids(Record& r, bool attachToBody) {
+  GameObject& o = *r.object;
+  const Vec3 scale = AbsScale(o);
+  for (auto* c : LiveOn<Collider>(o, live_)) {
+    if (attachToBody && !c->isTrigger) continue;  // part of the body's shape
+    auto s = std::make_unique<Solid>();
+    s->collider = c;
+    s->trigger = c->isTrigger;
+    s->attached = c->isTrigger && attachToBody ? r.body.get() : nullptr;
+    Vec3 off;
+    btCollisionShape* shape = MakeShape(s->shape, *c, scale, false, off);
+    if (!shape) continue;
+    if (off.Length() > 0) {
+      auto* compound = s->shape.Make<btCompoundShape>();
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), B(off)), shape);
+      shape = compound;
+    }
+    s->shape.root = shape;
+    s->object = std::make_unique<btCollisionObject>();
+    s->object->setCollisionShape(shape);
+    s->object->setWorldTransform(Pose(o.transform().position(), o.transform().rotation()));
+    s->object->setFriction(c->friction);
+    s->object->setUserIndex(kTagSolid);
+    s->object->setUserPointer(s.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (s->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s->object->setCollisionFlags(flags);
+    if (s->trigger) s->object->forceActivationState(DISABLE_DEACTIVATION);
+    impl_->world.addCollisionObject(s->object.get(), s->trigger ? kTrigger : kStatic,
+                                    s->trigger ? kTriggerMask : kStaticMask);
+    s->version = o.transform().version();
+    r.solids.push_back(std::move(s));
+  }
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsWorld::Sync() {
+  // Settings that change the shape or the mass properties rebuild the body.
+  for (auto& r : records_) {
+    Body* b = r->body.get();
+    if (!b) continue;
+    Rigidbody& rb = *b->rb;
+    if (rb.mass != b->mass || rb.isKinematic != b->kinematic || rb.freezeRotation != b->freeze ||
+        rb.useGravity != b->gravity || rb.automaticCenterOfMass != b->autoCom ||
+        (!rb.automaticCenterOfMass && !(rb.centerOfMass == b->comSetting)))
+      MarkDirty(*r->object);
+  }
+  if (!dirty_.empty()) {
+    auto dirty = std::move(dirty_);
+    dirty_.clear();
+    for (auto& w : dirty)
+      if (auto o = w.lock()) {
+        Teardown(*o);
+        Build(*o);
+      }
+  }
+  ApplyPlacements();
+  SyncJoints();
+}
+
+void PhysicsWorld::ApplyPlacements() {
+  auto& world = impl_->world;
+  for (auto& r : records_) {
+    Transform& tr = r->object->transform();
+    if (Body* b = r->body.get(); b && tr.version() != b->version) {
+      const Vec3 p = tr.position();
+      const Quat q = tr.rotation();
+      btTransform t = Pose(p + q.Rotate(b->com), q);
+      b->body->setWorldTransform(t);
+      b->body->setInterpolationWorldTransform(t);
+      b->body->activate(true);
+      world.updateSingleAabb(b->body.get());
+      if (b->vehicle) {
+        b->vehicle->resetSuspension();
+        for (int i = 0; i < b->vehicle->getNumWheels(); ++i)
+          b->vehicle->updateWheelTransform(i, false);
+      }
+      b->prevPos = b->curPos = p;
+      b->prevRot = b->curRot = q;
+      b->version = tr.version();
+    }
+    for (auto& s : r->solids) {
+      if (s->attached || tr.version() == s->version) continue;
+      s->object->setWorldTransform(Pose(tr.position(), tr.rotation()));
+      world.updateSingleAabb(s->object.get());
+      s->version = tr.version();
+    }
+  }
+}
+
+void PhysicsWorld::SyncJoints() {
+  auto bodyOf = [&](const Rigidbody* rb) -> Body* {
+    if (!rb || !Live(rb)) return nullptr;
+    auto it = index_.find(&rb->gameObject());
+    if (it == index_.end() || !it->second->body || it->second->body->rb != rb) return nullptr;
+    return it->second->body.get();
+  };
+  for (auto& jr : joints_) {
+    Joint& j = *jr->joint;
+    Rigidbody* own = j.gameObject().GetComponent<Rigidbody>();
+    Rigidbody* other = j.connectedBody.get();
+    Body* a = bodyOf(own);
+    Body* b = bodyOf(other);
+    if (other != jr->configuredFor) {
+      jr->configuredFor = other;
+      if (other && j.autoConfigureConnectedAnchor) {
+        const Transform& ta = j.transform();
+        const Transform& tb = other->transform();
+        Vec3 world = ta.position() + ta.rotation().Rotate(j.anchor);
+        j.connectedAnchor = tb.rotation().Conjugate().Rotate(world - tb.position());
+      }
+    }
+    if (a == b) b = nullptr;
+    const bool same = jr->constraint && jr->a == a && jr->b == b && jr->comA == a->com &&
+                      jr->comB == b->com && jr->anchorA == j.anchor &&
+                      jr->anchorB == j.connectedAnchor;
+    if (same) continue;
+    if (jr->constraint) impl_->world.removeConstraint(jr->constraint.get());
+    jr->constraint.reset();
+    jr->a = a;
+    jr->b = b;
+    if (!a || !b) continue;
+    jr->comA = a->com;
+    jr->comB = b->com;
+    jr->anchorA = j.anchor;
+    jr->anchorB = j.connectedAnchor;
+    jr->constraint = std::make_unique<btPoint2PointConstraint>(
+        *a->body, *b->body, B(j.anchor - a->com), B(j.connectedAnchor - b->com));
+    impl_->world.addConstraint(jr->constraint.get(), true);
+    a->body->activate(true);
+    b->body->activate(true);
+  }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::OnFixedStep(double dt) {
+  lastDt_ = dt;
+  Sync();
+  PreStep(dt);
+  impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  PostStep(dt);
+  UpdateTriggers();
+}
+
+void PhysicsWorld::PreStep(double dt) {
+  for (auto& r : records_) {
+    Body* b = r->body.get();
+    if (!b) continue;
+    Rigidbody& rb = *b->rb;
+    btRigidBody& body = *b->body;
+    if (!b->kinematic) {
+      if (rb.velocityDirty_) body.setLinearVelocity(B(rb.velocity_)), body.activate(true);
+      if (rb.angularVelocityDirty_) body.setAngularVelocity(B(rb.angularVelocity_)), body.activate(true);
+      if (rb.force_.x != 0 || rb.force_.y != 0 || rb.force_.z != 0) {
+        body.applyCentralForce(B(rb.force_));
+        body.activate(true);
+      }
+    }
+    rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
+    rb.force_ = {};
+    if (btRaycastVehicle* v = b->vehicle.get()) {
+      const float m = std::max(rb.mass, 1e-4f);
+      for (int i = 0; i < v->getNumWheels(); ++i) {
+        WheelCollider& w = *b->wheels[i];
+        btWheelInfo& info = v->getWheelInfo(i);
+        const float radius = std::max(w.radius, 0.01f);
+        v->applyEngineForce(w.motorTorque / radius, i);
+        // Bullet's brake is the most impulse the rolling contact may take in one step.
+        v->setBrake(std::max(0.0f, w.brakeTorque) / radius * static_cast<float>(dt), i);
+        v->setSteeringValue(w.steerAngle * kPi / 180.0f, i);
+        // Bullet's suspension values are per unit of chassis mass.
+        info.m_suspensionStiffness = w.suspensionSpring / m;
+        info.m_wheelsDampingCompression = w.suspensionDamper / m;
+        info.m_wheelsDampingRelaxation = w.suspensionDamper / m;
+        info.m_frictionSlip = w.forwardFriction;
+        info.m_rollInfluence = w.rollInfluence;
+      }
+    }
+  }
+  for (auto& r : records_)
+    for (auto& s : r->solids)
+      if (s->attached) {
+        s->object->setWorldTransform(Pose(s->attached->curPos, s->attached->curRot));
+        impl_->world.updateSingleAabb(s->object.get());
+      }
+}
+
+void PhysicsWorld::PostStep(double dt) {
+  for (auto& r : records_) {
+    Body* b = r->body.get();
+    if (!b || b->kinematic) continue;
+    Rigidbody& rb = *b->rb;
+    btRigidBody& body = *b->body;
+    if (!body.isActive()) {
+      rb.velocity_ = rb.angularVelocity_ = {};
+      continue;
+    }
+    btVector3 lin = body.getLinearVelocity() / (1.0 + std::max(0.0f, rb.drag) * dt);
+    btVector3 ang = body.getAngularVelocity() / (1.0 + std::max(0.0f, rb.angularDrag) * dt);
+    body.setLinearVelocity(lin);
+    body.setAngularVelocity(ang);
+    const btTransform& t = body.getWorldTransform();
+    const Quat q = Q(t.getRotation());
+    const Vec3 p = V(t.getOrigin()) - q.Rotate(b->com);
+    b->prevPos = b->curPos;
+    b->prevRot = b->curRot;
+    b->curPos = p;
+    b->curRot = q;
+    Transform& tr = r->object->transform();
+    tr.SetPositionAndRotation(p, q);
+    b->version = tr.version();
+    rb.velocity_ = V(lin);
+    rb.angularVelocity_ = V(ang);
+    rb.worldCenterOfMass_ = V(t.getOrigin());
+    if (btRaycastVehicle* v = b->vehicle.get()) {
+      for (int i = 0; i < v->getNumWheels(); ++i) {
+        WheelCollider& w = *b->wheels[i];
+        const btWheelInfo& info = v->getWheelInfo(i);
+        w.grounded_ = info.m_raycastInfo.m_isInContact;
+        w.rpm_ = static_cast<float>(info.m_deltaRotation / dt * 60.0 / (2 * kPi));
+        w.compression_ = info.m_raycastInfo.m_isInContact
+                             ? static_cast<float>(info.m_suspensionRestLength1 -
+                                                  info.m_raycastInfo.m_suspensionLength)
+                             : 0.0f;
+        w.posePosition_ = V(info.m_worldTransform.getOrigin());
+        w.poseRotation_ = Q(info.m_worldTransform.getRotation());
+        w.poseValid_ = true;
+      }
+    }
+  }
+}
+
+void PhysicsWorld::OnFrameEnd(double) {
+  const TimeState& ts = runtime_.time();
+  if (ts.fixedDeltaTime <= 0) return;
+  const float alpha = static_cast<float>(std::clamp(ts.fixedAccumulator / ts.fixedDeltaTime, 0.0, 1.0));
+  for (auto& r : records_) {
+    Body* b = r->body.get();
+    if (!b || b->kinematic || b->rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    Transform& tr = r->object->transform();
+    if (tr.version() != b->version) continue;  // placed by game code: the next step teleports
+    tr.SetPositionAndRotation(Lerp(b->prevPos, b->curPos, alpha), Nlerp(b->prevRot, b->curRot, alpha));
+    b->version = tr.version();
+  }
+}
+
+// ---------------------------------------------------------------- triggers
+
+void PhysicsWorld::UpdateTriggers() {
+  std::vector<Pair> current;
+  btCollisionDispatcher& d = impl_->dispatcher;
+  const int n = d.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const Solid* trig = nullptr;
+    const Body* body = nullptr;
+    for (const btCollisionObject* o : {o0, o1}) {
+      if (o->getUserIndex() == kTagSolid) {
+        auto* s = static_cast<const Solid*>(o->getUserPointer());
+        if (s->trigger) trig = s;
+      } else if (o->getUserIndex() == kTagBody) {
+        body = static_cast<const Body*>(o->getUserPointer());
+      }
+    }
+    if (!trig || !body || trig->attached == body) continue;
+    bool touching = false;
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k)
+      touching = m->getContactPoint(k).getDistance() <= 0;
+    if (touching)
+      current.push_back({trig->collider, body->rb, trig->collider->serial_, body->rb->serial_});
+  }
+  std::sort(current.begin(), current.end());
+  current.erase(std::unique(current.begin(), current.end()), current.end());
+
+  std::vector<Pair> exits, enters;
+  for (const Pair& p : pairs_)
+    if (std::find(current.begin(), current.end(), p) == current.end()) exits.push_back(p);
+  for (const Pair& p : current)
+    if (std::find(pairs_.begin(), pairs_.end(), p) == pairs_.end()) enters.push_back(p);
+  pairs_ = std::move(current);
+  for (const Pair& p : exits) Dispatch(p, false);
+  for (const Pair& p : enters) Dispatch(p, true);
+}
+
+void PhysicsWorld::Dispatch(const Pair& p, bool enter) {
+  if (!Live(p.trigger) || !Live(p.body)) return;
+  auto t = p.trigger->gameObject().shared_from_this();
+  auto o = p.body->gameObject().shared_from_this();
+  auto send = [&](GameObject& to, GameObject& other) {
+    if (to.IsDestroyed() || other.IsDestroyed()) return;
+    auto components = to.components();
+    for (auto& c : components) {
+      if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+      if (enter) runtime_.Safely(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+      else runtime_.Safely(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+    }
+  };
+  send(*t, *o);
+  if (enter && (!Live(p.trigger) || !Live(p.body))) return;
+  send(*o, *t);
+}
+
+// ---------------------------------------------------------------- queries
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  gravity_ = g;
+  impl_->world.setGravity(B(g));
+  for (auto& r : records_)
+    if (r->body && r->body->gravity && !r->body->kinematic) {
+      r->body->body->setGravity(B(g));
+      r->body->body->activate(true);
+    }
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           RaycastHit& hit) {
+  Sync();
+  Vec3 dir = direction.Normalized();
+  if (dir.Length() == 0) return false;
+  const float dist = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+  btVector3 from = B(origin), to = B(origin + dir * dist);
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  cb.m_collisionFilterGroup = kRay;
+  cb.m_collisionFilterMask = kSolidMask;
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  hit.point = V(cb.m_hitPointWorld);
+  hit.normal = V(cb.m_hitNormalWorld.normalized());
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * dist;
+  hit.object = nullptr;
+  const btCollisionObject* o = cb.m_collisionObject;
+  if (o->getUserIndex() == kTagBody)
+    hit.object = &static_cast<const Body*>(o->getUserPointer())->rb->gameObject();
+  else if (o->getUserIndex() == kTagSolid)
+    hit.object = &static_cast<const Solid*>(o->getUserPointer())->collider->gameObject();
+  return true;
+}
+
+std::size_t PhysicsWorld::BodyCount() const {
+  std::size_t n = 0;
+  for (auto& r : records_) n += r->body ? 1 : 0;
+  return n;
+}
+
+}  // namespace truck

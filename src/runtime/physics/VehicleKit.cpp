@@ -1,0 +1,463 @@
+// The vehicle kit: controller, trailer, autopilot, camera rig and the kit-wide state.
+#include "platform/VehicleKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Runtime.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/VehicleKitState.h"
+
+namespace truck {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kGravity = 9.81f;
+constexpr float kAirDensity = 1.2f;  // kg/m³
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Heading(const Vec3& forward) { return std::atan2(forward.x, forward.z) * 180.0f / kPi; }
+float WrapAngle(float deg) {
+  while (deg > 180) deg -= 360;
+  while (deg < -180) deg += 360;
+  return deg;
+}
+Quat LookRotation(const Vec3& d) {
+  const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+  return Quat::Euler(-std::atan2(d.y, flat) * 180.0f / kPi, std::atan2(d.x, d.z) * 180.0f / kPi, 0);
+}
+float FlatDistance(const Vec3& a, const Vec3& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+}
+
+void CollectWheels(GameObject& o, std::vector<WheelCollider*>& out, bool root) {
+  if (!root && (o.IsDestroyed() || !o.activeSelf() || o.GetComponent<Rigidbody>())) return;
+  for (auto* w : o.GetComponents<WheelCollider>()) out.push_back(w);
+  for (const auto& ch : o.children()) CollectWheels(*ch, out, false);
+}
+
+template <class T>
+Ref<T> RefTo(T& c) {
+  return Ref<T>(std::static_pointer_cast<T>(c.shared_from_this()));
+}
+
+}  // namespace
+
+VehicleKitState& VehicleKitState::Of(Runtime& runtime) {
+  if (auto* s = runtime.GetSystem<VehicleKitState>()) return *s;
+  return runtime.AddSystem<VehicleKitState>();
+}
+
+// ---------------------------------------------------------------- kit-wide state
+
+namespace VehicleKit {
+namespace {
+VehicleKitState& State() { return VehicleKitState::Of(Runtime::Require()); }
+}  // namespace
+VehicleController* PlayerVehicle() { return State().player.get(); }
+void SetPlayerVehicle(VehicleController* v) {
+  State().player = v ? RefTo(*v) : Ref<VehicleController>();
+}
+MobileControlType mobileControlType() { return State().mobileControlType; }
+void SetMobileControlType(MobileControlType type) { State().mobileControlType = type; }
+const DriverInput& driverInput() { return State().driverInput; }
+void SetDriverInput(const DriverInput& input) { State().driverInput = input; }
+VehicleCamera* Camera() {
+  auto cams = Runtime::Require().FindComponents<VehicleCamera>();
+  for (auto* c : cams)
+    if (c->IsActiveAndEnabled()) return c;
+  return nullptr;
+}
+}  // namespace VehicleKit
+
+// ---------------------------------------------------------------- controller
+
+void VehicleController::Awake() { FindWheels(); }
+
+void VehicleController::OnEnable() {
+  FindWheels();
+  auto& kit = VehicleKitState::Of(gameObject().runtime());
+  if (std::find(kit.vehicles.begin(), kit.vehicles.end(), this) == kit.vehicles.end())
+    kit.vehicles.push_back(this);
+}
+
+void VehicleController::OnDisable() {
+  auto& kit = VehicleKitState::Of(gameObject().runtime());
+  std::erase(kit.vehicles, this);
+  // A switched-off controller leaves its vehicle held, not rolling.
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    if (wheels_[i]->IsDestroyed()) continue;
+    wheels_[i]->motorTorque = 0;
+    wheels_[i]->brakeTorque = drives_[i] ? handbrakeTorque : 0;
+  }
+}
+
+void VehicleController::FindWheels() {
+  wheels_.clear();
+  CollectWheels(gameObject(), wheels_, true);
+  drives_.assign(wheels_.size(), false);
+  steers_.assign(wheels_.size(), false);
+  const Transform& t = transform();
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    const float z = t.rotation().Conjugate().Rotate(wheels_[i]->transform().position() - t.position()).z;
+    drives_[i] = driveWheels.empty() ? z < 0 : std::count(driveWheels.begin(), driveWheels.end(), int(i)) > 0;
+    steers_[i] = steerWheels.empty() ? z > 0 : std::count(steerWheels.begin(), steerWheels.end(), int(i)) > 0;
+  }
+}
+
+void VehicleController::StartEngine() { engineRunning = true; }
+void VehicleController::KillEngine() { engineRunning = false; }
+void VehicleController::ToggleEngine() { engineRunning = !engineRunning; }
+
+void VehicleController::DetachTrailer() {
+  if (VehicleTrailer* t = attachedTrailer.get()) t->Detach();
+  attachedTrailer.Reset();
+}
+
+Vec3 VehicleController::hitchWorldPosition() const {
+  return transform().position() + transform().rotation().Rotate(trailerHitch);
+}
+
+void VehicleController::FixedUpdate() {
+  Rigidbody* rb = GetComponent<Rigidbody>();
+  if (!rb) return;
+  std::erase_if(wheels_, [](WheelCollider* w) { return w->IsDestroyed(); });
+  if (wheels_.size() != drives_.size()) FindWheels();
+
+  auto& kit = VehicleKitState::Of(gameObject().runtime());
+  if (kit.player.get() == this) {
+    Autopilot* ap = GetComponent<Autopilot>();
+    if (!ap || !ap->IsActiveAndEnabled()) input = kit.driverInput;
+  }
+
+  const Vec3 v = rb->velocity();
+  speed_ = Dot(v, transform().forward()) * 3.6f;
+  const float absKmh = std::fabs(speed_);
+
+  const float blend = highspeedsteerAngleAtspeed > 0 ? Clamp01(absKmh / highspeedsteerAngleAtspeed) : 1.0f;
+  const float maxSteer = steerAngle + (highspeedsteerAngle - steerAngle) * blend;
+  currentSteerAngle_ = std::clamp(input.steer, -1.0f, 1.0f) * maxSteer;
+
+  const float throttle = Clamp01(input.throttle);
+  // The drive force fades out over the last 2 % below the top speed, so the speed settles at
+  // the limit instead of hunting around it.
+  const float fade = maxspeed > 0 ? Clamp01((maxspeed - speed_) / (0.02f * maxspeed)) : 0.0f;
+  const float wheelTorque = engineRunning ? throttle * engineTorque * driveRatio * fade : 0.0f;
+  const int driven = static_cast<int>(std::count(drives_.begin(), drives_.end(), true));
+  const float brake = Clamp01(input.brake) * brakeTorque;
+  const float hand = Clamp01(input.handbrake) * handbrakeTorque;
+  // Standing still with nothing pressed: a light hold so a parked truck does not creep.
+  const bool hold = absKmh < 0.5f && wheelTorque == 0 && brake == 0 && hand == 0;
+  bool grounded = false;
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider& w = *wheels_[i];
+    grounded = grounded || w.isGrounded();
+    float b = brake + (drives_[i] ? hand : 0.0f) + (hold ? 0.2f * brakeTorque : 0.0f);
+    w.motorTorque = drives_[i] && driven > 0 && b == 0 ? wheelTorque / driven : 0.0f;
+    w.brakeTorque = b;
+    w.steerAngle = steers_[i] ? currentSteerAngle_ : 0.0f;
+  }
+
+  // Rolling resistance and air drag, which the wheel model leaves out.
+  const float dt = static_cast<float>(gameObject().runtime().time().fixedDeltaTime);
+  const float speedMs = v.Length();
+  if (grounded && speedMs > 1e-3f && dt > 0) {
+    const float m = std::max(rb->mass, 1e-3f);
+    float resist = rollingResistance * m * kGravity + 0.5f * kAirDensity * dragArea * speedMs * speedMs;
+    resist = std::min(resist, m * speedMs / dt);  // never push it backwards
+    rb->AddForce(v * (-resist / speedMs));
+  }
+
+  const float speedShare = maxspeed > 0 ? Clamp01(absKmh / maxspeed) : 0.0f;
+  engineRPM_ = engineRunning
+                   ? minEngineRPM + (maxEngineRPM - minEngineRPM) * Clamp01(0.75f * speedShare + 0.25f * throttle)
+                   : 0.0f;
+}
+
+void VehicleController::Update() {
+  if (!engineRunning) {
+    soundPitch_ = minEngineSoundPitch;
+    soundVolume_ = 0;
+    return;
+  }
+  const float span = std::max(1.0f, maxEngineRPM - minEngineRPM);
+  const float t = Clamp01((engineRPM_ - minEngineRPM) / span);
+  soundPitch_ = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * t;
+  soundVolume_ = idleEngineSoundVolume + (maxEngineSoundVolume - idleEngineSoundVolume) * t;
+}
+
+// ---------------------------------------------------------------- trailer
+
+Joint& VehicleTrailer::EnsureJoint() {
+  Joint* j = GetComponent<Joint>();
+  if (!j) j = &gameObject().AddComponent<Joint>();
+  return *j;
+}
+
+Vec3 VehicleTrailer::kingpinWorldPosition() const {
+  return transform().position() + transform().rotation().Rotate(kingpin);
+}
+
+void VehicleTrailer::AttachTo(VehicleController& truck) {
+  if (attachedVehicle.get() == &truck) return;
+  Detach();
+  if (VehicleTrailer* other = truck.attachedTrailer.get()) other->Detach();
+  Rigidbody* body = truck.GetComponent<Rigidbody>();
+  if (!body) return;
+  Joint& j = EnsureJoint();
+  j.anchor = kingpin;
+  j.autoConfigureConnectedAnchor = false;
+  j.connectedAnchor = truck.trailerHitch;
+  j.SetConnectedBody(body);
+  attachedVehicle = RefTo(truck);
+  truck.attachedTrailer = RefTo(*this);
+  waitForApart_ = false;
+}
+
+void VehicleTrailer::Detach() {
+  if (Joint* j = GetComponent<Joint>()) j->SetConnectedBody(nullptr);
+  if (VehicleController* v = attachedVehicle.get())
+    if (v->attachedTrailer.get() == this) v->attachedTrailer.Reset();
+  const bool was = attachedVehicle.IsSet();
+  attachedVehicle.Reset();
+  // Stay uncoupled until the truck has moved away, or it would couple again at once.
+  if (was) waitForApart_ = true;
+}
+
+void VehicleTrailer::Start() { EnsureJoint(); }
+
+void VehicleTrailer::OnDisable() {}
+
+void VehicleTrailer::FixedUpdate() {
+  if (GameObject* marker = COM.get()) {
+    if (marker->transform().version() != comVersion_) {
+      comVersion_ = marker->transform().version();
+      const Transform& t = transform();
+      if (Rigidbody* rb = GetComponent<Rigidbody>())
+        rb->SetCenterOfMass(t.rotation().Conjugate().Rotate(marker->transform().position() - t.position()));
+    }
+  }
+  if (IsAttached() || !autoCouple) return;
+  const Vec3 pin = kingpinWorldPosition();
+  auto& kit = VehicleKitState::Of(gameObject().runtime());
+  bool anyNear = false;
+  for (VehicleController* v : std::vector<VehicleController*>(kit.vehicles)) {
+    if (v->HasTrailer() || !v->GetComponent<Rigidbody>()) continue;
+    const float d = Distance(v->hitchWorldPosition(), pin);
+    if (d < 2 * couplingDistance) anyNear = true;
+    if (d < couplingDistance && !waitForApart_) {
+      AttachTo(*v);
+      return;
+    }
+  }
+  if (!anyNear) waitForApart_ = false;
+}
+
+// ---------------------------------------------------------------- autopilot
+
+void Autopilot::SetRoute(std::vector<Vec3> points) {
+  route_ = std::move(points);
+  currentWaypoint = 0;
+  finished_ = false;
+}
+
+int Autopilot::Count() const {
+  return waypoints.empty() ? static_cast<int>(route_.size()) : waypoints.Length();
+}
+
+bool Autopilot::Point(int index, Vec3& out) const {
+  if (index < 0 || index >= Count()) return false;
+  if (waypoints.empty()) {
+    out = route_[index];
+    return true;
+  }
+  GameObject* o = waypoints[index].get();
+  if (!o) return false;
+  out = o->transform().position();
+  return true;
+}
+
+void Autopilot::OnDisable() {
+  if (auto* v = GetComponent<VehicleController>()) v->input = {};
+}
+
+void Autopilot::FixedUpdate() {
+  VehicleController* v = GetComponent<VehicleController>();
+  if (!v) return;
+  const int n = Count();
+  if (n == 0 || finished_) {
+    v->input = {0, 1, 0, 0};
+    return;
+  }
+  currentWaypoint = std::clamp(currentWaypoint, 0, n - 1);
+  const Vec3 pos = transform().position();
+  Vec3 target;
+  for (int guard = 0; guard <= n; ++guard) {
+    if (!Point(currentWaypoint, target)) target = pos;  // a missing waypoint counts as reached
+    if (FlatDistance(pos, target) >= reachDistance) break;
+    if (++currentWaypoint >= n) {
+      if (!loop) {
+        finished_ = true;
+        v->input = {0, 1, 0, 0};
+        return;
+      }
+      currentWaypoint = 0;
+    }
+  }
+
+  const Vec3 local = transform().rotation().Conjugate().Rotate(target - pos);
+  const float error = std::atan2(local.x, local.z) * 180.0f / kPi;
+  const float steer = std::clamp(error / std::max(5.0f, v->steerAngle), -1.0f, 1.0f);
+
+  // Slow down ahead of a turn: the sharper the turn at the next waypoint, the lower the speed.
+  float desired = targetSpeed;
+  Vec3 next;
+  const int after = currentWaypoint + 1 < n ? currentWaypoint + 1 : (loop ? 0 : -1);
+  if (after >= 0 && Point(after, next)) {
+    const Vec3 in = (target - pos), out = (next - target);
+    const float turn = std::fabs(WrapAngle(Heading(out) - Heading(in)));
+    const float corner = targetSpeed + (cornerSpeed - targetSpeed) * Clamp01(turn / 90.0f);
+    const float vNow = v->speed() / 3.6f, vCorner = corner / 3.6f;
+    const float brakingDistance = std::max(0.0f, vNow * vNow - vCorner * vCorner) / (2 * 1.5f) + 8;
+    if (FlatDistance(pos, target) < brakingDistance) desired = std::min(desired, corner);
+  }
+  desired *= 1.0f - 0.6f * Clamp01((std::fabs(error) - 20) / 60);  // far off course: crawl round
+
+  const float gap = desired - v->speed();
+  v->input = {Clamp01(gap * 0.15f), Clamp01(-gap * 0.08f), steer, 0};
+}
+
+// ---------------------------------------------------------------- camera rig
+
+void VehicleCamera::SetTarget(VehicleController* vehicle) {
+  playerCar = vehicle ? RefTo(*vehicle) : Ref<VehicleController>();
+  if (vehicle) VehicleKit::SetPlayerVehicle(vehicle);
+  placed_ = false;
+}
+
+void VehicleCamera::ChangeCamera() {
+  ChangeCamera(static_cast<CameraMode>((static_cast<int>(cameraMode) + 1) % kCameraModeCount));
+}
+
+void VehicleCamera::ChangeCamera(CameraMode mode) {
+  cameraMode = mode;
+  placed_ = false;
+}
+
+GameObject* VehicleCamera::renderingCameraObject() const {
+  return gameObject().childCount() > 0 ? &gameObject().GetChild(0) : nullptr;
+}
+
+void VehicleCamera::Start() {
+  if (VehicleController* v = playerCar.get())
+    if (!VehicleKit::PlayerVehicle()) VehicleKit::SetPlayerVehicle(v);
+  Place(true);
+}
+
+void VehicleCamera::LateUpdate() { Place(!placed_); }
+
+void VehicleCamera::Place(bool snap) {
+  VehicleController* v = playerCar.get();
+  if (!v) return;
+  const Transform& t = v->transform();
+  const Vec3 at = t.position();
+  const float dt = static_cast<float>(gameObject().runtime().time().deltaTime);
+  const float heading = Heading(t.forward());
+  Vec3 pos;
+  Quat rot;
+  switch (cameraMode) {
+    case CameraMode::ThirdPerson: {
+      yaw_ = snap ? heading : yaw_ + WrapAngle(heading - yaw_) * Clamp01(followRate * dt);
+      const Vec3 back = Quat::Euler(0, yaw_, 0).Rotate(Vec3::Forward()) * -TPSDistance;
+      pos = at + back + Vec3::Up() * TPSHeight;
+      rot = Quat::Euler(TPSPitchAngle, yaw_, 0);
+      break;
+    }
+    case CameraMode::FirstPerson:
+      pos = at + t.rotation().Rotate(hoodCameraPosition);
+      rot = t.rotation();
+      break;
+    case CameraMode::Wheel:
+      pos = at + t.rotation().Rotate(wheelCameraPosition);
+      rot = t.rotation();
+      break;
+    case CameraMode::Fixed:
+      if (snap || Distance(fixedPoint_, at) > 60)
+        fixedPoint_ = at + t.forward() * 25 + t.right() * 5 + Vec3::Up() * 2;
+      pos = fixedPoint_;
+      rot = LookRotation(at - pos);
+      break;
+    case CameraMode::Cinematic:
+      orbit_ = snap ? heading : orbit_ + 12 * dt;
+      pos = at + Quat::Euler(0, orbit_, 0).Rotate(Vec3{0, 0, -16}) + Vec3::Up() * 5;
+      rot = LookRotation(at - pos);
+      break;
+    case CameraMode::Top:
+      pos = at + Vec3::Up() * topCameraHeight;
+      rot = Quat::Euler(90, heading, 0);
+      break;
+  }
+  transform().SetPositionAndRotation(pos, rot);
+  placed_ = true;
+}
+
+// ---------------------------------------------------------------- scene data
+
+TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
+  c.Field("engineRunning", &VehicleController::engineRunning);
+  c.Field("engineTorque", &VehicleController::engineTorque);
+  c.Field("driveRatio", &VehicleController::driveRatio);
+  c.Field("maxspeed", &VehicleController::maxspeed);
+  c.Field("brakeTorque", &VehicleController::brakeTorque);
+  c.Field("handbrakeTorque", &VehicleController::handbrakeTorque);
+  c.Field("rollingResistance", &VehicleController::rollingResistance);
+  c.Field("dragArea", &VehicleController::dragArea);
+  c.Field("driveWheels", &VehicleController::driveWheels);
+  c.Field("steerWheels", &VehicleController::steerWheels);
+  c.Field("steerAngle", &VehicleController::steerAngle);
+  c.Field("highspeedsteerAngle", &VehicleController::highspeedsteerAngle);
+  c.Field("highspeedsteerAngleAtspeed", &VehicleController::highspeedsteerAngleAtspeed);
+  c.Field("minEngineSoundPitch", &VehicleController::minEngineSoundPitch);
+  c.Field("maxEngineSoundPitch", &VehicleController::maxEngineSoundPitch);
+  c.Field("maxEngineSoundVolume", &VehicleController::maxEngineSoundVolume);
+  c.Field("idleEngineSoundVolume", &VehicleController::idleEngineSoundVolume);
+  c.Field("minEngineRPM", &VehicleController::minEngineRPM);
+  c.Field("maxEngineRPM", &VehicleController::maxEngineRPM);
+  c.Field("trailerHitch", &VehicleController::trailerHitch);
+  c.Field("attachedTrailer", &VehicleController::attachedTrailer);
+  c.Op("StartEngine", &VehicleController::StartEngine);
+  c.Op("KillEngine", &VehicleController::KillEngine);
+  c.Op("ToggleEngine", &VehicleController::ToggleEngine);
+  c.Op("DetachTrailer", &VehicleController::DetachTrailer);
+});
+
+TRUCK_REGISTER_COMPONENT(VehicleTrailer, [](auto& c) {
+  c.Field("kingpin", &VehicleTrailer::kingpin);
+  c.Field("couplingDistance", &VehicleTrailer::couplingDistance);
+  c.Field("autoCouple", &VehicleTrailer::autoCouple);
+  c.Field("COM", &VehicleTrailer::COM);
+  c.Op("Detach", &VehicleTrailer::Detach);
+});
+
+TRUCK_REGISTER_COMPONENT(Autopilot, [](auto& c) {
+  c.Field("waypoints", &Autopilot::waypoints);
+  c.Field("loop", &Autopilot::loop);
+  c.Field("targetSpeed", &Autopilot::targetSpeed);
+  c.Field("cornerSpeed", &Autopilot::cornerSpeed);
+  c.Field("reachDistance", &Autopilot::reachDistance);
+});
+
+TRUCK_REGISTER_COMPONENT(VehicleCamera, [](auto& c) {
+  c.Field("playerCar", &VehicleCamera::playerCar);
+  c.Field("cameraMode", &VehicleCamera::cameraMode);
+  c.Field("useHoodCameraMode", &VehicleCamera::useHoodCameraMode);
+  c.Field("TPSDistance", &VehicleCamera::TPSDistance);
+  c.Field("TPSHeight", &VehicleCamera::TPSHeight);
+  c.Field("TPSPitchAngle", &VehicleCamera::TPSPitchAngle);
+  c.Field("hoodCameraPosition", &VehicleCamera::hoodCameraPosition);
+  c.Field("wheelCameraPosition", &VehicleCamera::wheelCameraPosition);
+  c.Field("topCameraHeight", &VehicleCamera::topCameraHeight);
+  c.Op("ChangeCamera", static_cast<void (VehicleCamera::*)()>(&VehicleCamera::ChangeCamera));
+});
+
+}  // namespace truck
