@@ -30,18 +30,15 @@ class Task;
 
 namespace detail {
 template <class T>
-struct TaskState {
+struct TaskState : std::enable_shared_from_this<TaskState<T>> {
   TaskStatus status = TaskStatus::Pending;
   T value{};
   std::string error;
-  std::vector<std::function<void()>> continuations;
+  // Waiting continuations get the task when it finishes; they hold no reference to this state,
+  // so a task that never finishes frees them with its last handle.
+  std::vector<std::function<void(Task<T>)>> continuations;
 
-  void Finish(TaskStatus s) {
-    status = s;
-    auto jobs = std::move(continuations);
-    continuations.clear();
-    for (auto& j : jobs) PostToMainThread(std::move(j));
-  }
+  void Finish(TaskStatus s);
 };
 
 template <class R>
@@ -64,8 +61,9 @@ class Task {
  public:
   using Value = T;
 
-  // A task that never completes (no state, stays pending).
+  // A pending task; only its TaskCompletionSource gives it an outcome.
   Task() : s_(std::make_shared<detail::TaskState<T>>()) {}
+  explicit Task(std::shared_ptr<detail::TaskState<T>> state) : s_(std::move(state)) {}
 
   static Task FromResult(T value) {
     Task t;
@@ -102,8 +100,7 @@ class Task {
     using Next = typename detail::TaskOf<R>::type;
     Next next;
     auto nextState = next.s_;
-    Task self = *this;
-    auto job = [self, f = std::move(f), nextState]() mutable {
+    auto job = [f = std::move(f), nextState](Task self) mutable {
       try {
         if constexpr (std::is_void_v<R>) {
           f(self);
@@ -116,8 +113,11 @@ class Task {
         nextState->Finish(TaskStatus::Faulted);
       }
     };
-    if (IsCompleted()) detail::PostToMainThread(std::move(job));
-    else s_->continuations.push_back(std::move(job));
+    if (IsCompleted()) {
+      detail::PostToMainThread([job = std::move(job), self = *this]() mutable { job(self); });
+    } else {
+      s_->continuations.push_back(std::move(job));
+    }
     return next;
   }
 
@@ -158,5 +158,16 @@ class TaskCompletionSource {
  private:
   Task<T> task_;
 };
+
+namespace detail {
+template <class T>
+void TaskState<T>::Finish(TaskStatus s) {
+  status = s;
+  auto jobs = std::move(continuations);
+  continuations.clear();
+  Task<T> self(this->shared_from_this());
+  for (auto& j : jobs) PostToMainThread([j = std::move(j), self]() mutable { j(self); });
+}
+}  // namespace detail
 
 }  // namespace truck

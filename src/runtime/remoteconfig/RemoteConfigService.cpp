@@ -1,0 +1,429 @@
+#include "runtime/remoteconfig/RemoteConfigService.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/Settings.h"
+#include "runtime/TaskQueue.h"
+#include "runtime/remoteconfig/Template.h"
+
+namespace truck {
+
+using RemoteConfig::ConfigValue;
+using RemoteConfig::FetchFailureReason;
+using RemoteConfig::LastFetchStatus;
+
+namespace {
+const std::string kPrefix = "[RemoteConfig] ";
+// A template is a few kilobytes; anything far larger is not one.
+constexpr std::size_t kMaxTemplateBytes = 4u << 20;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+constexpr DependencyStatus kStatuses[] = {
+    DependencyStatus::Available,           DependencyStatus::UnavailableDisabled,
+    DependencyStatus::UnavailableInvalid,  DependencyStatus::UnavailableMissing,
+    DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdateRequired,
+    DependencyStatus::UnavailableUpdating, DependencyStatus::UnavailableOther,
+};
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open template file '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read template file '" + path + "'";
+    return false;
+  }
+  text = ss.str();
+  if (text.size() > kMaxTemplateBytes) {
+    error = "template file '" + path + "' is larger than 4 MiB";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+// --- values ---------------------------------------------------------------------------------
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+bool ParseDependencyStatus(std::string_view name, DependencyStatus& out) {
+  const std::string n = Lower(Trim(name));
+  for (DependencyStatus s : kStatuses)
+    if (Lower(DependencyStatusName(s)) == n) {
+      out = s;
+      return true;
+    }
+  return false;
+}
+
+namespace RemoteConfig {
+
+bool ReadsTrue(std::string_view text) {
+  const std::string t = Lower(text);
+  return t == "1" || t == "true" || t == "t" || t == "yes" || t == "y" || t == "on";
+}
+
+bool ConfigValue::BooleanValue() const { return ReadsTrue(text_); }
+
+double ConfigValue::DoubleValue() const {
+  std::string_view t = Trim(text_);
+  double d = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) return 0;
+  return d;
+}
+
+long long ConfigValue::LongValue() const {
+  std::string_view t = Trim(text_);
+  long long v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec == std::errc() && end == t.data() + t.size()) return v;
+  // "2.0" and the like: the whole part of a number in range.
+  const double d = DoubleValue();
+  if (d >= -9.2e18 && d <= 9.2e18) return static_cast<long long>(d);
+  return 0;
+}
+
+std::string DefaultText(const DefaultValue& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  if (auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+  const double d = std::get<double>(value);
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+}  // namespace RemoteConfig
+
+// --- options --------------------------------------------------------------------------------
+
+std::string BundledTemplatePath() { return std::string(TRUCK_SOURCE_DIR) + "/content/remote_config.json"; }
+
+bool IsHttpSource(const std::string& source) { return Lower(source.substr(0, 7)) == "http://"; }
+
+RemoteConfigOptions RemoteConfigOptions::FromSettings(std::string& error) {
+  RemoteConfigOptions o;
+  o.source = Settings::GetString("remote-config.source");
+  if (auto deps = Settings::Find("remote-config.dependencies")) {
+    if (Lower(Trim(*deps)) == "unavailable") o.dependencies = DependencyStatus::UnavailableOther;
+    else if (!ParseDependencyStatus(*deps, o.dependencies))
+      error = "remote-config.dependencies: unknown status '" + *deps + "'";
+  }
+  if (auto fetch = Settings::Find("remote-config.fetch")) {
+    const std::string f = Lower(Trim(*fetch));
+    if (f == "ok") o.fetchFault = FetchFault::None;
+    else if (f == "fail") o.fetchFault = FetchFault::Fail;
+    else if (f == "throttle") o.fetchFault = FetchFault::Throttle;
+    else if (f == "pending") o.fetchFault = FetchFault::Pending;
+    else error = "remote-config.fetch: expected ok, fail, throttle or pending, got '" + *fetch + "'";
+  }
+  auto seconds = [&](const char* name, double fallback) {
+    double v = Settings::GetNumber(name, -1);
+    if (Settings::Find(name) && !(v >= 0)) {
+      error = std::string(name) + ": expected a number of seconds >= 0";
+      return fallback;
+    }
+    return Settings::Find(name) ? v : fallback;
+  };
+  o.throttleSeconds = seconds("remote-config.throttle", o.throttleSeconds);
+  o.latencySeconds = seconds("remote-config.latency", o.latencySeconds);
+  o.timeoutSeconds = seconds("remote-config.timeout", o.timeoutSeconds);
+  if (o.timeoutSeconds <= 0) o.timeoutSeconds = 10;
+  return o;
+}
+
+// --- http -----------------------------------------------------------------------------------
+
+struct RemoteConfigService::HttpRequest {
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  std::string body;
+  std::string error;
+};
+
+namespace {
+std::size_t Collect(char* data, std::size_t size, std::size_t n, void* user) {
+  auto* body = static_cast<std::string*>(user);
+  if (body->size() + size * n > kMaxTemplateBytes) return 0;  // aborts the transfer
+  body->append(data, size * n);
+  return size * n;
+}
+
+// Runs on the request's own thread; touches nothing but its locals and the result.
+void Download(const std::string& url, double timeout, std::string& body, std::string& error) {
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    error = "cannot start an http request";
+    return;
+  }
+  char message[CURL_ERROR_SIZE] = {};
+  const long ms = static_cast<long>(timeout * 1000);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  // Plain http only, and no redirects: the configuration comes from the address given.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  const CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  if (rc == CURLE_WRITE_ERROR) error = "response from " + url + " is larger than 4 MiB";
+  else if (rc != CURLE_OK)
+    error = "http fetch of " + url + " failed: " + (message[0] ? message : curl_easy_strerror(rc));
+  else if (status < 200 || status > 299)
+    error = "http fetch of " + url + " answered status " + std::to_string(status);
+}
+}  // namespace
+
+std::shared_ptr<RemoteConfigService::HttpRequest> RemoteConfigService::StartHttp(const std::string& url) {
+  static std::once_flag curlReady;
+  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  auto req = std::make_shared<HttpRequest>();
+  const double timeout = options_.timeoutSeconds;
+  req->thread = std::thread([req = req.get(), url, timeout] {
+    std::string body, error;
+    Download(url, timeout, body, error);
+    std::lock_guard lock(req->mutex);
+    req->body = std::move(body);
+    req->error = std::move(error);
+    req->done = true;
+    req->cv.notify_all();
+  });
+  return req;
+}
+
+void RemoteConfigService::WaitForHttp() {
+  // On a virtual clock frames do not wait for real time, so a run would end before the server
+  // answers: hold the frame until the request finishes (its own timeout bounds the wait).
+  for (auto& f : fetches_) {
+    if (!f->http) continue;
+    std::unique_lock lock(f->http->mutex);
+    f->http->cv.wait_for(lock, std::chrono::duration<double>(options_.timeoutSeconds + 5),
+                         [&] { return f->http->done; });
+  }
+}
+
+// --- service --------------------------------------------------------------------------------
+
+RemoteConfigService::RemoteConfigService(Runtime& runtime, RemoteConfigOptions options)
+    : runtime_(runtime), options_(std::move(options)) {
+  TaskQueue::For(runtime_);
+  info_.fetchTime = DateTime::MinValue();
+  info_.throttledEndTime = DateTime::MinValue();
+}
+
+RemoteConfigService::~RemoteConfigService() {
+  for (auto& f : fetches_)
+    if (f->http && f->http->thread.joinable()) f->http->thread.join();
+}
+
+RemoteConfigService& RemoteConfigService::For(Runtime& runtime) {
+  if (auto* s = runtime.GetSystem<RemoteConfigService>()) return *s;
+  std::string error;
+  RemoteConfigOptions o = RemoteConfigOptions::FromSettings(error);
+  if (!error.empty()) Log::Error(kPrefix + error);
+  return runtime.AddSystem<RemoteConfigService>(runtime, std::move(o));
+}
+
+std::string RemoteConfigService::SourceName() const {
+  return options_.source.empty() ? BundledTemplatePath() : options_.source;
+}
+
+double RemoteConfigService::Now() const { return runtime_.clock().Seconds(); }
+
+Task<DependencyStatus> RemoteConfigService::CheckDependencies() {
+  auto c = std::make_unique<PendingCheck>();
+  c->due = Now() + options_.latencySeconds;
+  auto task = c->done.task();
+  checks_.push_back(std::move(c));
+  return task;
+}
+
+Task<> RemoteConfigService::SetDefaults(const std::map<std::string, RemoteConfig::DefaultValue>& defaults,
+                                        bool replace) {
+  if (replace) defaults_.clear();
+  for (const auto& [key, value] : defaults) defaults_[key] = RemoteConfig::DefaultText(value);
+  return Task<>::FromResult({});
+}
+
+Task<> RemoteConfigService::Fetch(double cacheExpirationSeconds) {
+  using FetchFault = RemoteConfigOptions::FetchFault;
+  auto f = std::make_unique<PendingFetch>();
+  f->due = Now() + options_.latencySeconds;
+  auto task = f->done.task();
+  const DateTime wallNow = runtime_.clock().LocalNow();
+
+  if (options_.fetchFault == FetchFault::Pending) {
+    f->never = true;
+  } else if (info_.throttledEndTime > wallNow) {
+    f->reason = FetchFailureReason::Throttled;
+    f->error = "fetch throttled until " + info_.throttledEndTime.ToString();
+    f->due = Now();
+  } else if (options_.fetchFault == FetchFault::Throttle) {
+    info_.throttledEndTime = wallNow.AddSeconds(options_.throttleSeconds);
+    f->reason = FetchFailureReason::Throttled;
+    f->error = "fetch throttled until " + info_.throttledEndTime.ToString();
+  } else if (options_.fetchFault == FetchFault::Fail) {
+    f->error = "fetch failed (injected fault)";
+  } else if (cacheExpirationSeconds > 0 && everFetched_ && Now() - lastFetchClock_ < cacheExpirationSeconds) {
+    f->due = Now();  // served from the cache: nothing new to fetch
+  } else if (IsHttpSource(SourceName())) {
+    f->http = StartHttp(SourceName());
+  } else {
+    std::string text, error;
+    if (ReadFile(SourceName(), text, error)) f->text = std::move(text);
+    else f->error = error;
+  }
+  info_.lastFetchStatus = LastFetchStatus::Pending;
+  fetches_.push_back(std::move(f));
+  return task;
+}
+
+void RemoteConfigService::Fail(PendingFetch& f, FetchFailureReason reason, const std::string& error) {
+  info_.lastFetchStatus = LastFetchStatus::Failure;
+  info_.lastFetchFailureReason = reason;
+  if (reason == FetchFailureReason::Throttled) Log::Warning(kPrefix + error);
+  else Log::Error(kPrefix + "fetch failed: " + error);
+  f.done.SetError(error);
+}
+
+void RemoteConfigService::Complete(PendingFetch& f) {
+  if (f.http) {
+    if (f.http->thread.joinable()) f.http->thread.join();
+    if (!f.http->error.empty()) f.error = f.http->error;
+    else f.text = std::move(f.http->body);
+  }
+  if (f.error) return Fail(f, f.reason, *f.error);
+  if (f.text) {
+    remoteconfig::ParsedTemplate parsed;
+    std::string error;
+    if (!remoteconfig::ParseTemplate(*f.text, parsed, error))
+      return Fail(f, FetchFailureReason::Error, "the template from " + SourceName() + " is unusable: " + error);
+    for (const auto& e : parsed.keyErrors) Log::Error(kPrefix + SourceName() + ": " + e);
+    fetched_ = std::move(parsed.values);
+    fetchedActivated_ = false;
+    everFetched_ = true;
+    lastFetchClock_ = Now();
+    info_.fetchTime = runtime_.clock().LocalNow();
+  }
+  info_.lastFetchStatus = LastFetchStatus::Success;
+  info_.lastFetchFailureReason = FetchFailureReason::Invalid;
+  f.done.SetResult();
+}
+
+Task<bool> RemoteConfigService::Activate() {
+  if (!fetched_ || fetchedActivated_) return Task<bool>::FromResult(false);
+  const bool changed = *fetched_ != active_;
+  active_ = *fetched_;
+  fetchedActivated_ = true;
+  return Task<bool>::FromResult(changed);
+}
+
+std::vector<std::string> RemoteConfigService::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : active_) keys.push_back(k);
+  for (const auto& [k, v] : defaults_)
+    if (!active_.count(k)) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+ConfigValue RemoteConfigService::GetValue(std::string_view key) const {
+  const std::string k(key);
+  if (auto it = active_.find(k); it != active_.end()) return {it->second, RemoteConfig::ValueSource::Remote};
+  if (auto it = defaults_.find(k); it != defaults_.end()) return {it->second, RemoteConfig::ValueSource::Default};
+  return {};
+}
+
+void RemoteConfigService::OnFrameEnd(double) {
+  if (runtime_.clock().IsVirtual()) WaitForHttp();
+  const double now = Now();
+
+  std::vector<std::unique_ptr<PendingCheck>> checks;
+  for (auto& c : checks_)
+    if (c->due <= now) checks.push_back(std::move(c));
+  std::erase(checks_, nullptr);
+  for (auto& c : checks) c->done.SetResult(options_.dependencies);
+
+  std::vector<std::unique_ptr<PendingFetch>> ready;
+  for (auto& f : fetches_) {
+    if (f->never || f->due > now) continue;
+    if (f->http) {
+      std::lock_guard lock(f->http->mutex);
+      if (!f->http->done) continue;
+    }
+    ready.push_back(std::move(f));
+  }
+  std::erase(fetches_, nullptr);
+  for (auto& f : ready) Complete(*f);
+
+  if (!checks.empty() || !ready.empty()) TaskQueue::For(runtime_).Drain();
+}
+
+// --- the platform functions -----------------------------------------------------------------
+
+namespace {
+RemoteConfigService& Service() { return RemoteConfigService::For(Runtime::Require()); }
+}  // namespace
+
+namespace App {
+Task<DependencyStatus> CheckAndFixDependenciesAsync() { return Service().CheckDependencies(); }
+}  // namespace App
+
+namespace RemoteConfig {
+Task<> SetDefaultsAsync(const std::map<std::string, DefaultValue>& d) { return Service().SetDefaults(d, true); }
+Task<> AddDefaultsAsync(const std::map<std::string, DefaultValue>& d) { return Service().SetDefaults(d, false); }
+Task<> FetchAsync(double cacheExpirationSeconds) { return Service().Fetch(cacheExpirationSeconds); }
+Task<bool> ActivateAsync() { return Service().Activate(); }
+std::vector<std::string> Keys() { return Service().Keys(); }
+ConfigValue GetValue(std::string_view key) { return Service().GetValue(key); }
+ConfigInfo Info() { return Service().Info(); }
+}  // namespace RemoteConfig
+
+}  // namespace truck
