@@ -4,6 +4,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#if TRUCK_WINDOW
+#include "app/WindowRunner.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace truck;
@@ -34,8 +37,12 @@ int main(int argc, char** argv) {
   Log::SetStderrLevel(o.logLevel);
   try {
     if (!o.headless) {
-      std::fprintf(stderr, "truckgame: this build has no window yet; run with --headless\n");
+#if TRUCK_WINDOW
+      return RunWindowed(o);
+#else
+      std::fprintf(stderr, "truckgame: this build has no window; run with --headless\n");
       return 1;
+#endif
     }
     return RunHeadless(o);
   } catch (const std::exception& e) {

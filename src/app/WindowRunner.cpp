@@ -1,0 +1,305 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/RuntimeSetup.h"
+#include "platform/Log.h"
+#include "render/AudioDevice.h"
+#include "render/GameView.h"
+#include "render/Gl.h"
+#include "render/Window.h"
+#include "runtime/DataDir.h"
+#include "runtime/Runtime.h"
+
+namespace truck {
+namespace {
+const bool flags[] = {
+    RegisterFlag({"--screenshot-at", "SECONDS", "windowed: save a PNG this many seconds after start (pairs with --out)", true}),
+    RegisterFlag({"--out", "FILE.png", "windowed: where the matching --screenshot-at picture goes", true}),
+    RegisterFlag({"--quit-after", "SECONDS", "windowed: close after this many seconds"}),
+    RegisterFlag({"--window", "WxH", "windowed: initial window size in pixels (default 1280x720)"}),
+    RegisterFlag({"--no-vsync", "", "windowed: do not wait for the display's refresh"}),
+};
+
+struct Shot {
+  double at;
+  std::string path;
+  bool done = false;
+};
+
+bool ParseNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && out >= 0;
+}
+
+std::optional<render::Key> MapKey(SDL_Keycode k) {
+  using render::Key;
+  switch (k) {
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_w: return Key::W;
+    case SDLK_a: return Key::A;
+    case SDLK_s: return Key::S;
+    case SDLK_d: return Key::D;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_e: return Key::E;
+    case SDLK_l: return Key::L;
+    case SDLK_q: return Key::Q;
+    case SDLK_f: return Key::F;
+    case SDLK_h: return Key::H;
+    case SDLK_r: return Key::R;
+    case SDLK_c: return Key::C;
+    case SDLK_ESCAPE: return Key::Escape;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<render::PadButton> MapPad(Uint8 b) {
+  using render::PadButton;
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    default: return std::nullopt;
+  }
+}
+
+std::string TimestampedShotPath() {
+  const DateTime now = Runtime::Current() ? Time::Now() : DateTime{};
+  char name[64];
+  std::snprintf(name, sizeof name, "screenshot-%04d%02d%02d-%02d%02d%02d.png", now.year, now.month, now.day,
+                now.hour, now.minute, now.second);
+  std::filesystem::path dir = DataDir::Get() / "screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return (dir / name).string();
+}
+}  // namespace
+
+int RunWindowed(const Options& o) {
+  // Scripted screenshots: each --screenshot-at takes the --out at the same position.
+  std::vector<Shot> shots;
+  {
+    auto at = o.flags.find("--screenshot-at");
+    auto out = o.flags.find("--out");
+    const std::size_t nAt = at == o.flags.end() ? 0 : at->second.size();
+    const std::size_t nOut = out == o.flags.end() ? 0 : out->second.size();
+    if (nAt != nOut) {
+      std::fprintf(stderr, "truckgame: give one --out FILE.png for every --screenshot-at (got %zu and %zu)\n", nAt, nOut);
+      return 2;
+    }
+    for (std::size_t i = 0; i < nAt; ++i) {
+      double t;
+      if (!ParseNumber(at->second[i], t)) {
+        std::fprintf(stderr, "truckgame: --screenshot-at needs a non-negative number\n");
+        return 2;
+      }
+      shots.push_back({t, out->second[i]});
+    }
+  }
+  std::optional<double> quitAfter;
+  if (auto q = o.Value("--quit-after")) {
+    double t;
+    if (!ParseNumber(*q, t)) {
+      std::fprintf(stderr, "truckgame: --quit-after needs a non-negative number\n");
+      return 2;
+    }
+    quitAfter = t;
+  }
+  if (o.seconds) quitAfter = quitAfter ? std::min(*quitAfter, *o.seconds) : *o.seconds;
+  render::WindowOptions wo;
+  if (auto size = o.Value("--window")) {
+    if (std::sscanf(size->c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width < 16 || wo.height < 16 ||
+        wo.width > 16384 || wo.height > 16384) {
+      std::fprintf(stderr, "truckgame: --window needs WIDTHxHEIGHT, for example 1280x720\n");
+      return 2;
+    }
+  }
+  wo.vsync = !o.Has("--no-vsync");
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr,
+                 "truckgame: no display available (%s).\n"
+                 "Run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a screen.\n",
+                 SDL_GetError());
+    return 1;
+  }
+  {
+    // SDL falls back to its offscreen driver when no display answers; that is only wanted when
+    // asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      std::fprintf(stderr,
+                   "truckgame: no display available.\n"
+                   "Run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a screen.\n");
+      SDL_Quit();
+      return 1;
+    }
+  }
+  std::string error;
+  std::unique_ptr<render::Window> window = render::Window::Open(wo, error);
+  if (!window) {
+    std::fprintf(stderr,
+                 "truckgame: cannot open a window with OpenGL 3.3 (%s).\n"
+                 "Run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a screen.\n",
+                 error.c_str());
+    SDL_Quit();
+    return 1;
+  }
+  Log::Info(std::string("[Render] video driver ") + window->driver() + ", " +
+            reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  std::unique_ptr<render::AudioDevice> audio = render::AudioDevice::Open(error);
+  if (!audio) Log::Warning("[Audio] no audio device (" + error + "); playing silent");
+
+  int code = 0;
+  {
+    Runtime runtime(std::make_unique<SystemClock>());
+    if (std::string e = RunSetupSteps(runtime, o); !e.empty()) {
+      std::fprintf(stderr, "truckgame: %s\n", e.c_str());
+      return 1;
+    }
+    if (runtime.scenes().Count() == 0) {
+      std::fprintf(stderr, "truckgame: no scenes in the build\n");
+      return 1;
+    }
+    render::GameView view(render::MakeBridges(), std::string(TRUCK_SOURCE_DIR) + "/content/textures");
+    const std::string first = o.scene ? *o.scene : *runtime.scenes().NameAt(0);
+    if (!runtime.LoadNow(first)) {
+      std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());
+      return 1;
+    }
+    render::InputMapper input;
+    std::vector<SDL_GameController*> pads;
+    const double start = runtime.clock().Seconds();
+    bool running = true;
+    std::int64_t frames = 0;
+    while (running && !runtime.QuitRequested()) {
+      const double frameStart = runtime.clock().Seconds();
+      int dw = 0, dh = 0, ww = 0, wh = 0;
+      window->DrawableSize(dw, dh);
+      SDL_GetWindowSize(window->sdl(), &ww, &wh);
+      const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1, sy = wh > 0 ? static_cast<float>(dh) / wh : 1;
+      bool shotNow = false;
+      SDL_Event ev;
+      while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+          case SDL_QUIT: running = false; break;
+          case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+              input.Reset();
+              runtime.SendApplicationFocus(false);
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+              runtime.SendApplicationFocus(true);
+            } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+              runtime.SendApplicationPause(true);
+            } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+              runtime.SendApplicationPause(false);
+            }
+            break;
+          case SDL_KEYDOWN:
+            if (ev.key.keysym.sym == SDLK_F11) window->ToggleFullscreen();
+            else if (ev.key.keysym.sym == SDLK_F12) shotNow = true;
+            else if (ev.key.keysym.sym == SDLK_F3) view.ToggleFps();
+            else if (view.TextFocused()) {
+              if (ev.key.keysym.sym == SDLK_BACKSPACE) view.Backspace();
+              else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER || ev.key.keysym.sym == SDLK_ESCAPE) view.Submit();
+            } else if (auto k = MapKey(ev.key.keysym.sym)) {
+              input.KeyDown(*k);
+            }
+            break;
+          case SDL_KEYUP:
+            if (auto k = MapKey(ev.key.keysym.sym)) input.KeyUp(*k);
+            break;
+          case SDL_TEXTINPUT:
+            view.TextInput(ev.text.text);
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT) view.PointerDown(ev.button.x * sx, ev.button.y * sy);
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT) view.PointerUp(ev.button.x * sx, ev.button.y * sy);
+            break;
+          case SDL_MOUSEMOTION:
+            view.PointerMove(ev.motion.x * sx, ev.motion.y * sy);
+            break;
+          case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads.push_back(pad);
+            break;
+          case SDL_CONTROLLERDEVICEREMOVED:
+            input.Reset();
+            break;
+          case SDL_CONTROLLERBUTTONDOWN:
+            if (auto b = MapPad(ev.cbutton.button)) input.PadButtonDown(*b);
+            break;
+          case SDL_CONTROLLERBUTTONUP:
+            if (auto b = MapPad(ev.cbutton.button)) input.PadButtonUp(*b);
+            break;
+          case SDL_CONTROLLERAXISMOTION: {
+            const float v = ev.caxis.value / 32767.0f;
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.PadSteer(v);
+            else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input.PadThrottle(v);
+            else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input.PadBrake(v);
+            break;
+          }
+          default: break;
+        }
+      }
+      if (view.TextFocused() != static_cast<bool>(SDL_IsTextInputActive())) {
+        if (view.TextFocused()) SDL_StartTextInput();
+        else SDL_StopTextInput();
+      }
+      view.Drive(input.Take());
+      runtime.Frame();
+      window->DrawableSize(dw, dh);
+      const double now = runtime.clock().Seconds() - start;
+      view.Render(&runtime, dw, dh, now);
+      if (audio) {
+        render::AudioMix mix = view.CollectAudio();
+        audio->Update(mix.voices, mix.masterVolume, mix.listenerEnabled);
+      }
+      if (shotNow) render::SaveScreenshot(TimestampedShotPath(), dw, dh);
+      bool pending = false;
+      for (Shot& s : shots) {
+        if (!s.done && now + 1e-9 >= s.at) {
+          s.done = true;
+          if (!render::SaveScreenshot(s.path, dw, dh)) code = 1;
+        }
+        pending = pending || !s.done;
+      }
+      window->Swap();
+      ++frames;
+      if (quitAfter && now >= *quitAfter) running = false;
+      if (o.frames && frames >= *o.frames) running = false;
+      // A target frame rate caps the loop; vsync alone may not (offscreen has no refresh).
+      const int target = runtime.time().targetFrameRate;
+      if (target > 0) {
+        const double wait = 1.0 / target - (runtime.clock().Seconds() - frameStart);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
+      (void)pending;
+    }
+    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+    runtime.Shutdown();
+  }
+  audio.reset();
+  window.reset();
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace truck

@@ -1,0 +1,206 @@
+#include "render/GameView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace truck::render {
+
+GameView::GameView(std::vector<std::unique_ptr<Bridge>> bridges, std::string textureDir)
+    : bridges_(std::move(bridges)),
+      textures_(std::move(textureDir)),
+      font_(Font::LoadDefault()),
+      scene_(textures_),
+      uiRenderer_(textures_, font_.get()) {}
+
+GameView::~GameView() = default;
+
+int GameView::IndexOf(const void* source) const {
+  if (!source) return -1;
+  for (std::size_t i = 0; i < ui_.size(); ++i)
+    if (ui_[i].source == source) return static_cast<int>(i);
+  return -1;
+}
+
+void GameView::Render(Runtime* runtime, int width, int height, double realSeconds) {
+  runtime_ = runtime;
+  width_ = width;
+  height_ = height;
+  frame_.Clear();
+  ui_.clear();
+  owner_.clear();
+  ads_.clear();
+  if (runtime) {
+    for (std::size_t b = 0; b < bridges_.size(); ++b) {
+      bridges_[b]->CollectScene(*runtime, frame_);
+      const std::size_t first = ui_.size();
+      bridges_[b]->CollectUi(*runtime, width, height, ui_);
+      // Handler indices are local to each bridge's list.
+      for (std::size_t i = first; i < ui_.size(); ++i) {
+        if (ui_[i].handler >= 0) ui_[i].handler += static_cast<int>(first);
+        owner_.push_back(static_cast<int>(b));
+      }
+      bridges_[b]->CollectAds(*runtime, width, height, ads_);
+    }
+  }
+  if (fpsWindowStart_ < 0) fpsWindowStart_ = realSeconds;
+  ++fpsFrames_;
+  if (realSeconds - fpsWindowStart_ >= 0.5) {
+    fps_ = fpsFrames_ / (realSeconds - fpsWindowStart_);
+    fpsFrames_ = 0;
+    fpsWindowStart_ = realSeconds;
+  }
+  lastSeconds_ = realSeconds;
+  Draw(frame_, ui_, width, height);
+}
+
+void GameView::Draw(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height) {
+  width_ = width;
+  height_ = height;
+  scene_.Draw(frame, width, height);
+  UiState state;
+  state.hovered = IndexOf(hoveredSource_);
+  state.pressed = IndexOf(pressedSource_);
+  state.focused = IndexOf(focusedSource_);
+  state.caretVisible = std::fmod(lastSeconds_, 1.0) < 0.5;
+  uiRenderer_.Begin(width, height);
+  uiRenderer_.Elements(ui, state);
+  DrawAds(width, height);
+  if (showFps_) DrawFps(width, height);
+  uiRenderer_.End();
+}
+
+Rect GameView::CloseButtonRect(int width, int height) {
+  const float s = std::max(32.0f, std::min(width, height) * 0.08f);
+  return {width - s * 1.4f, s * 0.4f, s, s};
+}
+
+void GameView::DrawAds(int width, int height) {
+  TextSettings label;
+  label.anchor = TextAnchor::MiddleCenter;
+  for (const AdView& ad : ads_) {
+    if (ad.fullScreen) continue;
+    label.fontSize = std::clamp(ad.rect.h * 0.35f, 10.0f, 28.0f);
+    uiRenderer_.Rect(ad.rect, Color{0.1f, 0.1f, 0.12f, 1});
+    const Rect inner{ad.rect.x + 2, ad.rect.y + 2, ad.rect.w - 4, ad.rect.h - 4};
+    uiRenderer_.Rect(inner, Color{0.98f, 0.85f, 0.3f, 1});
+    uiRenderer_.Text("Ad: " + ad.label, inner, Color{0.1f, 0.1f, 0.1f, 1}, label);
+  }
+  for (const AdView& ad : ads_) {
+    if (!ad.fullScreen) continue;
+    // A full-screen advert covers the game and takes every press.
+    uiRenderer_.Rect({0, 0, static_cast<float>(width), static_cast<float>(height)}, Color{0.08f, 0.1f, 0.16f, 1});
+    label.fontSize = std::max(18.0f, height * 0.06f);
+    uiRenderer_.Text("Advertisement", {0, height * 0.3f, static_cast<float>(width), height * 0.15f},
+                     Color{0.6f, 0.65f, 0.75f, 1}, label);
+    label.fontSize = std::max(16.0f, height * 0.045f);
+    uiRenderer_.Text(ad.label, {0, height * 0.45f, static_cast<float>(width), height * 0.15f}, Color::White(), label);
+    const Rect close = CloseButtonRect(width, height);
+    if (ad.closeInSeconds > 0) {
+      TextSettings t;
+      t.anchor = TextAnchor::MiddleRight;
+      t.fontSize = close.h * 0.5f;
+      char text[48];
+      std::snprintf(text, sizeof text, "reward in %d s", static_cast<int>(std::ceil(ad.closeInSeconds)));
+      uiRenderer_.Text(text, {0, close.y, close.x + close.w, close.h}, Color::White(), t);
+    } else {
+      uiRenderer_.Rect(close, Color{0.85f, 0.85f, 0.85f, 1});
+      label.fontSize = close.h * 0.7f;
+      uiRenderer_.Text("X", close, Color{0.1f, 0.1f, 0.1f, 1}, label);
+    }
+  }
+}
+
+void GameView::DrawFps(int width, int height) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f fps  %.2f ms", fps_, fps_ > 0 ? 1000.0 / fps_ : 0.0);
+  TextSettings t;
+  t.fontSize = 18;
+  t.horizontal = HorizontalOverflow::Overflow;
+  uiRenderer_.Rect({4, 4, 190, 26}, Color{0, 0, 0, 0.6f});
+  uiRenderer_.Text(text, {10, 6, 180, 24}, Color{0.4f, 1, 0.4f, 1}, t);
+}
+
+void GameView::DragSlider(int index, float x) {
+  UiElement& e = ui_[static_cast<std::size_t>(index)];
+  const float v = e.rect.w > 0 ? std::clamp((x - e.rect.x) / e.rect.w, 0.0f, 1.0f) : 0.0f;
+  e.value = v;
+  if (runtime_) bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(index)])]->SetSliderValue(*runtime_, e, v);
+}
+
+void GameView::PointerDown(float x, float y) {
+  for (const AdView& ad : ads_) {
+    if (!ad.fullScreen) continue;
+    if (ad.closeInSeconds <= 0 && CloseButtonRect(width_, height_).Contains(x, y) && runtime_)
+      for (auto& b : bridges_) b->CloseAd(*runtime_, ad.id);
+    return;
+  }
+  const int hit = HitTest(ui_, x, y);
+  pressedSource_ = hit >= 0 ? ui_[static_cast<std::size_t>(hit)].source : nullptr;
+  if (hit < 0) {
+    focusedSource_ = nullptr;
+    return;
+  }
+  UiElement& e = ui_[static_cast<std::size_t>(hit)];
+  Bridge& owner = *bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(hit)])];
+  if (runtime_) owner.PointerDown(*runtime_, e);
+  if (e.kind == UiElement::Kind::Slider) DragSlider(hit, x);
+  if (e.kind == UiElement::Kind::InputField) {
+    focusedSource_ = e.source;
+    focusedText_ = e.text;
+  } else {
+    focusedSource_ = nullptr;
+  }
+}
+
+void GameView::PointerMove(float x, float y) {
+  const int hit = HitTest(ui_, x, y);
+  hoveredSource_ = hit >= 0 ? ui_[static_cast<std::size_t>(hit)].source : nullptr;
+  const int pressed = IndexOf(pressedSource_);
+  if (pressed >= 0 && ui_[static_cast<std::size_t>(pressed)].kind == UiElement::Kind::Slider) DragSlider(pressed, x);
+}
+
+void GameView::PointerUp(float x, float y) {
+  const int pressed = IndexOf(pressedSource_);
+  pressedSource_ = nullptr;
+  if (pressed < 0 || !runtime_) return;
+  UiElement& e = ui_[static_cast<std::size_t>(pressed)];
+  Bridge& owner = *bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(pressed)])];
+  owner.PointerUp(*runtime_, e);
+  // A click is a press and release on the same element, as on a touch screen.
+  if (HitTest(ui_, x, y) == pressed && e.kind != UiElement::Kind::Slider && e.kind != UiElement::Kind::InputField)
+    owner.Click(*runtime_, e);
+}
+
+void GameView::TextInput(const std::string& utf8) {
+  const int i = IndexOf(focusedSource_);
+  if (i < 0 || !runtime_) return;
+  focusedText_ += utf8;
+  bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(i)])]->SetInputText(*runtime_, ui_[static_cast<std::size_t>(i)], focusedText_);
+}
+
+void GameView::Backspace() {
+  const int i = IndexOf(focusedSource_);
+  if (i < 0 || !runtime_ || focusedText_.empty()) return;
+  // Drop one whole UTF-8 character.
+  std::size_t n = focusedText_.size() - 1;
+  while (n > 0 && (static_cast<unsigned char>(focusedText_[n]) & 0xC0) == 0x80) --n;
+  focusedText_.resize(n);
+  bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(i)])]->SetInputText(*runtime_, ui_[static_cast<std::size_t>(i)], focusedText_);
+}
+
+void GameView::Submit() { focusedSource_ = nullptr; }
+
+AudioMix GameView::CollectAudio() {
+  AudioMix mix;
+  if (runtime_)
+    for (auto& b : bridges_) b->CollectAudio(*runtime_, mix);
+  return mix;
+}
+
+void GameView::Drive(const DriverCommands& c) {
+  if (runtime_)
+    for (auto& b : bridges_) b->Drive(*runtime_, c);
+}
+
+}  // namespace truck::render

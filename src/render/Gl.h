@@ -1,0 +1,74 @@
+#pragma once
+// OpenGL 3.3 core entry points, loaded at run time through SDL so that the same code works with
+// GLX (a desktop or Xvfb) and EGL (the offscreen driver).
+#include <GL/glcorearb.h>
+
+namespace truck::gl {
+
+#define TRUCK_GL_FUNCTIONS(X)                                              \
+  X(PFNGLVIEWPORTPROC, Viewport)                                           \
+  X(PFNGLCLEARPROC, Clear)                                                 \
+  X(PFNGLCLEARCOLORPROC, ClearColor)                                       \
+  X(PFNGLENABLEPROC, Enable)                                               \
+  X(PFNGLDISABLEPROC, Disable)                                             \
+  X(PFNGLBLENDFUNCPROC, BlendFunc)                                         \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                         \
+  X(PFNGLDEPTHMASKPROC, DepthMask)                                         \
+  X(PFNGLCULLFACEPROC, CullFace)                                           \
+  X(PFNGLSCISSORPROC, Scissor)                                             \
+  X(PFNGLGETERRORPROC, GetError)                                           \
+  X(PFNGLGETSTRINGPROC, GetString)                                         \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv)                                     \
+  X(PFNGLREADPIXELSPROC, ReadPixels)                                       \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei)                                     \
+  X(PFNGLFINISHPROC, Finish)                                               \
+  X(PFNGLGENTEXTURESPROC, GenTextures)                                     \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                               \
+  X(PFNGLBINDTEXTUREPROC, BindTexture)                                     \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                       \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                 \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                 \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                                       \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                 \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                                       \
+  X(PFNGLBUFFERDATAPROC, BufferData)                                       \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                 \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                             \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                       \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                             \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)             \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                     \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                     \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                       \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                                   \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                 \
+  X(PFNGLCREATESHADERPROC, CreateShader)                                   \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                                   \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                                 \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                                     \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                           \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                                   \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                 \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                                   \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                                     \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                   \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                         \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                 \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                                       \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                       \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                                         \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                         \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                                         \
+  X(PFNGLUNIFORM3FPROC, Uniform3f)                                         \
+  X(PFNGLUNIFORM4FPROC, Uniform4f)                                         \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
+
+#define TRUCK_GL_DECLARE(type, name) extern type name;
+TRUCK_GL_FUNCTIONS(TRUCK_GL_DECLARE)
+#undef TRUCK_GL_DECLARE
+
+// Loads every entry point of the current context. Returns the name of the first missing one, or
+// nullptr when all were found.
+const char* Load();
+
+}  // namespace truck::gl

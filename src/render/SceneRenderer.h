@@ -1,0 +1,54 @@
+#pragma once
+// Draws a RenderFrame: the sky gradient, then every item instanced by mesh and texture, lit by
+// one directional light and an ambient term, with linear distance fog.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "render/Gl.h"
+#include "render/RenderFrame.h"
+
+namespace truck::render {
+
+class TextureCache;
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(TextureCache& textures);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Draw(const RenderFrame& frame, int width, int height);
+  int lastDrawCalls() const { return drawCalls_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+  };
+  GpuMesh Upload(const MeshData& data);
+  void Release(GpuMesh& m);
+  GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame);
+  void DrawSky(const RenderFrame& frame, float aspect);
+
+  TextureCache& textures_;
+  GLuint meshProgram_ = 0, skyProgram_ = 0;
+  GLuint instanceVbo_ = 0, skyVao_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  std::map<Shape, GpuMesh> shapes_;
+  std::map<int, GpuMesh> heightFields_;
+  std::vector<float> instanceData_;
+  int drawCalls_ = 0;
+  struct Uniforms {
+    GLint viewProj, cameraPos, lightDir, lightColor, ambient, fogColor, fogRange, tex;
+  } u_{};
+  struct SkyUniforms {
+    GLint forward, right, up, top, horizon, ground;
+  } sky_{};
+};
+
+}  // namespace truck::render

@@ -1,0 +1,48 @@
+#pragma once
+// The SDL2 window with its OpenGL 3.3 core context. With SDL_VIDEODRIVER=offscreen the same code
+// gets a context through EGL with no display at all.
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace truck::render {
+
+struct WindowOptions {
+  std::string title = "truckgame";
+  int width = 1280, height = 720;
+  bool resizable = true;
+  bool vsync = true;
+  bool hidden = false;  // tests and benchmarks draw without showing anything
+};
+
+class Window {
+ public:
+  // Returns nullptr and sets `error` when no window or no OpenGL 3.3 context can be made.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void Swap();
+  void ToggleFullscreen();
+  // Size of the drawable in pixels (may differ from the window size on high-density screens).
+  void DrawableSize(int& width, int& height) const;
+  SDL_Window* sdl() const { return window_; }
+  const std::string& driver() const { return driver_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  std::string driver_;
+};
+
+// Reads the current framebuffer (width x height) and writes it to a PNG. False on failure.
+bool SaveScreenshot(const std::string& path, int width, int height);
+// Reads the current framebuffer as RGBA rows, top row first.
+std::vector<unsigned char> ReadPixels(int width, int height);
+
+}  // namespace truck::render

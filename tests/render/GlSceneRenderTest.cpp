@@ -1,0 +1,131 @@
+// Renders small scenes offscreen and checks colours at chosen points, so shading changes do not
+// break the tests but a missing object, a wrong camera or a lost material does.
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "GlTestContext.h"
+#include "render/GameView.h"
+
+namespace truck::testing {
+namespace {
+using render::DrawItem;
+using render::Mat4;
+using render::RenderFrame;
+using render::Shape;
+
+RenderFrame LookingNorth() {
+  RenderFrame f;
+  f.camera.valid = true;
+  f.camera.position = {0, 1, 0};
+  f.camera.rotation = Quat::Identity();  // looks along +Z
+  f.camera.fieldOfView = 60;
+  f.camera.nearClip = 0.3f;
+  f.camera.farClip = 100;
+  f.lighting.lightDirection = {0, 0, 1};  // from behind the camera onto the faces it sees
+  f.lighting.ambient = {0.1f, 0.1f, 0.1f, 1};
+  f.sky.top = {0, 0, 1, 1};
+  f.sky.horizon = {0, 0, 1, 1};
+  f.sky.ground = {0, 1, 0, 1};
+  return f;
+}
+
+DrawItem Box(Vec3 at, Color c, Vec3 size = {2, 2, 2}) {
+  DrawItem d;
+  d.shape = Shape::Box;
+  d.model = Mat4::TRS(at, Quat::Identity(), size);
+  d.color = c;
+  return d;
+}
+
+class GlSceneRender : public GlTest {
+ protected:
+  std::vector<unsigned char> Draw(const RenderFrame& f, const std::vector<render::UiElement>& ui = {}) {
+    view.Draw(f, ui, kWidth, kHeight);
+    return render::ReadPixels(kWidth, kHeight);
+  }
+  render::GameView view{{}, std::string(TRUCK_SOURCE_DIR) + "/content/textures"};
+};
+
+TEST_F(GlSceneRender, SkyGradientAboveAndBelowTheHorizon) {
+  auto px = Draw(LookingNorth());
+  Rgb top = PixelAt(px, kWidth, kWidth / 2, 2), bottom = PixelAt(px, kWidth, kWidth / 2, kHeight - 3);
+  EXPECT_GT(top.b, 200);
+  EXPECT_LT(top.g, 60);
+  EXPECT_GT(bottom.g, 100);
+  EXPECT_LT(bottom.b, 120);
+}
+
+TEST_F(GlSceneRender, LitBoxWithColourAndEmission) {
+  RenderFrame f = LookingNorth();
+  f.items.push_back(Box({-1.5f, 1, 6}, {1, 0, 0, 1}));
+  DrawItem glowing = Box({1.5f, 1, 6}, {0, 0, 0, 1});
+  glowing.emission = {0, 1, 0, 1};
+  f.items.push_back(glowing);
+  auto px = Draw(f);
+  // Left of centre the red box, right of centre the glowing one; scene +X is screen right.
+  Rgb left = PixelAt(px, kWidth, kWidth / 2 - 20, kHeight / 2), right = PixelAt(px, kWidth, kWidth / 2 + 20, kHeight / 2);
+  EXPECT_GT(left.r, 180);
+  EXPECT_LT(left.g, 40);
+  EXPECT_GT(right.g, 220);
+  EXPECT_LT(right.r, 40);
+}
+
+TEST_F(GlSceneRender, ClippingPlanesAndFog) {
+  RenderFrame f = LookingNorth();
+  f.camera.farClip = 20;
+  f.items.push_back(Box({0, 1, 40}, {1, 0, 0, 1}, {10, 10, 1}));  // beyond the far plane
+  auto px = Draw(f);
+  Rgb centre = PixelAt(px, kWidth, kWidth / 2, kHeight / 2 - 10);
+  EXPECT_LT(centre.r, 40) << "an object past the far clip distance was drawn";
+
+  f.camera.farClip = 100;
+  f.lighting.fog = true;
+  f.lighting.fogColor = {1, 1, 1, 1};
+  f.lighting.fogStart = 1;
+  f.lighting.fogEnd = 30;
+  px = Draw(f);
+  centre = PixelAt(px, kWidth, kWidth / 2, kHeight / 2 - 10);
+  EXPECT_GT(centre.g, 200) << "a box past the fog end keeps its own colour";
+  EXPECT_GT(centre.b, 200);
+}
+
+TEST_F(GlSceneRender, CameraRotationTurnsTheView) {
+  RenderFrame f = LookingNorth();
+  f.items.push_back(Box({6, 1, 0}, {1, 0, 0, 1}));  // due east of the camera
+  auto px = Draw(f);
+  EXPECT_LT(PixelAt(px, kWidth, kWidth / 2, kHeight / 2).r, 40);
+  f.camera.rotation = Quat::Euler(0, 90, 0);  // yaw right, to +X
+  f.lighting.lightDirection = {1, 0, 0};
+  px = Draw(f);
+  EXPECT_GT(PixelAt(px, kWidth, kWidth / 2, kHeight / 2).r, 180);
+}
+
+TEST_F(GlSceneRender, UiPanelCoversSceneAndScreenshotRoundTrips) {
+  RenderFrame f = LookingNorth();
+  f.items.push_back(Box({0, 1, 6}, {1, 0, 0, 1}));
+  render::UiElement panel;
+  panel.rect = {0, 0, kWidth / 2.0f, static_cast<float>(kHeight)};
+  panel.color = {1, 1, 1, 1};
+  view.Draw(f, {panel}, kWidth, kHeight);
+  const std::string path = (std::filesystem::temp_directory_path() / "truck_gl_shot.png").string();
+  ASSERT_TRUE(render::SaveScreenshot(path, kWidth, kHeight));
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  std::vector<unsigned char> px(data, data + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(data);
+  std::filesystem::remove(path);
+  ASSERT_EQ(w, kWidth);
+  ASSERT_EQ(h, kHeight);
+  Rgb underPanel = PixelAt(px, w, kWidth / 2 - 5, kHeight / 2), beside = PixelAt(px, w, kWidth / 2 + 5, kHeight / 2);
+  EXPECT_GT(underPanel.g, 240);
+  EXPECT_GT(underPanel.b, 240);
+  EXPECT_GT(beside.r, 180);
+  EXPECT_LT(beside.g, 40);
+  // The PNG's first row is the top of the screen: the sky, not the ground.
+  EXPECT_GT(PixelAt(px, w, kWidth - 2, 1).b, 200);
+}
+
+}  // namespace
+}  // namespace truck::testing
