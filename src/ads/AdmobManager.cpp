@@ -1,0 +1,992 @@
+#include "ads/AdmobManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ads/AdsController.h"
+#include "platform/Log.h"
+#include "platform/Scenes.h"
+#include "services/AdImpressionReport.h"
+
+#include "platform/Device.h"
+
+// The registry's implementation is on its way; until it is in the tree the remote-unit paths
+// only warn.
+#if __has_include("services/FirebaseRemoteConfigHandler.cpp")
+#include "services/FirebaseRemoteConfigHandler.h"
+#define TRUCK_ADS_HAVE_REGISTRY 1
+#endif
+
+namespace truck {
+
+using namespace AdsSdk;
+
+bool AdmobManager::DictUpdated = false;
+
+namespace {
+const char* kTestBanner = "ca-app-pub-3940256099942544/6300978111";
+const char* kTestInterstitial = "ca-app-pub-3940256099942544/1033173712";
+const char* kTestRewarded = "ca-app-pub-3940256099942544/5224354917";
+const char* kTestRewardedInterstitial = "ca-app-pub-3940256099942544/5354046379";
+const char* kTestAppOpen = "ca-app-pub-3940256099942544/9257395921";
+
+std::string Trim(const std::string& s) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  auto b = std::find_if(s.begin(), s.end(), notSpace);
+  auto e = std::find_if(s.rbegin(), s.rend(), notSpace).base();
+  return b < e ? std::string(b, e) : std::string();
+}
+
+std::string I(int i) { return std::to_string(i); }
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// "{0}" replaced by the slot number.
+std::string SlotKey(const char* pattern, int slot) {
+  std::string s = pattern;
+  auto at = s.find("{0}");
+  return s.replace(at, 3, I(slot));
+}
+
+template <class Unit>
+void ChooseIds(const Array<Unit>& units, bool testMode, const char* testUnit,
+               Array<std::string>& ids) {
+  ids.clear();
+  for (const auto& u : units) ids.push_back(testMode ? testUnit : Trim(u.ANDROID));
+}
+
+template <class Ad>
+void Resize(int n, Array<std::shared_ptr<Ad>>& ads, Array<SlotFlag>& flags) {
+  ads.assign(static_cast<std::size_t>(n), nullptr);
+  flags.assign(static_cast<std::size_t>(n), SlotFlag{});
+}
+}  // namespace
+
+AdSize _bannerAd::_AdSize() {
+  switch (adSize) {
+    case BannerAdSize::MediumRectangle: _adsize = AdSize::MediumRectangle(); break;
+    case BannerAdSize::IABBanner: _adsize = AdSize::IABBanner(); break;
+    case BannerAdSize::Leaderboard: _adsize = AdSize::Leaderboard(); break;
+    case BannerAdSize::adaptiveSize: _adsize = AdSize::AnchoredAdaptive(AdSize::kFullWidth); break;
+    case BannerAdSize::adaptiveCustomSize_500: _adsize = AdSize::AnchoredAdaptive(500); break;
+    case BannerAdSize::Banner:
+    case BannerAdSize::collapsible:
+    default: _adsize = AdSize::Banner(); break;
+  }
+  return _adsize;
+}
+
+template <class F>
+auto AdmobManager::Guard(F fn) {
+  std::weak_ptr<Component> weak = weak_from_this();
+  return [weak, fn = std::move(fn)](auto&&... args) {
+    auto self = weak.lock();
+    if (!self || self->IsDestroyed()) return;
+    fn(std::forward<decltype(args)>(args)...);
+  };
+}
+
+void AdmobManager::PrintStatus(const std::string& text, bool) const {
+  auto* facade = AdsController::Instance.get();
+  if (facade && facade->DebugMode) Log::Info("###ADMOB### " + text + " ###ADMOB###");
+}
+
+// ============================================================================ set-up
+
+void AdmobManager::Start() {
+  StartFunctions();
+  StartSequence(ShowAppOpenAtStart());
+}
+
+void AdmobManager::OnEnable() {
+#ifdef TRUCK_ADS_HAVE_REGISTRY
+  updatedSubscription_ = FirebaseRemoteConfigHandler::RemoteConfigUpdated.Add(
+      Guard([this] { RemoteConfigUpdate(); }));
+  failedSubscription_ = FirebaseRemoteConfigHandler::RemoteConfigureFailed.Add(
+      Guard([this] { InitiliazeStuff(); }));
+#endif
+}
+
+void AdmobManager::OnDisable() {
+#ifdef TRUCK_ADS_HAVE_REGISTRY
+  FirebaseRemoteConfigHandler::RemoteConfigUpdated.Remove(updatedSubscription_);
+  FirebaseRemoteConfigHandler::RemoteConfigureFailed.Remove(failedSubscription_);
+#endif
+  updatedSubscription_ = failedSubscription_ = 0;
+}
+
+void AdmobManager::OnDestroy() {
+  if (appStateToken_) AppStateNotifier::Unsubscribe(appStateToken_);
+  appStateToken_ = 0;
+  // Views would otherwise stay on screen with nobody to hide them.
+  for (auto& v : _bannerViews)
+    if (v) v->Destroy();
+}
+
+void AdmobManager::StartFunctions() {
+  MobileAds::SetRaiseAdEventsOnMainThread(true);
+  if (!startStuffLoaded) {
+    SetupBanners();
+    SetupInterstitials();
+    SetupRewarded();
+    SetupRewardedInterstitials();
+    SetupAppOpen();
+    startStuffLoaded = true;
+  }
+  if (!_UseRemoteConfig || _TestMode) {
+    InitiliazeStuff();
+  } else {
+    // The consent step waits for the registry's failure event.
+    RegisterUnitKeys();
+    DictUpdated = true;
+  }
+}
+
+void AdmobManager::SetupBanners() {
+  ChooseIds(_BannerAdUnit, _TestMode, kTestBanner, _BannerAdId);
+  const int n = _BannerAdUnit.Length();
+  Resize(n, _bannerViews, _bannerLoaded);
+  _bannerShowing.assign(static_cast<std::size_t>(n), SlotFlag{});
+  _bannerShowingForAllADs.assign(static_cast<std::size_t>(n), SlotFlag{});
+}
+
+void AdmobManager::SetupInterstitials() {
+  ChooseIds(_InterstitialAdUnit, _TestMode, kTestInterstitial, InterstitialAdId);
+  Resize(_InterstitialAdUnit.Length(), _interstitialAd, isLoadingInterstitialAd);
+}
+
+void AdmobManager::SetupRewarded() {
+  ChooseIds(_RewardedAdUnit, _TestMode, kTestRewarded, RewardedAdId);
+  Resize(_RewardedAdUnit.Length(), _rewardedAd, isLoadingRewardedAd);
+}
+
+void AdmobManager::SetupRewardedInterstitials() {
+  ChooseIds(_RewardedInterstitalAdUnit, _TestMode, kTestRewardedInterstitial,
+            RewardedInterstitialAdId);
+  Resize(_RewardedInterstitalAdUnit.Length(), _rewardedInterstitialAd,
+         isLoadingRewardedInterstitialAd);
+}
+
+void AdmobManager::SetupAppOpen() {
+  ChooseIds(_AppOpenAdUnit, _TestMode, kTestAppOpen, _AppOpenAdId);
+  Resize(_AppOpenAdUnit.Length(), _appOpenAd, isLoadingAppopenAd);
+  if (!appStateToken_)
+    appStateToken_ = AppStateNotifier::Subscribe(
+        Guard([this](AppState s) { OnAppStateChanged(s); }));
+  for (int i = 0; i < _AppOpenAdUnit.Length(); ++i) LoadAppOpenAd(i);
+}
+
+void AdmobManager::RegisterUnitKeys() {
+#ifdef TRUCK_ADS_HAVE_REGISTRY
+  auto& dict = _firebaseRemoteConfigHandler->dict;
+  auto add = [&](const auto& units, const std::string& android, const std::string& ios) {
+    for (int i = 0; i < units.Length(); ++i) {
+      dict[android + I(i)] = Trim(units[i].ANDROID);
+      dict[ios + I(i)] = Trim(units[i].IOS);
+    }
+  };
+  add(_BannerAdUnit, "Admob_Banner_ANDROID_", "Admob_Banner_IOS_");
+  add(_InterstitialAdUnit, "Admob_Interstitial_ANDROID_", "Admob_Interstitial_IOS_");
+  add(_RewardedAdUnit, "Admob_Rewarded_ANDROID_", "Admob_Rewarded_IOS_");
+  add(_RewardedInterstitalAdUnit, "Admob_RewardedInterstital_ANDROID_",
+      "Admob_RewardedInterstital_IOS_");
+  add(_AppOpenAdUnit, "Admob_AppOpen_ANDROID", "Admob_AppOpen_IOS");
+#else
+  Log::Warning("[AdmobManager] remote advert units need the remote-config registry");
+#endif
+}
+
+void AdmobManager::RemoteConfigUpdate() {
+  if (!_UseRemoteConfig || _TestMode) return;
+#ifdef TRUCK_ADS_HAVE_REGISTRY
+  FirebaseRemoteConfigHandler& registry = *_firebaseRemoteConfigHandler;
+  auto assign = [&](auto& units, Array<std::string>& ids, const char* pattern) {
+    for (int j = 0; j < units.Length(); ++j) {
+      const std::string key = SlotKey(pattern, j);
+      ids[j] = registry.AddOrUpdateKey(key, ids[j], Trim(units[j].ANDROID));
+      units[j].ANDROID = registry.AddOrUpdateKey(key, units[j].ANDROID, Trim(units[j].ANDROID));
+    }
+  };
+  assign(_BannerAdUnit, _BannerAdId, "Admob_Banner_{0}_ANDROID");
+  assign(_InterstitialAdUnit, InterstitialAdId, "Admob_Interstitial_{0}_ANDROID");
+  assign(_RewardedAdUnit, RewardedAdId, "Admob_Rewarded_{0}_ANDROID");
+  assign(_RewardedInterstitalAdUnit, RewardedInterstitialAdId,
+         "Admob_RewardedInterstital_{0}_ANDROID");
+  assign(_AppOpenAdUnit, _AppOpenAdId, "Admob_AppOpen_{0}_ANDROID");
+  PrintStatus("Remote Config AssignRemoteConfigValues assigned");
+#endif
+}
+
+void AdmobManager::JsonDataUpdate() {
+  std::map<std::string, std::string> d;
+  auto add = [&](const auto& units, const char* android, const char* ios) {
+    for (int j = 0; j < units.Length(); ++j) {
+      d[SlotKey(android, j)] = Trim(units[j].ANDROID);
+      d[SlotKey(ios, j)] = Trim(units[j].IOS);
+    }
+  };
+  add(_BannerAdUnit, "Admob_Banner_{0}_ANDROID", "Admob_Banner_{0}_IOS");
+  add(_InterstitialAdUnit, "Admob_Interstitial_{0}_ANDROID", "Admob_Interstitial_{0}_IOS");
+  add(_RewardedAdUnit, "Admob_Rewarded_{0}_ANDROID", "Admob_Rewarded_{0}_IOS");
+  add(_RewardedInterstitalAdUnit, "Admob_RewardedInterstital_{0}_ANDROID",
+      "Admob_RewardedInterstital_{0}_IOS");
+  add(_AppOpenAdUnit, "Admob_AppOpen_{0}_ANDROID", "Admob_AppOpen_{0}_IOS");
+  tempdict = std::move(d);
+}
+
+void AdmobManager::InitiliazeStuff() {
+  deviceRam = Device::SystemMemorySize();
+  if (StopShowingAdsOnLowEndDevices && deviceRam < minRamSize_GB * 1024) {
+    lowRam = true;
+    return;
+  }
+  Start_UserConsent();
+}
+
+// ============================================================================ consent
+
+void AdmobManager::Start_UserConsent() {
+  if (Consent::ConsentInformation::CanRequestAds()) InitializeGoogleMobileAds();
+  else InitializeGoogleMobileAdsConsent();
+  PrintStatus(std::string("Consent CanRequestAds is ") +
+              TrueFalse(Consent::ConsentInformation::CanRequestAds()));
+}
+
+void AdmobManager::InitializeGoogleMobileAdsConsent() {
+  PrintStatus("InitializeGoogleMobileAdsConsent  Called");
+  GatherConsent();
+}
+
+void AdmobManager::GatherConsent() {
+  PrintStatus("Gathering consent.");
+  Consent::ConsentRequestParameters request;
+  request.tagForUnderAgeOfConsent = false;
+  if (_TestMode) request.debugSettings = Consent::ConsentDebugSettings{Consent::DebugGeography::EEA, {}};
+  Consent::ConsentInformation::Update(request, Guard([this](const Consent::FormError* error) {
+    if (error) {
+      InitializeGoogleMobileAds();
+      PrintStatus("Consent information update failed: " + error->message);
+      return;
+    }
+    PrintStatus("Consent information updated successfully.");
+    Consent::ConsentForm::LoadAndShowConsentFormIfRequired(
+        Guard([this](const Consent::FormError* formError) {
+          if (formError) {
+            InitializeGoogleMobileAds();
+            PrintStatus("Consent form handling failed:  " + formError->message);
+            return;
+          }
+          PrintStatus("Consent form handled successfully.");
+          InitializeGoogleMobileAds();
+          PrintStatus(Consent::ConsentInformation::CanRequestAds()
+                          ? "Consent obtained. Initializing ads..."
+                          : "Consent not obtained. Ads cannot be requested.");
+        }));
+  }));
+}
+
+void AdmobManager::OpenPrivacyOptions() {
+  Consent::ConsentForm::ShowPrivacyOptionsForm(Guard([this](const Consent::FormError* error) {
+    if (error) PrintStatus("Failed to show consent privacy form with error: " + error->message);
+    else PrintStatus("Privacy form opened successfully.");
+  }));
+}
+
+void AdmobManager::ResetConsentInformation() {
+  Consent::ConsentInformation::Reset();
+  GatherConsent();
+}
+
+void AdmobManager::InitializeGoogleMobileAds() {
+  MobileAds::Initialize(Guard([this](const InitializationStatus* status) {
+    if (_UseMediation && status)
+      for (const auto& [name, adapter] : status->adapters)
+        PrintStatus("Adapter: " + name +
+                    (adapter.state == AdapterState::NotReady ? " not ready." : " is initialized."));
+    PrintStatus(status ? "Google Mobile Ads initialization complete."
+                       : "Google Mobile Ads initialization failed.");
+    StartSequence(InitiliazeAdUnits());
+  }));
+  if (!_TestMode) {
+    RequestConfiguration config;
+    config.tagForChildDirectedTreatment = TagSetting::False;
+    config.tagForUnderAgeOfConsent = TagSetting::False;
+    config.publisherFirstPartyIdEnabled = false;
+    MobileAds::SetRequestConfiguration(config);
+  }
+}
+
+Sequence AdmobManager::InitiliazeAdUnits() {
+  for (int i = 0; i < _InterstitialAdUnit.Length(); ++i) {
+    RequestAndLoadInterstitialAd(i);
+    co_await WaitRealtime(2.0);
+  }
+  for (int i = 0; i < _RewardedAdUnit.Length(); ++i) {
+    RequestAndLoadRewardedAd(i);
+    co_await WaitRealtime(2.0);
+  }
+  for (int i = 0; i < _RewardedInterstitalAdUnit.Length(); ++i) {
+    RequestAndLoadRewarded_InterstitalAd(i);
+    co_await WaitRealtime(2.0);
+  }
+}
+
+Sequence AdmobManager::RequestTrackingAuthorization() {
+  if (!startStuffLoaded) {
+    SetupBanners();
+    SetupInterstitials();
+    SetupRewarded();
+    SetupRewardedInterstitials();
+    SetupAppOpen();
+    startStuffLoaded = true;
+  }
+  co_await NextFrame();
+}
+
+void AdmobManager::OnApplicationQuit() {
+  for (int i = 0; i < _interstitialAd.Length(); ++i) DestroyInterstitialAd(i);
+  for (int i = 0; i < _rewardedAd.Length(); ++i) DestroyRewardedAd(i);
+  for (int i = 0; i < _rewardedInterstitialAd.Length(); ++i) DestroyRewarded_InterstitalAd(i);
+  for (int i = 0; i < _appOpenAd.Length(); ++i) DestroyAppOpenAd(i);
+  PrintStatus("OnApplicationQuit");
+}
+
+void AdmobManager::LogLoadErrorDetails(const AdError& error) {
+  if (!_ExtraErrorLogs) return;
+  PrintStatus("Load error string: " + error.ToString());
+  PrintStatus("Response info: " + error.responseInfo);
+}
+
+void AdmobManager::ReportImpression(const AdValue* value, const std::string& unit, int adType) {
+  ReportAdImpression(value, static_cast<AdImpressionFormat>(adType),
+                     {unit, _UseMediation, Android_AppId});
+}
+
+// ============================================================================ banners
+
+void AdmobManager::Show_BannerAd(int index) {
+  PrintStatus("Show_BannerAd [" + I(index) + "] Called");
+  if (lowRam) return;
+  if (_bannerShowing[index]) {
+    PrintStatus("Already bannerShowing [" + I(index) + "] because _bannerShowing[" + I(index) +
+                "]==true");
+    return;
+  }
+  _bannerShowing[index] = true;
+  PrintStatus("_bannerLoaded[index] at index " + I(index) + " is " +
+              TrueFalse(_bannerLoaded[index]));
+  if (_bannerViews[index]) {
+    _bannerViews[index]->Show();
+    PrintStatus("Banner showb at index " + I(index));
+    return;
+  }
+  if (_bannerLoaded[index]) return;
+  LoadAndShow_BannerAd(index);
+  PrintStatus("Banner Not Loaded at index " + I(index) + " so loading to Show");
+}
+
+void AdmobManager::LoadAndShow_BannerAd(int index) {
+  PrintStatus("_Banner LoadAndShow called ");
+  if (lowRam) {
+    PrintStatus("LowRAM");
+    return;
+  }
+  if (_bannerViews[index]) {
+    Destroy_BannerAd(index);
+    // The view is gone by now, so its text is empty.
+    PrintStatus("returning Because _bannerViews[index] is not null");
+  }
+  LoadAndShow_BannerAd_UPDATED(index);
+}
+
+void AdmobManager::LoadAndShow_BannerAd_UPDATED(int index) {
+  if (lowRam) return;
+  auto view = BannerView::Create(_BannerAdId[index], _BannerAdUnit[index]._AdSize(),
+                                 _BannerAdUnit[index]._AdPosition);
+  _bannerViews[index] = view;
+  RegisterBannerEvents(index, *view);
+  view->LoadAd(AdRequest{});
+}
+
+void AdmobManager::RegisterBannerEvents(int index, BannerView& view) {
+  view.OnBannerAdLoaded.Subscribe(Guard([this, index] {
+    _bannerLoaded[index] = true;
+    if (!_bannerShowing[index]) {
+      if (_bannerViews[index]) _bannerViews[index]->Hide();
+      PrintStatus("OnBannerAdLoaded Called Hide Because _bannerShowing[index] == false");
+    }
+    PrintStatus("OnBannerAdLoaded");
+  }));
+  view.OnBannerAdLoadFailed.Subscribe(Guard([this, index](const AdError& error) {
+    _bannerLoaded[index] = false;
+    PrintStatus("_bannerViews " + I(index) + " Banner ad failed to load with error: " +
+                error.ToString());
+    LogLoadErrorDetails(error);
+  }));
+  view.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
+    ReportImpression(&value, _BannerAdId[index], 1);
+  }));
+}
+
+void AdmobManager::Hide_BannerAd(int index) {
+  PrintStatus("Hide_BannerAd [" + I(index) + "] Called");
+  _bannerShowing[index] = false;
+  if (_bannerViews[index]) {
+    _bannerViews[index]->Hide();
+    PrintStatus("Banner Hidden at index " + I(index));
+  }
+}
+
+void AdmobManager::Destroy_BannerAd(int index) {
+  PrintStatus("Destroy_BannerAd [" + I(index) + "] Called");
+  if (_bannerViews[index]) {
+    _bannerViews[index]->Destroy();
+    _bannerViews[index] = nullptr;
+    PrintStatus("Destroying Banner at " + I(index));
+  }
+  _bannerLoaded[index] = false;
+  _bannerShowing[index] = false;
+  _bannerShowingForAllADs[index] = false;
+}
+
+void AdmobManager::HideActiveBanners() {
+  PrintStatus("HideActiveBanners Called");
+  if (Advanced.HideAllBannersWhenFullScreenAdShown) {
+    for (int i = 0; i < _bannerViews.Length(); ++i)
+      if (_bannerViews[i] && _bannerShowing[i]) {
+        _bannerViews[i]->Hide();
+        _bannerShowing[i] = false;
+        _bannerShowingForAllADs[i] = true;
+      }
+  } else if (Advanced.OnlyHideTopBannersWhenAppOpenShown && isShowingAppopen) {
+    HideActiveBannersForAppOpen();
+  }
+}
+
+void AdmobManager::HideActiveBannersForAppOpen() {
+  if (Advanced.HideAllBannersWhenFullScreenAdShown) return;
+  for (int i = 0; i < _bannerViews.Length(); ++i) {
+    const AdPosition p = _BannerAdUnit[i]._AdPosition;
+    const bool top = p == AdPosition::Top || p == AdPosition::TopLeft || p == AdPosition::TopRight;
+    if (_bannerViews[i] && _bannerShowing[i] && top) {
+      _bannerViews[i]->Hide();
+      _bannerShowing[i] = false;
+      _bannerShowingForAllADs[i] = true;
+    }
+  }
+}
+
+void AdmobManager::ShowActiveBanners() {
+  PrintStatus("ShowActiveBanners Called");
+  for (int i = 0; i < _bannerViews.Length(); ++i)
+    if (_bannerViews[i] && _bannerShowingForAllADs[i]) {
+      _bannerViews[i]->Show();
+      _bannerShowing[i] = true;
+      _bannerShowingForAllADs[i] = false;
+    }
+}
+
+// ============================================================================ interstitial
+
+void AdmobManager::RequestAndLoadInterstitialAd(int index) {
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  if (isLoadingInterstitialAd[index]) {
+    PrintStatus("_Already Loading Interstitial");
+    return;
+  }
+  isLoadingInterstitialAd[index] = true;
+  if (_interstitialAd[index]) {
+    _interstitialAd[index]->Destroy();
+    _interstitialAd[index] = nullptr;
+  }
+  InterstitialAd::Load(InterstitialAdId[index], AdRequest{},
+                       Guard([this, index](std::shared_ptr<InterstitialAd> ad, const AdError* error) {
+                         if (error) {
+                           isLoadingInterstitialAd[index] = false;
+                           PrintStatus("Interstitial ad " + I(index) +
+                                       " failed to load an ad with error : " + error->ToString());
+                           LogLoadErrorDetails(*error);
+                           return;
+                         }
+                         if (!ad) {
+                           isLoadingInterstitialAd[index] = false;
+                           PrintStatus("Unexpected error: Interstitial ad  " + I(index) +
+                                       " load event fired with null ad and null error.");
+                           return;
+                         }
+                         _interstitialAd[index] = ad;
+                         RegisterInterstitialEvents(index, *ad);
+                       }));
+}
+
+void AdmobManager::ShowInterstitialAd(int index) {
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  auto ad = _interstitialAd[index];
+  if (!ad || !ad->CanShowAd()) {
+    RequestAndLoadInterstitialAd(index);
+    PrintStatus("Interstitial ad at index " + I(index) + " is not ready yet so Loading it");
+    return;
+  }
+  CanShowAppOpen = false;
+  FullScreenAd_Shown.Raise();
+  ad->Show();
+  if (auto* facade = AdsController::Instance.get()) facade->OnShowInterstitialAd.Invoke();
+  PrintStatus("Showing Interstitial Ad index " + I(index));
+}
+
+void AdmobManager::RegisterInterstitialEvents(int index, InterstitialAd& ad) {
+  ad.OnAdFullScreenContentOpened.Subscribe(Guard([this, index] {
+    PrintStatus("Interstitial ad " + I(index) + " full screen content Opened. ");
+  }));
+  auto closed = [this, index](const std::string& line) {
+    isLoadingInterstitialAd[index] = false;
+    CanShowAppOpen = true;
+    RequestAndLoadInterstitialAd(index);
+    FullScreenAd_Closed.Raise();
+    PrintStatus(line);
+  };
+  ad.OnAdFullScreenContentClosed.Subscribe(Guard([closed, index] {
+    closed("Interstitial ad " + I(index) + " full screen content Closed. ");
+  }));
+  ad.OnAdFullScreenContentFailed.Subscribe(Guard([closed, index](const AdError& error) {
+    closed("Interstitial ad " + I(index) + " failed to open full screen content with error : " +
+           error.ToString());
+  }));
+  ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
+    ReportImpression(&value, InterstitialAdId[index], 2);
+  }));
+}
+
+void AdmobManager::DestroyInterstitialAd(int index) {
+  if (_interstitialAd[index]) {
+    _interstitialAd[index]->Destroy();
+    _interstitialAd[index] = nullptr;
+  }
+}
+
+// ============================================================================ rewarded
+
+void AdmobManager::RequestAndLoadRewardedAd(int index) {
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  if (isLoadingRewardedAd[index]) {
+    PrintStatus("_RewardedAdUnit Already Loading");
+    return;
+  }
+  isLoadingRewardedAd[index] = true;
+  if (_rewardedAd[index]) {
+    _rewardedAd[index]->Destroy();
+    _rewardedAd[index] = nullptr;
+  }
+  RewardedAd::Load(RewardedAdId[index], AdRequest{},
+                   Guard([this, index](std::shared_ptr<RewardedAd> ad, const AdError* error) {
+                     if (error) {
+                       isLoadingRewardedAd[index] = false;
+                       PrintStatus("Rewarded ad failed to load an ad with error : " +
+                                   error->ToString());
+                       LogLoadErrorDetails(*error);
+                       return;
+                     }
+                     if (!ad) {
+                       isLoadingRewardedAd[index] = false;
+                       PrintStatus(
+                           "Unexpected error: Rewarded load event fired with null ad and null "
+                           "error.");
+                       return;
+                     }
+                     _rewardedAd[index] = ad;
+                     RegisterRewardedEvents(index, *ad);
+                   }));
+}
+
+void AdmobManager::ShowRewardedAd(int index, std::function<void()> reward,
+                                  std::function<void()> failed) {
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  auto ad = _rewardedAd[index];
+  if (!ad || !ad->CanShowAd()) {
+    if (failed) failed();
+    RequestAndLoadRewardedAd(index);
+    PrintStatus("Rewarded ad at index " + I(index) + " is not ready yet so Loading it");
+    return;
+  }
+  CanShowAppOpen = false;
+  FullScreenAd_Shown.Raise();
+  ad->Show(Guard([reward](const Reward&) {
+    if (reward) reward();
+  }));
+  if (auto* facade = AdsController::Instance.get()) facade->OnShowRewardedAd.Invoke();
+  PrintStatus("Showing Rewarded Ad index " + I(index));
+}
+
+void AdmobManager::RegisterRewardedEvents(int index, RewardedAd& ad) {
+  ad.OnAdFullScreenContentOpened.Subscribe(
+      Guard([this] { PrintStatus("Rewarded ad full screen content Opened."); }));
+  auto closed = [this, index](const std::string& line) {
+    isLoadingRewardedAd[index] = false;
+    CanShowAppOpen = true;
+    RequestAndLoadRewardedAd(index);
+    FullScreenAd_Closed.Raise();
+    PrintStatus(line);
+  };
+  ad.OnAdFullScreenContentClosed.Subscribe(
+      Guard([closed] { closed("Rewarded ad full screen content Closed."); }));
+  ad.OnAdFullScreenContentFailed.Subscribe(Guard([closed](const AdError& error) {
+    closed("Rewarded ad failed to open full screen content with error : " + error.ToString());
+  }));
+  ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
+    ReportImpression(&value, RewardedAdId[index], 3);
+  }));
+}
+
+void AdmobManager::DestroyRewardedAd(int index) {
+  if (_rewardedAd[index]) {
+    _rewardedAd[index]->Destroy();
+    _rewardedAd[index] = nullptr;
+  }
+}
+
+// ============================================================================ rewarded interstitial
+
+void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  if (isLoadingRewardedInterstitialAd[index]) {
+    PrintStatus("_RewardedInterstitalAdUnit is loading");
+    return;
+  }
+  isLoadingRewardedInterstitialAd[index] = true;
+  if (_rewardedInterstitialAd[index]) {
+    _rewardedInterstitialAd[index]->Destroy();
+    _rewardedInterstitialAd[index] = nullptr;
+    PrintStatus("Destroying rewardedInterstitial Ad at " + I(index));
+  }
+  RewardedInterstitialAd::Load(
+      RewardedInterstitialAdId[index], AdRequest{},
+      Guard([this, index](std::shared_ptr<RewardedInterstitialAd> ad, const AdError* error) {
+        if (error) {
+          isLoadingRewardedInterstitialAd[index] = false;
+          PrintStatus("RewardedInterstital ad failed to load with error: " + error->message);
+          LogLoadErrorDetails(*error);
+          return;
+        }
+        if (!ad) {
+          isLoadingRewardedInterstitialAd[index] = false;
+          PrintStatus("RewardedInterstital ad failed to load.");
+          return;
+        }
+        _rewardedInterstitialAd[index] = ad;
+        RegisterRewardedInterstitialEvents(index, *ad);
+      }));
+}
+
+void AdmobManager::ShowRewardedInterstitalAd(int index, std::function<void()> reward,
+                                             std::function<void()> failed) {
+  if (_RewardedInterstitalAdUnit.empty()) {
+    PrintStatus("_RewardedInterstitalAdUnit is Null");
+    return;
+  }
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  auto ad = _rewardedInterstitialAd[index];
+  if (!ad || !ad->CanShowAd()) {
+    if (failed) failed();
+    RequestAndLoadRewarded_InterstitalAd(index);
+    PrintStatus("Rewarded Interstitial ad at index" + I(index) + " is not ready yet so Loading it");
+    return;
+  }
+  CanShowAppOpen = false;
+  FullScreenAd_Shown.Raise();
+  if (auto* facade = AdsController::Instance.get()) facade->OnShowRewardedInterstitialAd.Invoke();
+  ad->Show(Guard([reward](const Reward&) {
+    if (reward) reward();
+  }));
+  PrintStatus("Showing Rewarded Interstitial Ad index " + I(index));
+}
+
+void AdmobManager::RegisterRewardedInterstitialEvents(int index, RewardedInterstitialAd& ad) {
+  ad.OnAdFullScreenContentOpened.Subscribe(
+      Guard([this] { PrintStatus("Rewarded interstitial ad full screen content Opened."); }));
+  auto closed = [this, index](const std::string& line) {
+    isLoadingRewardedInterstitialAd[index] = false;
+    CanShowAppOpen = true;
+    RequestAndLoadRewarded_InterstitalAd(index);
+    FullScreenAd_Closed.Raise();
+    PrintStatus(line);
+  };
+  ad.OnAdFullScreenContentClosed.Subscribe(
+      Guard([closed] { closed("Rewarded interstitial ad full screen content closed."); }));
+  ad.OnAdFullScreenContentFailed.Subscribe(Guard([closed](const AdError& error) {
+    closed("Rewarded interstitial ad failed to open full screen content with error : " +
+           error.ToString());
+  }));
+  ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
+    ReportImpression(&value, RewardedInterstitialAdId[index], 4);
+  }));
+}
+
+void AdmobManager::DestroyRewarded_InterstitalAd(int index) {
+  if (_rewardedInterstitialAd[index]) {
+    _rewardedInterstitialAd[index]->Destroy();
+    _rewardedInterstitialAd[index] = nullptr;
+  }
+}
+
+// ============================================================================ app open
+
+void AdmobManager::LoadAppOpenAd(int index) {
+  PrintStatus("LoadAppOpenAd Called");
+  if (_AppOpenAdId[index].empty()) {
+    PrintStatus("ADMOB _AppOpenAdId " + I(index) + " is Empty, Returning");
+    return;
+  }
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  if (!CanShowAppOpen) {
+    PrintStatus("CanShowAppOpen =false");
+    return;
+  }
+  if (isLoadingAppopenAd[index]) {
+    PrintStatus("isLoadingAppopenAd = true");
+    return;
+  }
+  isLoadingAppopenAd[index] = true;
+  if (_appOpenAd[index]) {
+    _appOpenAd[index]->Destroy();
+    _appOpenAd[index] = nullptr;
+    PrintStatus("_appOpenAd is Not Null and you are Loading again, Destroying");
+  }
+  AppOpenAd::Load(_AppOpenAdId[index], AdRequest{},
+                  Guard([this, index](std::shared_ptr<AppOpenAd> ad, const AdError* error) {
+                    if (error) {
+                      isLoadingAppopenAd[index] = false;
+                      PrintStatus("App open ad failed to load an ad with error : " +
+                                  error->ToString());
+                      LogLoadErrorDetails(*error);
+                      return;
+                    }
+                    if (!ad) {
+                      isLoadingAppopenAd[index] = false;
+                      PrintStatus(
+                          "Unexpected error: App open ad load event fired with  null ad and null "
+                          "error.");
+                      return;
+                    }
+                    _appOpenAd[index] = ad;
+                    _expireTime = Time::Now().AddSeconds(TIMEOUT);
+                    RegisterAppOpenEvents(index, *ad);
+                    PrintStatus("App open ad loaded ");
+                  }));
+}
+
+void AdmobManager::ShowAppOpenAdIfAvailable(int index) {
+  if (_AppOpenAdUnit.empty()) {
+    PrintStatus("ADMOB _AppOpenAdUnit is Empty, Returning");
+    return;
+  }
+  if (_AppOpenAdId[index].empty()) {
+    PrintStatus("ADMOB _AppOpenAdId at index " + I(index) + " is Empty, Returning");
+    return;
+  }
+  // Spacing is measured on the monotonic clock: a wall clock that only counts whole seconds
+  // (or is set back) would let two calls 1.5 s apart through.
+  const double nowReal = Time::realtimeSinceStartup();
+  if (nowReal - lastAppOpenAttemptRealtime_ < _appOpenDebounceTime) {
+    PrintStatus("AppOpenAd call debounced");
+    return;
+  }
+  lastAppOpenAttemptRealtime_ = nowReal;
+  _lastAppOpenAdShownTime = Time::Now();
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  if (!CanShowAppOpen) {
+    PrintStatus("CanShowAppOpen = false so returning");
+    return;
+  }
+  if (Time::Now() > _expireTime) {
+    if (_appOpenAd[index]) {
+      _appOpenAd[index]->Destroy();
+      _appOpenAd[index] = nullptr;
+      // The expired advert no longer counts as loaded; without this the new load is refused.
+      isLoadingAppopenAd[index] = false;
+    }
+    LoadAppOpenAd(index);
+    PrintStatus("DateTime.Now > _expireTime ");
+    return;
+  }
+  auto ad = _appOpenAd[index];
+  if (ad && ad->CanShowAd()) {
+    isLoadingAppopenAd[index] = false;
+    isShowingAppopen = true;
+    CanShowAppOpen = false;
+    FullScreenAd_Shown.Raise();
+    if (auto* facade = AdsController::Instance.get()) facade->OnShowAppOpen.Invoke();
+    ad->Show();
+    PrintStatus("Showing AppOpen Ad.");
+    return;
+  }
+  PrintStatus("Cant Showing AppOpen Ad.");
+  LoadAppOpenAd(index);
+}
+
+void AdmobManager::RegisterAppOpenEvents(int index, AppOpenAd& ad) {
+  ad.OnAdFullScreenContentOpened.Subscribe(
+      Guard([this] { PrintStatus("App open ad full screen content Opened."); }));
+  auto closed = [this, index](const std::string& line) {
+    isLoadingAppopenAd[index] = false;
+    isShowingAppopen = false;
+    CanShowAppOpen = true;
+    FullScreenAd_Closed.Raise();
+    // Dropped, not destroyed: the next load replaces it.
+    _appOpenAd[index] = nullptr;
+    PrintStatus(line);
+  };
+  ad.OnAdFullScreenContentClosed.Subscribe(
+      Guard([closed] { closed("App open ad full screen content Closed."); }));
+  ad.OnAdFullScreenContentFailed.Subscribe(Guard([closed](const AdError& error) {
+    closed("App open ad failed to open full screen content with error : " + error.ToString());
+  }));
+  ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
+    ReportImpression(&value, _AppOpenAdId[index], 5);
+  }));
+}
+
+void AdmobManager::DestroyAppOpenAd(int index) {
+  PrintStatus("DestroyAppOpenAd CAlled.");
+  if (_AppOpenAdId[index].empty()) {
+    PrintStatus("ADMOB _AppOpenAdId is Empty, Returning");
+    return;
+  }
+  if (_appOpenAd[index]) {
+    _appOpenAd[index]->Destroy();
+    _appOpenAd[index] = nullptr;
+    PrintStatus("Destroying app open ad.");
+  }
+}
+
+void AdmobManager::OnAppStateChanged(AppState state) {
+  if (lowRam) {
+    PrintStatus("LowRAM so returning without destroy banner");
+    return;
+  }
+  if (state == AppState::Background) LoadAppOpenAd(0);
+  else if (!isShowingAppopen) ShowAppOpenAdIfAvailable(0);
+  PrintStatus(std::string("App State changed to : ") + ToString(state));
+}
+
+Sequence AdmobManager::ShowAppOpenAtStart() {
+  if (_AppOpenAdUnit.empty()) {
+    PrintStatus("ADMOB _AppOpenAdUnit is Empty, Returning");
+    co_return;
+  }
+  while (true) {
+    co_await Wait(1.0);
+    if (_appOpenAd[0]) {
+      if (CanShowAppOpenAtStartup && SceneManager::ActiveSceneBuildIndex() == 0)
+        ShowAppOpenAdIfAvailable(0);
+      CanShowAppOpenAtStartup = false;
+      co_return;
+    }
+  }
+}
+
+// ============================================================================ scene data
+
+void FieldTraits<_bannerAd>::Read(FieldReader& r, _bannerAd& v) {
+  if (auto* m = r.Member("ANDROID")) ReadField(*m, v.ANDROID);
+  if (auto* m = r.Member("IOS")) ReadField(*m, v.IOS);
+  if (auto* m = r.Member("_AdPosition")) ReadField(*m, v._AdPosition);
+  if (auto* m = r.Member("adSize")) ReadField(*m, v.adSize);
+}
+
+namespace {
+template <class T>
+void ReadUnit(FieldReader& r, T& v) {
+  if (auto* m = r.Member("ANDROID")) ReadField(*m, v.ANDROID);
+  if (auto* m = r.Member("IOS")) ReadField(*m, v.IOS);
+}
+}  // namespace
+
+void FieldTraits<_InterstitialAd>::Read(FieldReader& r, _InterstitialAd& v) { ReadUnit(r, v); }
+void FieldTraits<_RewardedAd>::Read(FieldReader& r, _RewardedAd& v) { ReadUnit(r, v); }
+void FieldTraits<_RewardedInterstitalAd>::Read(FieldReader& r, _RewardedInterstitalAd& v) {
+  ReadUnit(r, v);
+}
+void FieldTraits<_appOpen>::Read(FieldReader& r, _appOpen& v) { ReadUnit(r, v); }
+void FieldTraits<advanced>::Read(FieldReader& r, advanced& v) {
+  if (auto* m = r.Member("HideAllBannersWhenFullScreenAdShown"))
+    ReadField(*m, v.HideAllBannersWhenFullScreenAdShown);
+  if (auto* m = r.Member("OnlyHideTopBannersWhenAppOpenShown"))
+    ReadField(*m, v.OnlyHideTopBannersWhenAppOpenShown);
+}
+
+namespace {
+template <class B>
+void RegisterRegistryField(B& c) {
+#ifdef TRUCK_ADS_HAVE_REGISTRY
+  c.Field("_firebaseRemoteConfigHandler", &AdmobManager::_firebaseRemoteConfigHandler);
+#else
+  (void)c;
+#endif
+}
+}  // namespace
+
+TRUCK_REGISTER_COMPONENT(AdmobManager, [](auto& c) {
+  RegisterRegistryField(c);
+  c.Field("_UseMediation", &AdmobManager::_UseMediation);
+  c.Field("_ExtraErrorLogs", &AdmobManager::_ExtraErrorLogs);
+  c.Field("_UseRemoteConfig", &AdmobManager::_UseRemoteConfig);
+  c.Field("Android_AppId", &AdmobManager::Android_AppId);
+  c.Field("IOS_AppId", &AdmobManager::IOS_AppId);
+  c.Field("_TestMode", &AdmobManager::_TestMode);
+  c.Field("StopShowingAdsOnLowEndDevices", &AdmobManager::StopShowingAdsOnLowEndDevices);
+  c.Field("minRamSize_GB", &AdmobManager::minRamSize_GB);
+  c.Field("Advanced", &AdmobManager::Advanced);
+  c.Field("_BannerAdUnit", &AdmobManager::_BannerAdUnit);
+  c.Field("_InterstitialAdUnit", &AdmobManager::_InterstitialAdUnit);
+  c.Field("_RewardedAdUnit", &AdmobManager::_RewardedAdUnit);
+  c.Field("_RewardedInterstitalAdUnit", &AdmobManager::_RewardedInterstitalAdUnit);
+  c.Field("_AppOpenAdUnit", &AdmobManager::_AppOpenAdUnit);
+  c.Field("CanShowAppOpen", &AdmobManager::CanShowAppOpen);
+  c.Field("CanShowAppOpenAtStartup", &AdmobManager::CanShowAppOpenAtStartup);
+  c.Op("InitiliazeStuff", &AdmobManager::InitiliazeStuff);
+  c.Op("RemoteConfigUpdate", &AdmobManager::RemoteConfigUpdate);
+  c.Op("OpenPrivacyOptions", &AdmobManager::OpenPrivacyOptions);
+  c.Op("ResetConsentInformation", &AdmobManager::ResetConsentInformation);
+  c.Op("JsonDataUpdate", &AdmobManager::JsonDataUpdate);
+  c.Op("Show_BannerAd", &AdmobManager::Show_BannerAd);
+  c.Op("Hide_BannerAd", &AdmobManager::Hide_BannerAd);
+  c.Op("Destroy_BannerAd", &AdmobManager::Destroy_BannerAd);
+  c.Op("LoadAndShow_BannerAd", &AdmobManager::LoadAndShow_BannerAd);
+  c.Op("HideActiveBanners", &AdmobManager::HideActiveBanners);
+  c.Op("ShowActiveBanners", &AdmobManager::ShowActiveBanners);
+  c.Op("RequestAndLoadInterstitialAd", &AdmobManager::RequestAndLoadInterstitialAd);
+  c.Op("ShowInterstitialAd", &AdmobManager::ShowInterstitialAd);
+  c.Op("DestroyInterstitialAd", &AdmobManager::DestroyInterstitialAd);
+  c.Op("RequestAndLoadRewardedAd", &AdmobManager::RequestAndLoadRewardedAd);
+  c.Op("DestroyRewardedAd", &AdmobManager::DestroyRewardedAd);
+  c.Op("RequestAndLoadRewarded_InterstitalAd", &AdmobManager::RequestAndLoadRewarded_InterstitalAd);
+  c.Op("DestroyRewarded_InterstitalAd", &AdmobManager::DestroyRewarded_InterstitalAd);
+  c.Op("LoadAppOpenAd", &AdmobManager::LoadAppOpenAd);
+  c.Op("ShowAppOpenAdIfAvailable", &AdmobManager::ShowAppOpenAdIfAvailable);
+  c.Op("DestroyAppOpenAd", &AdmobManager::DestroyAppOpenAd);
+});
+
+}  // namespace truck
