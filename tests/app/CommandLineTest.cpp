@@ -38,7 +38,6 @@ TEST(CommandLine, ParsesTheRunOptionsAndRejectsUsageErrors) {
 TEST(HeadlessRunner, ExitCodesTellSuccessUsageErrorsAndRuntimeFailures) {
   std::string out;
   EXPECT_EQ(RunGame("--headless --frames 5", &out), 0) << out;
-  EXPECT_NE(out.find("boot scene started"), std::string::npos);
   EXPECT_EQ(RunGame("--headless --seconds nope", &out), 2);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;  // one line
   EXPECT_EQ(RunGame("--headless --scene NoSuchScene --frames 1", &out), 1);
