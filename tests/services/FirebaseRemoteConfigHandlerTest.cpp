@@ -2,6 +2,7 @@
 
 #include "RemoteConfigFixture.h"
 #include "platform/RemoteConfig.h"
+#include "runtime/SceneLoader.h"
 #include "services/AdsRegistryFacts.h"
 #include "services/FirebaseRemoteConfigHandler.h"
 
@@ -279,6 +280,27 @@ TEST_F(RegistryTest, ASecondRegistryStaysInertAndTheFirstPersists) {
   LoadBuilt("Menu", [] { GameObject::Create("Menu"); });
   EXPECT_EQ(H::Instance.get(), first);
   EXPECT_EQ(runtime.Find("Second"), nullptr);
+}
+
+}  // namespace
+}  // namespace truck
+
+namespace truck {
+namespace {
+
+TEST_F(RegistryTest, TheCheckSceneFileMirrorsItsKeysFromTheBundledTemplate) {
+  Install(BundledTemplatePath());
+  runtime.scenes().Add("RemoteConfigCheck", SceneFilePreparation(ContentDir() / "scenes" / "RemoteConfigCheck.json"));
+  ASSERT_TRUE(runtime.LoadNow("RemoteConfigCheck"));
+  Frames(5);
+  H* h = H::Instance.get();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->RemoteData.Length(), 3);
+  EXPECT_EQ(h->GetRemoteDataValueByString("ads_enabled"), "True");
+  EXPECT_EQ(h->GetRemoteDataValueByString("interstitial_ad_trucks_unlock"), "False");
+  // The check component ran the switch update beside it.
+  EXPECT_TRUE(AdsRemoteCheck::configFetchedSuccessfully);
+  EXPECT_EQ(Log::Count("✅ Remote Config fetched successfully:"), 1u);
 }
 
 }  // namespace
