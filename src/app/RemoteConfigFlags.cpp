@@ -9,7 +9,7 @@ namespace truck {
 namespace {
 const bool sourceFlag = RegisterFlag(
     {"--remote-config", "SOURCE",
-     "remote-config server: a template file or an http:// URL (default content/remote_config.json)"});
+     "remote-config server: a template file or an http:// URL (default remote_config.json of the content directory)"});
 const bool faultFlag = RegisterFlag(
     {"--remote-config-fault", "FAULT",
      "inject a remote-config fault: deps-unavailable, fetch-fail, throttle or pending (settings "

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Log.h"
+
 namespace truck {
 
 enum class TaskStatus { Pending, Completed, Faulted, Cancelled };
@@ -93,7 +95,7 @@ class Task {
   const std::string& Exception() const { return s_->error; }
 
   // Runs `f(task)` on the main thread once this task has an outcome; returns the task of f's
-  // result. An exception thrown by `f` faults the returned task.
+  // result. An exception thrown by `f` faults the returned task (with an error log).
   template <class F>
   auto ContinueWithOnMainThread(F f) -> typename detail::TaskOf<std::invoke_result_t<F, Task>>::type {
     using R = std::invoke_result_t<F, Task>;
@@ -109,6 +111,8 @@ class Task {
         }
         nextState->Finish(TaskStatus::Completed);
       } catch (const std::exception& e) {
+        // Like any unguarded operation, a failing continuation ends with an error log.
+        Log::Error(std::string("task continuation failed: ") + e.what());
         nextState->error = e.what();
         nextState->Finish(TaskStatus::Faulted);
       }

@@ -3,6 +3,11 @@
 // its debug switch (the registry's diagnostics print only then), and the two facts about the
 // advert manager that its start check needs. The facade implements this and installs itself
 // while it is the live instance; with nothing installed the registry sees no facade.
+//
+//   class AdsController : public Component, public AdsRegistryFacts { ... };
+//   void AdsController::Awake() {
+//     AdsRegistryFacts::Install(std::dynamic_pointer_cast<AdsRegistryFacts>(shared_from_this()));
+//   }
 #include <memory>
 
 namespace truck {

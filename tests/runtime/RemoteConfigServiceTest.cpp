@@ -110,6 +110,7 @@ TEST_F(RemoteConfigTest, ContinuationsRunAtAFrameAndChainInOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second 42"}));
   EXPECT_TRUE(failed.IsFaulted());
   EXPECT_EQ(failed.Exception(), "boom");
+  EXPECT_TRUE(Log::Contains("task continuation failed: boom"));
   // A continuation added to a finished task still waits for a frame.
   bool ran = false;
   doubled.ContinueWithOnMainThread([&](Task<int>) { ran = true; });

@@ -14,6 +14,7 @@
 
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/Settings.h"
 #include "runtime/TaskQueue.h"
 #include "runtime/remoteconfig/Template.h"
@@ -136,7 +137,8 @@ std::string DefaultText(const DefaultValue& value) {
 
 // --- options --------------------------------------------------------------------------------
 
-std::string BundledTemplatePath() { return std::string(TRUCK_SOURCE_DIR) + "/content/remote_config.json"; }
+// Looked up at each fetch, so that `--content DIR` (applied after the backend is installed) holds.
+std::string BundledTemplatePath() { return (ContentDir() / "remote_config.json").string(); }
 
 bool IsHttpSource(const std::string& source) { return Lower(source.substr(0, 7)) == "http://"; }
 

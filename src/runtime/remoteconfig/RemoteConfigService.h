@@ -41,7 +41,7 @@ struct RemoteConfigOptions {
   static RemoteConfigOptions FromSettings(std::string& error);
 };
 
-// The template shipped with the game.
+// The template shipped with the game: remote_config.json of the content directory.
 std::string BundledTemplatePath();
 bool IsHttpSource(const std::string& source);
 
