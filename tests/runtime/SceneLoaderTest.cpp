@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "TestRuntime.h"
 #include "platform/UI.h"
@@ -171,6 +172,8 @@ const BrokenCase kBroken[] = {
       "A: Nothing: unknown component class"}},
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class BrokenSceneTest : public testing::RuntimeTest,
                         public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -238,7 +241,8 @@ int RunBinary(const std::string& args, std::string* out = nullptr) {
 }
 
 TEST(ValidateCommand, ExitCodeAndEveryErrorListed) {
-  const fs::path dir = fs::temp_directory_path() / "truck-validate-test";
+  const fs::path dir =
+      fs::temp_directory_path() / ("truck-validate-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "A.json") << R"({"objects": [{"name": "A"}]})";

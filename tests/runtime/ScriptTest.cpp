@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "TestRuntime.h"
 #include "platform/UI.h"
@@ -63,6 +64,8 @@ const TapCase kTaps[] = {
     {"NotInteractable", true, true, false, true, "[Script] tap ignored: Menu/Go is not interactable"},
     {"Disabled", true, true, true, false, "[Script] tap ignored: Menu/Go is disabled"},
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class TapTest : public ScriptTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -192,9 +195,10 @@ TEST(ScriptRun, DemoMenuScriptPassesAndAFailingOneExitsOne) {
                          "/scripts/ui-demo.txt > /dev/null")
                             .c_str()),
             0);
-  const auto script = std::filesystem::temp_directory_path() / "truck-failing.script";
+  const std::string pid = std::to_string(::getpid());
+  const auto script = std::filesystem::temp_directory_path() / ("truck-failing-" + pid + ".script");
   std::ofstream(script) << "tap Canvas/Play\nexpect-text Canvas/Status Ready\n";
-  const auto out = std::filesystem::temp_directory_path() / "truck-failing.out";
+  const auto out = std::filesystem::temp_directory_path() / ("truck-failing-" + pid + ".out");
   int status = std::system((bin + " --headless --log-level off --scene UIDemo --script " +
                             script.string() + " 2> " + out.string())
                                .c_str());
