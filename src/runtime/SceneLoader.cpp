@@ -98,7 +98,8 @@ class Expander {
       : templates_(templates), file_(file), errors_(errors) {}
 
   // `asPath` names the instance while its template is expanded, so errors point at it.
-  json Expand(const json& def, const std::string& parentPath, const std::string* asPath = nullptr) {
+  // Moves what it uses out of `def`.
+  json Expand(json& def, const std::string& parentPath, const std::string* asPath = nullptr) {
     if (!def.is_object()) {
       Error(parentPath, "", std::string("an object must be a JSON object, not ") + TypeName(def));
       return json::object();
@@ -124,7 +125,8 @@ class Expander {
           } else {
             const std::size_t errorsBefore = errors_.size();
             stack_.push_back(name);
-            base = Expand((*templates_)[name], parentPath, &path);
+            json definition = (*templates_)[name];
+            base = Expand(definition, parentPath, &path);
             stack_.pop_back();
             if (errors_.size() == errorsBefore) cache_.emplace(name, base);
           }
@@ -145,11 +147,11 @@ class Expander {
     return parentPath.empty() ? name : parentPath + "/" + name;
   }
 
-  void Apply(json& base, const json& def, const std::string& path) {
-    for (const auto& [key, value] : def.items()) {
+  void Apply(json& base, json& def, const std::string& path) {
+    for (auto&& [key, value] : def.items()) {
       if (key == "template") continue;
       if (key == "name" || key == "tag" || key == "active") {
-        base[key] = value;
+        base[key] = std::move(value);
       } else if (key == "transform") {
         if (!value.is_object()) {
           Error(path, "transform", std::string("expected an object, got ") + TypeName(value));
@@ -157,7 +159,7 @@ class Expander {
         }
         json& t = base["transform"];
         if (!t.is_object()) t = json::object();
-        for (const auto& [tk, tv] : value.items()) t[tk] = tv;
+        for (auto&& [tk, tv] : value.items()) t[tk] = std::move(tv);
       } else if (key == "components") {
         if (!value.is_array()) {
           Error(path, "components", std::string("expected an array, got ") + TypeName(value));
@@ -165,7 +167,7 @@ class Expander {
         }
         json& list = base["components"];
         if (!list.is_array()) list = json::array();
-        for (const auto& c : value) {
+        for (auto& c : value) {
           if (!c.is_object() || c.size() != 1 || !c.begin().value().is_object()) {
             Error(path, "components", "a component is written {\"Class\": {fields}}");
             continue;
@@ -175,10 +177,10 @@ class Expander {
             return e.is_object() && e.contains(cls);
           });
           if (same == list.end()) {
-            list.push_back(c);
+            list.push_back(std::move(c));
           } else {
             json& fields = (*same)[cls];
-            for (const auto& [fk, fv] : c.begin().value().items()) fields[fk] = fv;
+            for (auto&& [fk, fv] : c.begin().value().items()) fields[fk] = std::move(fv);
           }
         }
       } else if (key == "children") {
@@ -188,7 +190,7 @@ class Expander {
         }
         json& list = base["children"];
         if (!list.is_array()) list = json::array();
-        for (const auto& ch : value) {
+        for (auto& ch : value) {
           json* same = nullptr;
           if (ch.is_object() && !ch.contains("template"))
             if (auto n = ch.find("name"); n != ch.end() && n->is_string())
@@ -197,8 +199,12 @@ class Expander {
                   same = &e;
                   break;
                 }
-          if (same) Apply(*same, ch, path + "/" + ch["name"].get<std::string>());
-          else list.push_back(Expand(ch, path));
+          if (same) {
+            const std::string childPath = path + "/" + ch["name"].get<std::string>();
+            Apply(*same, ch, childPath);
+          } else {
+            list.push_back(Expand(ch, path));
+          }
         }
       } else {
         Error(path, key, "unknown object property (name, tag, active, transform, components, "
@@ -551,7 +557,7 @@ std::shared_ptr<PreparedScene> PrepareSceneText(std::string_view text, const std
   }
   Expander expander(templates, file, errors);
   scene->expanded = json::array();
-  for (const auto& def : *objects) scene->expanded.push_back(expander.Expand(def, ""));
+  for (auto& def : *objects) scene->expanded.push_back(expander.Expand(def, ""));
   if (errors.size() != before) return nullptr;
 
   PlanBuilder builder(file, errors);
