@@ -1,0 +1,34 @@
+#pragma once
+// The rendering data of one runtime that is not in a component: the named shared materials, the
+// scene's render settings, the enabled cameras and the reflection probes with renders in flight.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Rendering.h"
+#include "runtime/RuntimeSystem.h"
+
+namespace truck {
+
+class Runtime;
+
+class RenderState : public RuntimeSystem {
+ public:
+  static RenderState& Of(Runtime& runtime);
+  static RenderState& Current();
+
+  RenderSettingsState settings;
+  int environmentUpdates = 0;  // DynamicGI::UpdateEnvironment calls
+  // Headless runs finish probe renders at frame end; a renderer that draws them clears this.
+  bool finishProbeRendersAtFrameEnd = true;
+
+  std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
+  std::vector<Camera*> cameras;  // enabled, in enable order
+  std::vector<std::weak_ptr<Component>> probesInFlight;
+
+  void OnBeforeSceneUnload() override { settings = RenderSettingsState{}; }
+  void OnFrameEnd(double dt) override;
+};
+
+}  // namespace truck
