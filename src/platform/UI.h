@@ -13,20 +13,9 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/TypeRegistry.h"
+#include "platform/Vec2.h"
 
 namespace truck {
-
-struct Vec2 {
-  float x = 0, y = 0;
-  constexpr Vec2() = default;
-  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
-  constexpr bool operator==(const Vec2&) const = default;
-};
-
-template <>
-struct FieldTraits<Vec2> {
-  static void Read(FieldReader& r, Vec2& v);
-};
 
 // A call bound in the scene data: {"target": "Path#Class", "op": "Name", "arg": value}. Without
 // "#Class" the target is the first component of the object that has the operation. Without "arg"

@@ -1,6 +1,8 @@
 #pragma once
-// A 2D vector (texture offsets and scales, scroll speeds).
+// A 2D vector: UI sizes and positions, texture offsets and scales, scroll speeds.
 #include <cmath>
+
+#include "platform/Fields.h"
 
 namespace truck {
 
@@ -16,6 +18,12 @@ struct Vec2 {
   float Length() const { return std::sqrt(x * x + y * y); }
   static constexpr Vec2 Zero() { return {0, 0}; }
   static constexpr Vec2 One() { return {1, 1}; }
+};
+
+// Scene data: [x, y].
+template <>
+struct FieldTraits<Vec2> {
+  static void Read(FieldReader& r, Vec2& v);
 };
 
 }  // namespace truck
