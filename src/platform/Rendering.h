@@ -116,7 +116,8 @@ class Material {
   // Rises on every change (renderer caches).
   unsigned long long version() const { return version_; }
 
-  // The shared material of that name in the current runtime, created (Standard) on first use.
+  // The shared material of that name, created (Standard) on first use. A definition in scene
+  // data updates it in place, so every reference by that name sees one material.
   static std::shared_ptr<Material> Named(std::string_view name);
 
  private:

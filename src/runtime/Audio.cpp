@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "runtime/AudioSystem.h"
 #include "runtime/Runtime.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/Settings.h"
 
 namespace truck {
@@ -53,9 +54,7 @@ AudioSystem* SystemOf(const Component& c) { return &AudioSystem::Of(c.gameObject
 
 }  // namespace
 
-std::string ContentDirectory() {
-  return Settings::GetString("content.dir", std::string(TRUCK_SOURCE_DIR) + "/content");
-}
+std::string ContentDirectory() { return ContentDir().string(); }
 
 // ---------------------------------------------------------------- clips
 

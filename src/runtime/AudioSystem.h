@@ -50,7 +50,7 @@ class AudioSystem : public RuntimeSystem {
   int listeners_ = 0;
 };
 
-// The content directory: the setting `content.dir`, else the source tree's content/.
+// The content directory of the scene files' assets (content/ unless set otherwise).
 std::string ContentDirectory();
 
 }  // namespace truck

@@ -1,6 +1,6 @@
 #pragma once
-// The rendering data of one runtime that is not in a component: the named shared materials, the
-// scene's render settings, the enabled cameras and the reflection probes with renders in flight.
+// The rendering data of one runtime that is not in a component: the scene's render settings, the
+// enabled cameras and the reflection probes with renders in flight.
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +23,6 @@ class RenderState : public RuntimeSystem {
   // Headless runs finish probe renders at frame end; a renderer that draws them clears this.
   bool finishProbeRendersAtFrameEnd = true;
 
-  std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
   std::vector<Camera*> cameras;  // enabled, in enable order
   std::vector<std::weak_ptr<Component>> probesInFlight;
 

@@ -185,7 +185,8 @@ bool Material::HasProperty(std::string_view n) const {
 }
 
 std::shared_ptr<Material> Material::Named(std::string_view n) {
-  auto& materials = RenderState::Current().materials;
+  // Process-wide like every asset, so that checking a scene file needs no running engine.
+  static std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
   if (auto* m = FindIn(materials, n)) return *m;
   auto m = std::make_shared<Material>(nullptr, std::string(n));
   materials[std::string(n)] = m;

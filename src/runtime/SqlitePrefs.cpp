@@ -313,6 +313,20 @@ std::vector<SqlitePrefs::Entry> SqlitePrefs::Entries() const {
   return out;
 }
 
+bool SqlitePrefs::Find(std::string_view key, Entry& out) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return false;
+  out = Entry{};
+  out.key = it->first;
+  if (const int* i = std::get_if<int>(&it->second.value)) {
+    out.number = *i;
+  } else {
+    out.isString = true;
+    out.text = std::get<std::string>(it->second.value);
+  }
+  return true;
+}
+
 bool SqlitePrefs::ReadFile(const std::filesystem::path& file, std::vector<Entry>& out,
                            std::string& error) {
   std::error_code ec;

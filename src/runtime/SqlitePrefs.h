@@ -54,6 +54,8 @@ class SqlitePrefs : public RuntimeSystem {
   };
   // Every value, sorted by key.
   std::vector<Entry> Entries() const;
+  // The value under `key`; false when absent.
+  bool Find(std::string_view key, Entry& out) const;
   // Reads a store file without changing it (the `prefs show` tool). False with `error` set when
   // the file is missing or unreadable.
   static bool ReadFile(const std::filesystem::path& file, std::vector<Entry>& out,

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "TestRuntime.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/PrefsStore.h"
+#include "platform/Rendering.h"
+#include "runtime/SceneLoader.h"
+#include "runtime/Script.h"
+
+namespace truck {
+namespace {
+
+class Notified : public Component {
+ public:
+  std::vector<std::string> heard;
+  void OnApplicationFocus(bool f) override { heard.push_back(f ? "focus" : "blur"); }
+  void OnApplicationPause(bool p) override { heard.push_back(p ? "pause" : "resume"); }
+};
+TRUCK_REGISTER_COMPONENT(Notified, [](auto&) {});
+
+// Every component of this layer, bound from a scene file by its field names.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Listener", "components": [{"AudioListener": {}}, {"Notified": {}}]},
+  {"name": "Horn", "components": [{"AudioSource": {"clip": {"name": "horn", "length": 1.5},
+      "volume": 0.5, "pitch": 1, "loop": false, "playOnAwake": true}}]},
+  {"name": "Gate", "components": [{"Animator": {"parameters": ["Open", "Close"]}}]},
+  {"name": "Bird", "components": [{"Animation": {"clips": [{"name": "fly", "length": 0.5}],
+      "playAutomatically": false}},
+    {"WaypointFollower": {"waypoints": ["P1", null], "speed": 2, "loop": true}}]},
+  {"name": "P1", "transform": {"position": [0, 0, 10]}},
+  {"name": "Cutscene", "active": false, "components": [{"PlayableDirector": {"duration": 4}}]},
+  {"name": "Rain", "components": [{"ParticleSystem": {"emissionRate": 50, "looping": true}}]},
+  {"name": "Road", "components": [{"MeshRenderer": {
+      "mesh": {"shape": "ramp", "size": [4, 1, 8]},
+      "materials": [{"name": "ScriptRoad", "floats": [{"name": "_Wetness", "value": 0}]}, "Glass"]}}]},
+  {"name": "Cam", "tag": "MainCamera", "components": [{"Camera": {"farClipPlane": 150,
+      "nearClipPlane": 3, "depthTextureMode": 1}}]},
+  {"name": "Sun", "components": [{"Light": {"color": [1, 0.9, 0.8], "intensity": 1.2, "shadows": 2}}]},
+  {"name": "Env", "components": [{"SceneRenderSettings": {"skybox": "DaySky", "fog": true,
+      "reflectionIntensity": 0.5, "sun": "Sun"}}, {"ReflectionProbe": {"resolution": 64}}]}
+]})";
+
+class EngineScriptTest : public testing::RuntimeTest {
+ protected:
+  EngineScriptTest() {
+    runtime.scenes().Add("Services", [](std::string& error) -> SceneRegistry::Instantiate {
+      std::vector<SceneError> errors;
+      auto scene = PrepareSceneText(kScene, "services.json", errors);
+      if (!scene) {
+        error = errors.at(0).ToString();
+        return nullptr;
+      }
+      return [scene] { InstantiateScene(Runtime::Require(), *scene); };
+    });
+  }
+  std::string Run(const std::string& text) {
+    ScriptRunner runner(runtime, ParseScript(text, "t.script"));
+    runner.print = [this](const std::string& line) { printed.push_back(line); };
+    runner.Run();
+    return runner.error();
+  }
+  std::vector<std::string> printed;
+};
+
+TEST_F(EngineScriptTest, EveryComponentLoadsFromSceneDataByItsFieldNames) {
+  ASSERT_TRUE(runtime.LoadNow("Services")) << Log::Captured().back().text;
+  auto& horn = *runtime.Find("Horn")->GetComponent<AudioSource>();
+  EXPECT_TRUE(horn.isPlaying());
+  EXPECT_EQ(horn.clip->name(), "horn");
+  EXPECT_FLOAT_EQ(horn.volume, 0.5f);
+  auto& follower = *runtime.Find("Bird")->GetComponent<WaypointFollower>();
+  EXPECT_EQ(follower.waypoints.Length(), 2);
+  EXPECT_EQ(follower.waypoints[0].get(), runtime.Find("P1"));
+  auto& road = *runtime.Find("Road")->GetComponent<MeshRenderer>();
+  EXPECT_EQ(road.mesh.kind, MeshShapeKind::Ramp);
+  ASSERT_EQ(road.sharedMaterials.size(), 2u);
+  EXPECT_TRUE(road.sharedMaterials[0]->HasProperty("_Wetness"));
+  EXPECT_EQ(road.sharedMaterials[1], Material::Named("Glass"));
+  EXPECT_FLOAT_EQ(Camera::main()->farClipPlane, 150);
+  EXPECT_EQ(Camera::main()->depthTextureMode, DepthTextureMode::Depth);
+  EXPECT_EQ(runtime.Find("Sun")->GetComponent<Light>()->shadows, LightShadows::Soft);
+  EXPECT_TRUE(RenderSettings::Get().fog);
+  EXPECT_EQ(RenderSettings::Get().sun.get(), runtime.Find("Sun")->GetComponent<Light>());
+  EXPECT_TRUE(runtime.Find("Rain")->GetComponent<ParticleSystem>()->isPlaying());
+  EXPECT_FALSE(runtime.FindAny("Cutscene")->GetComponent<PlayableDirector>()->isPlaying());
+
+  std::vector<SceneError> errors;
+  EXPECT_EQ(PrepareSceneText(R"({"objects": [{"name": "A", "components": [
+      {"MeshRenderer": {"mesh": {"shape": "cone"}}}]}]})", "bad.json", errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].ToString().find("MeshRenderer.mesh"), std::string::npos) << errors[0].ToString();
+  EXPECT_NE(errors[0].ToString().find("unknown mesh shape 'cone'"), std::string::npos);
+}
+
+TEST_F(EngineScriptTest, NetworkFocusAndPauseCommandsReachTheGame) {
+  ASSERT_TRUE(runtime.LoadNow("Services"));
+  EXPECT_EQ(Run("network none\n"), "");
+  EXPECT_EQ(Device::InternetReachability(), NetworkReachability::NotReachable);
+  EXPECT_EQ(Run("network carrier\n"), "");
+  EXPECT_EQ(Device::InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_TRUE(Device::IsInternetReachable());
+  EXPECT_EQ(Run("network lan\nfocus off\npause on\npause off\nfocus on\n"), "");
+  EXPECT_EQ(runtime.Find("Listener")->GetComponent<Notified>()->heard,
+            (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+  EXPECT_EQ(Run("network\n"), "t.script:1: wrong arguments; usage: network none|carrier|lan");
+  EXPECT_EQ(Run("wait 0\nnetwork wifi\n"), "t.script:2: network takes none, carrier or lan, not 'wifi'");
+  EXPECT_EQ(Run("pause maybe\n"), "t.script:1: pause takes on or off, not 'maybe'");
+}
+
+TEST_F(EngineScriptTest, InspectShowsAudioAnimationAndRenderingStateAndStoredKeys) {
+  ASSERT_TRUE(runtime.LoadNow("Services"));
+  runtime.Find("Gate")->GetComponent<Animator>()->SetBool("Open", true);
+  PrefsStore::SetInt("totalcash", 500);
+  PrefsStore::SetString("SavedName", "Ann \"A\"");
+  EXPECT_EQ(Run("inspect Horn\ninspect Gate\ninspect Cam\ninspect-key totalcash\n"
+                "inspect-key SavedName\ninspect-key nothing\n"), "");
+  ASSERT_EQ(printed.size(), 6u);
+  EXPECT_NE(printed[0].find("| AudioSource enabled=true clip=\"horn\" playing=true paused=false"),
+            std::string::npos) << printed[0];
+  EXPECT_NE(printed[1].find("| Animator enabled=true bools={Open=true}"), std::string::npos) << printed[1];
+  EXPECT_NE(printed[2].find("near=3.000 far=150.000"), std::string::npos) << printed[2];
+  EXPECT_EQ(printed[3], "key \"totalcash\" int 500");
+  EXPECT_EQ(printed[4], "key \"SavedName\" string \"Ann \\\"A\\\"\"");
+  EXPECT_EQ(printed[5], "key \"nothing\" missing");
+}
+
+}  // namespace
+}  // namespace truck
