@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "runtime/AudioSystem.h"
+#include "runtime/MeshFile.h"
 #include "runtime/RenderState.h"
 #include "runtime/Runtime.h"
 #include "runtime/Settings.h"
@@ -351,9 +352,9 @@ void FieldTraits<MeshShape>::Read(FieldReader& r, MeshShape& s) {
     s.file = f->ReadString();
     if (s.file.find("..") != std::string::npos || (!s.file.empty() && s.file[0] == '/'))
       throw FieldError("a mesh file is named relative to content/meshes");
-    std::error_code ec;
-    if (!std::filesystem::exists(ContentDirectory() + "/meshes/" + s.file, ec))
-      throw FieldError("no mesh file content/meshes/" + s.file);
+    MeshData data;
+    std::string error;
+    if (!LoadObjMesh(ContentDirectory() + "/meshes/" + s.file, data, error)) throw FieldError(error);
   }
 }
 

@@ -5,7 +5,10 @@
 #include "TestRuntime.h"
 #include "platform/Audio.h"
 #include "platform/Rendering.h"
+#include "runtime/MeshFile.h"
 #include "runtime/RenderState.h"
+
+#include <fstream>
 
 namespace truck {
 namespace {
@@ -203,6 +206,33 @@ TEST_F(RenderingTest, AProbeRenderIsInFlightUntilTheEndOfItsFrame) {
   EXPECT_FALSE(Graphics::CopyTexture(*p.texture(), *small)) << "sizes differ";
   EXPECT_EQ(small->contentVersion, 0u);
   EXPECT_EQ(p.RenderProbe(), 2);
+}
+
+TEST(MeshFile, ObjFacesBecomeTrianglesAndMistakesNameTheirLine) {
+  const auto file = std::filesystem::temp_directory_path() / ("truck-mesh-" + std::to_string(getpid()) + ".obj");
+  auto load = [&](const std::string& text, MeshData& mesh, std::string& error) {
+    std::ofstream(file) << text;
+    return LoadObjMesh(file, mesh, error);
+  };
+  MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(load("# a sign\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n"
+                   "usemtl sign\nf 1/1/1 2/1/1 3/2/1 -1/2/-1\n", mesh, error)) << error;
+  EXPECT_EQ(mesh.positions.size(), 4u);
+  EXPECT_EQ(mesh.uvs.size(), 4u);
+  EXPECT_EQ(mesh.normals.size(), 4u);
+  EXPECT_EQ(mesh.indices, (std::vector<unsigned>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(mesh.positions[3], Vec3(0, 1, 0)) << "negative indices count from the end";
+
+  for (auto [text, message] : std::vector<std::pair<std::string, std::string>>{
+           {"v 0 0 0\nv 1 0 0\nf 1 2 5\n", ":3: face index out of range in '5'"},
+           {"v 0 0\n", ":1: expected three numbers"},
+           {"v 0 0 0\nv 1 0 0\nf 1 2\n", ":3: a face needs at least three corners"},
+           {"v 0 0 0\n", ":0: no faces"}}) {
+    EXPECT_FALSE(load(text, mesh, error));
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace
