@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "TestRuntime.h"
 #include "platform/Animation.h"
@@ -126,5 +130,30 @@ TEST_F(EngineScriptTest, InspectShowsAudioAnimationAndRenderingStateAndStoredKey
   EXPECT_EQ(printed[5], "key \"nothing\" missing");
 }
 
+}  // namespace
+}  // namespace truck
+
+namespace truck {
+namespace {
+// The shipped demo, end to end through the binary.
+TEST(ServicesDemo, ScriptedRunPlaysTheHornToItsEndAndMovesTheGoat) {
+  const std::string content = std::string(TRUCK_SOURCE_DIR) + "/content";
+  const std::string dir = ::testing::TempDir() + "truck-services-demo-" + std::to_string(getpid());
+  const std::string cmd = std::string(TRUCK_BINARY) + " --headless --log-level off --data-dir " + dir +
+                          " --scene ServicesDemo --script " + content + "/scripts/services-demo.txt";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::vector<std::string> lines;
+  char buf[2048];
+  while (std::fgets(buf, sizeof buf, p)) lines.emplace_back(buf);
+  EXPECT_EQ(pclose(p), 0);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[0].find("clip=\"horn\" playing=true"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("clip=\"horn\" playing=false"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("playing=true time=1.000 duration=3.000"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("position=(0.500, 0.000, 10.000)"), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4], "key \"totalcash\" missing\n");
+  std::filesystem::remove_all(dir);
+}
 }  // namespace
 }  // namespace truck
