@@ -76,7 +76,7 @@ class VehicleController : public Component {
   void DetachTrailer();
 
   // --- state ---
-  float speed() const { return speed_; }  // km/h along the vehicle's forward axis, signed
+  float speed() const;  // km/h along the vehicle's forward axis, signed
   float currentSteerAngle() const { return currentSteerAngle_; }  // degrees
   float engineRPM() const { return engineRPM_; }
   // What the engine sound source plays: pitch in [min, max] pitch, volume between the idle
@@ -96,7 +96,7 @@ class VehicleController : public Component {
   void FindWheels();
   std::vector<WheelCollider*> wheels_;
   std::vector<bool> drives_, steers_;
-  float speed_ = 0, currentSteerAngle_ = 0, engineRPM_ = 0;
+  float currentSteerAngle_ = 0, engineRPM_ = 0;
   float soundPitch_ = 0, soundVolume_ = 0;
 };
 

@@ -16,6 +16,12 @@ void AddWheel(GameObject& body, const std::string& name, const Vec3& at, float r
   wheel.suspensionDamper = damper;
 }
 
+void AddBox(GameObject& o, const Vec3& size, const Vec3& center) {
+  auto& box = o.AddComponent<BoxCollider>();
+  box.size = size;
+  box.center = center;
+}
+
 GameObject& Body(const char* name, const char* tag, const Vec3& position, float heading,
                  float mass, const Vec3& size, const Vec3& boxCenter, const Vec3& com) {
   auto o = GameObject::Create(name);
@@ -26,24 +32,24 @@ GameObject& Body(const char* name, const char* tag, const Vec3& position, float 
   rb.angularDrag = 0.5f;
   rb.interpolation = RigidbodyInterpolation::Interpolate;
   rb.SetCenterOfMass(com);
-  auto& box = o->AddComponent<BoxCollider>();
-  box.size = size;
-  box.center = boxCenter;
+  AddBox(*o, size, boxCenter);
   return *o;
 }
 
 }  // namespace
 
 VehicleController& BuildTruck(const Vec3& position, float headingDeg) {
-  GameObject& o = Body("Truck", "Player", position, headingDeg, 7000, {2.5f, 1.6f, 6.5f},
-                       {0, 1.4f, 0}, {0, 0.9f, 0.3f});
-  const float r = 0.52f, k = 220000, c = 22000;
-  AddWheel(o, "WheelFL", {-1.05f, 0.9f, 2.2f}, r, k, c);
-  AddWheel(o, "WheelFR", {1.05f, 0.9f, 2.2f}, r, k, c);
-  AddWheel(o, "WheelML", {-1.05f, 0.9f, -1.2f}, r, k, c);
-  AddWheel(o, "WheelMR", {1.05f, 0.9f, -1.2f}, r, k, c);
-  AddWheel(o, "WheelRL", {-1.05f, 0.9f, -2.5f}, r, k, c);
-  AddWheel(o, "WheelRR", {1.05f, 0.9f, -2.5f}, r, k, c);
+  // Cab in front; behind it only the low frame, so that a coupled trailer clears it.
+  GameObject& o = Body("Truck", "Player", position, headingDeg, 7000, {2.5f, 2.0f, 3.3f},
+                       {0, 1.9f, 1.6f}, {0, 1.0f, 0.3f});
+  AddBox(o, {2.4f, 0.5f, 4.5f}, {0, 0.95f, -1.0f});
+  const float r = 0.52f, k = 220000, c = 9000;
+  AddWheel(o, "WheelFL", {-1.05f, 1.0f, 2.2f}, r, k, c);
+  AddWheel(o, "WheelFR", {1.05f, 1.0f, 2.2f}, r, k, c);
+  AddWheel(o, "WheelML", {-1.05f, 1.0f, -1.2f}, r, k, c);
+  AddWheel(o, "WheelMR", {1.05f, 1.0f, -1.2f}, r, k, c);
+  AddWheel(o, "WheelRL", {-1.05f, 1.0f, -2.5f}, r, k, c);
+  AddWheel(o, "WheelRR", {1.05f, 1.0f, -2.5f}, r, k, c);
   auto& v = o.AddComponent<VehicleController>();
   v.trailerHitch = {0, 1.5f, -1.9f};
   return v;
@@ -52,12 +58,14 @@ VehicleController& BuildTruck(const Vec3& position, float headingDeg) {
 VehicleTrailer& BuildTrailer(const Vec3& position, float headingDeg) {
   GameObject& o = Body("Trailer", "Trailer", position, headingDeg, 8000, {2.5f, 2.6f, 12.0f},
                        {0, 2.9f, 0}, {0, 1.8f, -1.0f});
-  const float r = 0.5f, k = 200000, c = 20000;
+  const float r = 0.5f, k = 200000, c = 9000;
   for (int axle = 0; axle < 3; ++axle) {
     const float z = -3.6f - 1.3f * axle;
-    AddWheel(o, "WheelL" + std::to_string(axle), {-1.05f, 0.9f, z}, r, k, c);
-    AddWheel(o, "WheelR" + std::to_string(axle), {1.05f, 0.9f, z}, r, k, c);
+    AddWheel(o, "WheelL" + std::to_string(axle), {-1.05f, 1.0f, z}, r, k, c);
+    AddWheel(o, "WheelR" + std::to_string(axle), {1.05f, 1.0f, z}, r, k, c);
   }
+  // Landing legs: they stand just clear of the road while coupled and carry the nose when not.
+  AddBox(o, {2.0f, 0.84f, 0.3f}, {0, 0.67f, 3.0f});
   auto& t = o.AddComponent<VehicleTrailer>();
   t.kingpin = {0, 1.5f, 4.6f};
   return t;
@@ -73,7 +81,7 @@ VehicleController& BuildTrafficCar(const Vec3& position, float headingDeg,
                                    const std::vector<Vec3>& loop, float speedKmh) {
   GameObject& o = Body("TrafficCar", "Traffic", position, headingDeg, 1400, {1.8f, 1.2f, 4.2f},
                        {0, 0.9f, 0}, {0, 0.5f, 0});
-  const float r = 0.33f, k = 60000, c = 6000;
+  const float r = 0.33f, k = 60000, c = 3000;
   AddWheel(o, "WheelFL", {-0.8f, 0.55f, 1.3f}, r, k, c);
   AddWheel(o, "WheelFR", {0.8f, 0.55f, 1.3f}, r, k, c);
   AddWheel(o, "WheelRL", {-0.8f, 0.55f, -1.3f}, r, k, c);

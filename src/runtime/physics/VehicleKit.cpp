@@ -114,6 +114,11 @@ void VehicleController::DetachTrailer() {
   attachedTrailer.Reset();
 }
 
+float VehicleController::speed() const {
+  const Rigidbody* rb = GetComponent<Rigidbody>();
+  return rb ? Dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
+}
+
 Vec3 VehicleController::hitchWorldPosition() const {
   return transform().position() + transform().rotation().Rotate(trailerHitch);
 }
@@ -131,8 +136,8 @@ void VehicleController::FixedUpdate() {
   }
 
   const Vec3 v = rb->velocity();
-  speed_ = Dot(v, transform().forward()) * 3.6f;
-  const float absKmh = std::fabs(speed_);
+  const float kmh = Dot(v, transform().forward()) * 3.6f;
+  const float absKmh = std::fabs(kmh);
 
   const float blend = highspeedsteerAngleAtspeed > 0 ? Clamp01(absKmh / highspeedsteerAngleAtspeed) : 1.0f;
   const float maxSteer = steerAngle + (highspeedsteerAngle - steerAngle) * blend;
@@ -141,7 +146,7 @@ void VehicleController::FixedUpdate() {
   const float throttle = Clamp01(input.throttle);
   // The drive force fades out over the last 2 % below the top speed, so the speed settles at
   // the limit instead of hunting around it.
-  const float fade = maxspeed > 0 ? Clamp01((maxspeed - speed_) / (0.02f * maxspeed)) : 0.0f;
+  const float fade = maxspeed > 0 ? Clamp01((maxspeed - kmh) / (0.02f * maxspeed)) : 0.0f;
   const float wheelTorque = engineRunning ? throttle * engineTorque * driveRatio * fade : 0.0f;
   const int driven = static_cast<int>(std::count(drives_.begin(), drives_.end(), true));
   const float brake = Clamp01(input.brake) * brakeTorque;
