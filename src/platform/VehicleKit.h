@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
@@ -59,6 +60,8 @@ class VehicleController : public Component {
   float maxEngineSoundVolume = 1;
   float idleEngineSoundVolume = 1;
   float minEngineRPM = 700, maxEngineRPM = 2200;
+  // The looping engine sound; its pitch and volume follow the engine each frame. May be empty.
+  Ref<AudioSource> engineSound;
 
   // --- trailer ---
   Vec3 trailerHitch{0, 1.3f, -2.5f};   // the fifth wheel, local m

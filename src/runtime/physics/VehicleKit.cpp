@@ -183,12 +183,19 @@ void VehicleController::Update() {
   if (!engineRunning) {
     soundPitch_ = minEngineSoundPitch;
     soundVolume_ = 0;
-    return;
+  } else {
+    const float span = std::max(1.0f, maxEngineRPM - minEngineRPM);
+    const float t = Clamp01((engineRPM_ - minEngineRPM) / span);
+    soundPitch_ = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * t;
+    soundVolume_ = idleEngineSoundVolume + (maxEngineSoundVolume - idleEngineSoundVolume) * t;
   }
-  const float span = std::max(1.0f, maxEngineRPM - minEngineRPM);
-  const float t = Clamp01((engineRPM_ - minEngineRPM) / span);
-  soundPitch_ = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * t;
-  soundVolume_ = idleEngineSoundVolume + (maxEngineSoundVolume - idleEngineSoundVolume) * t;
+  AudioSource* source = engineSound.get();
+  if (!source || !source->IsActiveAndEnabled()) return;
+  source->loop = true;
+  source->pitch = soundPitch_;
+  source->SetVolume(soundVolume_);
+  if (engineRunning && !source->isPlaying()) source->Play();
+  else if (!engineRunning && source->isPlaying()) source->Stop();
 }
 
 // ---------------------------------------------------------------- trailer
@@ -428,6 +435,7 @@ TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
   c.Field("idleEngineSoundVolume", &VehicleController::idleEngineSoundVolume);
   c.Field("minEngineRPM", &VehicleController::minEngineRPM);
   c.Field("maxEngineRPM", &VehicleController::maxEngineRPM);
+  c.Field("engineSound", &VehicleController::engineSound);
   c.Field("trailerHitch", &VehicleController::trailerHitch);
   c.Field("attachedTrailer", &VehicleController::attachedTrailer);
   c.Op("StartEngine", &VehicleController::StartEngine);
