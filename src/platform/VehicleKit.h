@@ -90,6 +90,7 @@ class VehicleController : public Component {
   const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
@@ -121,7 +122,6 @@ class VehicleTrailer : public Component {
   Vec3 kingpinWorldPosition() const;
 
   void Start() override;
-  void OnDisable() override;
   void FixedUpdate() override;
 
  private:

@@ -74,6 +74,12 @@ VehicleCamera* Camera() {
 
 void VehicleController::Awake() { FindWheels(); }
 
+void VehicleController::Start() {
+  // A trailer named in the scene data is coupled from the start.
+  if (VehicleTrailer* t = attachedTrailer.get())
+    if (t->attachedVehicle.get() != this) t->AttachTo(*this);
+}
+
 void VehicleController::OnEnable() {
   FindWheels();
   auto& kit = VehicleKitState::Of(gameObject().runtime());
@@ -238,8 +244,6 @@ void VehicleTrailer::Detach() {
 
 void VehicleTrailer::Start() { EnsureJoint(); }
 
-void VehicleTrailer::OnDisable() {}
-
 void VehicleTrailer::FixedUpdate() {
   if (GameObject* marker = COM.get()) {
     if (marker->transform().version() != comVersion_) {
@@ -378,6 +382,7 @@ void VehicleCamera::Place(bool snap) {
   Vec3 pos;
   Quat rot;
   switch (cameraMode) {
+    default:  // an unknown mode from scene data shows the third-person view
     case CameraMode::ThirdPerson: {
       yaw_ = snap ? heading : yaw_ + WrapAngle(heading - yaw_) * Clamp01(followRate * dt);
       const Vec3 back = Quat::Euler(0, yaw_, 0).Rotate(Vec3::Forward()) * -TPSDistance;

@@ -137,5 +137,23 @@ TEST_F(TrailerTest, MovingTheCentreOfMassMarkerMovesTheCentreOfMass) {
   EXPECT_NEAR(trailer->transform().position().y, 0, 0.3f);
 }
 
+TEST_F(TrailerTest, CentreOfMassMovedWhileCoupledKeepsTheJointTogether) {
+  BuildRig({0, 0.2f, -600});
+  GameObject* marker = GameObject::Create("COM", &trailer->gameObject()).get();
+  marker->transform().SetLocalPosition({0, 1.8f, -1});
+  trailer->COM = marker->ref();
+  Run(0.2);
+  marker->transform().SetLocalPosition({0, 1.2f, 2});  // as the pick-up sequences do
+  truck->StartEngine();
+  truck->input.throttle = 1;
+  float worst = 0;
+  Run(8, [&] { worst = std::max(worst, Separation()); });
+  EXPECT_NEAR(trailer->GetComponent<Rigidbody>()->centerOfMass.z, 2, 1e-3f);
+  EXPECT_TRUE(truck->HasTrailer());
+  EXPECT_LT(worst, 0.05f);
+  EXPECT_GT(truck->speed(), 30);
+  EXPECT_GT(trailer->GetComponent<Rigidbody>()->velocity().z * 3.6f, 30);
+}
+
 }  // namespace
 }  // namespace truck::testing
