@@ -156,6 +156,22 @@ TEST_F(PhysicsTest, BodiesRestOnEveryKindOfStaticGround) {
   }
 }
 
+TEST_F(PhysicsTest, MeshWithBadIndicesKeepsItsGoodTriangles) {
+  Rigidbody* ball = nullptr;
+  Build([&] {
+    auto& mesh = GameObject::Create("Ground")->AddComponent<MeshCollider>();
+    mesh.SetPlane(40, 40);
+    // Scene data with a triangle pointing past the vertices and one with a negative index.
+    mesh.triangles.insert(mesh.triangles.end(), {0, 1, 99, -1, 2, 3});
+    auto o = GameObject::Create("Ball");
+    o->transform().SetPosition({1, 2, 1});
+    o->AddComponent<SphereCollider>();
+    ball = &o->AddComponent<Rigidbody>();
+  });
+  Run(2);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsTest, BallRollsDownARamp) {
   Rigidbody* ball = nullptr;
   Build([&] {
