@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
@@ -59,6 +60,8 @@ class VehicleController : public Component {
   float maxEngineSoundVolume = 1;
   float idleEngineSoundVolume = 1;
   float minEngineRPM = 700, maxEngineRPM = 2200;
+  // The looping engine sound; its pitch and volume follow the engine each frame. May be empty.
+  Ref<AudioSource> engineSound;
 
   // --- trailer ---
   Vec3 trailerHitch{0, 1.3f, -2.5f};   // the fifth wheel, local m
@@ -76,7 +79,7 @@ class VehicleController : public Component {
   void DetachTrailer();
 
   // --- state ---
-  float speed() const { return speed_; }  // km/h along the vehicle's forward axis, signed
+  float speed() const;  // km/h along the vehicle's forward axis, signed
   float currentSteerAngle() const { return currentSteerAngle_; }  // degrees
   float engineRPM() const { return engineRPM_; }
   // What the engine sound source plays: pitch in [min, max] pitch, volume between the idle
@@ -87,6 +90,7 @@ class VehicleController : public Component {
   const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
@@ -96,7 +100,7 @@ class VehicleController : public Component {
   void FindWheels();
   std::vector<WheelCollider*> wheels_;
   std::vector<bool> drives_, steers_;
-  float speed_ = 0, currentSteerAngle_ = 0, engineRPM_ = 0;
+  float currentSteerAngle_ = 0, engineRPM_ = 0;
   float soundPitch_ = 0, soundVolume_ = 0;
 };
 
@@ -118,7 +122,6 @@ class VehicleTrailer : public Component {
   Vec3 kingpinWorldPosition() const;
 
   void Start() override;
-  void OnDisable() override;
   void FixedUpdate() override;
 
  private:

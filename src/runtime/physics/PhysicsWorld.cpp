@@ -97,6 +97,25 @@ struct ShapeSet {
 btCollisionShape* MakeShape(ShapeSet& set, Collider& c, const Vec3& scale, bool dynamic,
                             Vec3& offset) {
   offset = Scale(c.center, scale);
+  if (auto* box = dynamic_cast<BoxCollider*>(&c); box && !dynamic && !c.isTrigger) {
+    // Static boxes (road slabs hundreds of metres long) become twelve triangles: Bullet's ray
+    // test against a large convex box is off by centimetres, which makes wheels chatter.
+    Vec3 h = Scale(box->size, scale) * 0.5f;
+    auto tm = std::make_unique<btTriangleMesh>();
+    auto corner = [&](int i) {
+      return B(offset + Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+    };
+    static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                    {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (const auto& f : faces) {
+      tm->addTriangle(corner(f[0]), corner(f[1]), corner(f[2]));
+      tm->addTriangle(corner(f[0]), corner(f[2]), corner(f[3]));
+    }
+    offset = {};
+    auto* shape = set.Make<btBvhTriangleMeshShape>(tm.get(), true);
+    set.meshes.push_back(std::move(tm));
+    return shape;
+  }
   if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
     Vec3 h = Scale(box->size, scale) * 0.5f;
     return set.Make<btBoxShape>(btVector3(std::max(h.x, 0.005f), std::max(h.y, 0.005f),
@@ -290,7 +309,6 @@ void PhysicsWorld::Teardown(GameObject& o) {
   }
   for (auto& s : r->solids) w.removeCollisionObject(s->object.get());
   if (r->body) {
-    if (r->body->vehicle) w.removeAction(r->body->vehicle.get());
     w.removeRigidBody(r->body->body.get());
   }
   index_.erase(it);
@@ -396,7 +414,6 @@ void PhysicsWorld::BuildBody(Record& r, Rigidbody& rb) {
     }
     b->wheels = wheels;
     body.setActivationState(DISABLE_DEACTIVATION);
-    world.addAction(b->vehicle.get());
   }
   b->version = o.transform().version();
   b->prevPos = b->curPos = o.transform().position();
@@ -583,6 +600,10 @@ void PhysicsWorld::PreStep(double dt) {
         info.m_frictionSlip = w.forwardFriction;
         info.m_rollInfluence = w.rollInfluence;
       }
+      // The wheels push before the world integrates (not as a Bullet action afterwards), so the
+      // step ends with gravity and suspension balanced: a parked truck reports no velocity, and
+      // the trailer joint is solved with the wheel impulses already in.
+      v->updateVehicle(static_cast<btScalar>(dt));
     }
   }
   for (auto& r : records_)

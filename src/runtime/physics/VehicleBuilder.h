@@ -24,4 +24,16 @@ VehicleController& BuildTrafficCar(const Vec3& position, float headingDeg,
 GameObject& BuildBox(const char* name, const Vec3& center, const Vec3& size, float pitchDeg = 0,
                      float headingDeg = 0);
 
+// A city block for demos and benchmarks: a ground slab, four buildings inside a 200 m square
+// of road, a ramp and a terrain patch beside it, the truck coupled to its trailer on the west
+// side heading north (+z), and `trafficCars` cars lapping two wider squares.
+struct RoadScene {
+  VehicleController* truck = nullptr;
+  VehicleTrailer* trailer = nullptr;
+  std::vector<VehicleController*> traffic;
+};
+RoadScene BuildRoadScene(int trafficCars);
+// The corners of the truck's block, clockwise from the north-west one.
+std::vector<Vec3> BlockRoute();
+
 }  // namespace truck::vehicles

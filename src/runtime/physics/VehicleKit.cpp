@@ -74,6 +74,12 @@ VehicleCamera* Camera() {
 
 void VehicleController::Awake() { FindWheels(); }
 
+void VehicleController::Start() {
+  // A trailer named in the scene data is coupled from the start.
+  if (VehicleTrailer* t = attachedTrailer.get())
+    if (t->attachedVehicle.get() != this) t->AttachTo(*this);
+}
+
 void VehicleController::OnEnable() {
   FindWheels();
   auto& kit = VehicleKitState::Of(gameObject().runtime());
@@ -114,6 +120,11 @@ void VehicleController::DetachTrailer() {
   attachedTrailer.Reset();
 }
 
+float VehicleController::speed() const {
+  const Rigidbody* rb = GetComponent<Rigidbody>();
+  return rb ? Dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
+}
+
 Vec3 VehicleController::hitchWorldPosition() const {
   return transform().position() + transform().rotation().Rotate(trailerHitch);
 }
@@ -131,8 +142,8 @@ void VehicleController::FixedUpdate() {
   }
 
   const Vec3 v = rb->velocity();
-  speed_ = Dot(v, transform().forward()) * 3.6f;
-  const float absKmh = std::fabs(speed_);
+  const float kmh = Dot(v, transform().forward()) * 3.6f;
+  const float absKmh = std::fabs(kmh);
 
   const float blend = highspeedsteerAngleAtspeed > 0 ? Clamp01(absKmh / highspeedsteerAngleAtspeed) : 1.0f;
   const float maxSteer = steerAngle + (highspeedsteerAngle - steerAngle) * blend;
@@ -141,7 +152,7 @@ void VehicleController::FixedUpdate() {
   const float throttle = Clamp01(input.throttle);
   // The drive force fades out over the last 2 % below the top speed, so the speed settles at
   // the limit instead of hunting around it.
-  const float fade = maxspeed > 0 ? Clamp01((maxspeed - speed_) / (0.02f * maxspeed)) : 0.0f;
+  const float fade = maxspeed > 0 ? Clamp01((maxspeed - kmh) / (0.02f * maxspeed)) : 0.0f;
   const float wheelTorque = engineRunning ? throttle * engineTorque * driveRatio * fade : 0.0f;
   const int driven = static_cast<int>(std::count(drives_.begin(), drives_.end(), true));
   const float brake = Clamp01(input.brake) * brakeTorque;
@@ -178,12 +189,19 @@ void VehicleController::Update() {
   if (!engineRunning) {
     soundPitch_ = minEngineSoundPitch;
     soundVolume_ = 0;
-    return;
+  } else {
+    const float span = std::max(1.0f, maxEngineRPM - minEngineRPM);
+    const float t = Clamp01((engineRPM_ - minEngineRPM) / span);
+    soundPitch_ = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * t;
+    soundVolume_ = idleEngineSoundVolume + (maxEngineSoundVolume - idleEngineSoundVolume) * t;
   }
-  const float span = std::max(1.0f, maxEngineRPM - minEngineRPM);
-  const float t = Clamp01((engineRPM_ - minEngineRPM) / span);
-  soundPitch_ = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * t;
-  soundVolume_ = idleEngineSoundVolume + (maxEngineSoundVolume - idleEngineSoundVolume) * t;
+  AudioSource* source = engineSound.get();
+  if (!source || !source->IsActiveAndEnabled()) return;
+  source->loop = true;
+  source->pitch = soundPitch_;
+  source->SetVolume(soundVolume_);
+  if (engineRunning && !source->isPlaying()) source->Play();
+  else if (!engineRunning && source->isPlaying()) source->Stop();
 }
 
 // ---------------------------------------------------------------- trailer
@@ -225,8 +243,6 @@ void VehicleTrailer::Detach() {
 }
 
 void VehicleTrailer::Start() { EnsureJoint(); }
-
-void VehicleTrailer::OnDisable() {}
 
 void VehicleTrailer::FixedUpdate() {
   if (GameObject* marker = COM.get()) {
@@ -366,6 +382,7 @@ void VehicleCamera::Place(bool snap) {
   Vec3 pos;
   Quat rot;
   switch (cameraMode) {
+    default:  // an unknown mode from scene data shows the third-person view
     case CameraMode::ThirdPerson: {
       yaw_ = snap ? heading : yaw_ + WrapAngle(heading - yaw_) * Clamp01(followRate * dt);
       const Vec3 back = Quat::Euler(0, yaw_, 0).Rotate(Vec3::Forward()) * -TPSDistance;
@@ -423,6 +440,7 @@ TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
   c.Field("idleEngineSoundVolume", &VehicleController::idleEngineSoundVolume);
   c.Field("minEngineRPM", &VehicleController::minEngineRPM);
   c.Field("maxEngineRPM", &VehicleController::maxEngineRPM);
+  c.Field("engineSound", &VehicleController::engineSound);
   c.Field("trailerHitch", &VehicleController::trailerHitch);
   c.Field("attachedTrailer", &VehicleController::attachedTrailer);
   c.Op("StartEngine", &VehicleController::StartEngine);

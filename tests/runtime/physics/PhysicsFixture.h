@@ -1,0 +1,37 @@
+#pragma once
+// A runtime whose frames are exactly one 50 Hz physics step, with the physics world and the
+// vehicle kit installed.
+#include "TestRuntime.h"
+#include "platform/Physics.h"
+#include "platform/VehicleKit.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/VehicleBuilder.h"
+#include "runtime/physics/VehicleKitState.h"
+
+namespace truck::testing {
+
+class PhysicsTest : public RuntimeTest {
+ protected:
+  PhysicsTest() {
+    clock().SetStep(0.02);
+    PhysicsWorld::Of(runtime);
+    VehicleKitState::Of(runtime);
+  }
+  void Build(std::function<void()> build) { LoadBuilt("Physics", std::move(build)); }
+  // Runs `seconds` of game time; `each` (if given) runs after every frame.
+  void Run(double seconds, const std::function<void()>& each = {}) {
+    const double end = runtime.time().time + seconds;
+    for (int i = 0; i < 1000000 && runtime.time().time + 1e-9 < end; ++i) {
+      runtime.Frame();
+      if (each) each();
+    }
+  }
+  PhysicsWorld& world() { return PhysicsWorld::Of(runtime); }
+};
+
+// A long flat road slab whose top is at y = 0.
+inline GameObject& FlatGround(float length = 2000, float width = 2000) {
+  return vehicles::BuildBox("Ground", {0, -0.5f, 0}, {width, 1, length});
+}
+
+}  // namespace truck::testing
