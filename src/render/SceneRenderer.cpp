@@ -274,6 +274,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   gl::ClearColor(clear.r, clear.g, clear.b, 1);
   gl::DepthMask(GL_TRUE);
   if (!frame.camera.valid || width <= 0 || height <= 0) {
+    gl::ClearColor(0, 0, 0, 1);  // no camera renders
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
