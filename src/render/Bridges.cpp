@@ -21,4 +21,9 @@ std::vector<std::unique_ptr<Bridge>> MakeBridges() {
   return out;
 }
 
+std::unique_ptr<Bridge> MakeBridge(const std::string& name) {
+  auto it = Factories().find(name);
+  return it == Factories().end() ? nullptr : it->second();
+}
+
 }  // namespace truck::render

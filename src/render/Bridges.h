@@ -48,7 +48,10 @@ class Bridge {
   virtual void PointerDown(Runtime&, const UiElement&) {}
   virtual void PointerUp(Runtime&, const UiElement&) {}
   virtual void SetSliderValue(Runtime&, const UiElement&, float normalised) {}
-  virtual void SetInputText(Runtime&, const UiElement&, const std::string& text) {}
+  // Returns the text the input holds afterwards (a character limit may cut it).
+  virtual std::string SetInputText(Runtime&, const UiElement&, const std::string& text) { return text; }
+  // Editing of a text input ended (Enter, or a press elsewhere).
+  virtual void EndEdit(Runtime&, const UiElement&) {}
   virtual void Drive(Runtime&, const DriverCommands&) {}
   virtual void CloseAd(Runtime&, std::uint64_t id) {}
 };
@@ -57,5 +60,7 @@ using BridgeFactory = std::function<std::unique_ptr<Bridge>()>;
 // Call from a static initialiser; the window makes one of each when it opens.
 bool RegisterBridge(std::string name, BridgeFactory factory);
 std::vector<std::unique_ptr<Bridge>> MakeBridges();
+// One registered bridge by name ("ui", "audio", "vehicle", "ads", "scene"), or nullptr.
+std::unique_ptr<Bridge> MakeBridge(const std::string& name);
 
 }  // namespace truck::render

@@ -137,19 +137,15 @@ void GameView::PointerDown(float x, float y) {
   }
   const int hit = HitTest(ui_, x, y);
   pressedSource_ = hit >= 0 ? ui_[static_cast<std::size_t>(hit)].source : nullptr;
-  if (hit < 0) {
-    focusedSource_ = nullptr;
-    return;
-  }
+  if (focusedSource_ && (hit < 0 || ui_[static_cast<std::size_t>(hit)].source != focusedSource_)) Submit();
+  if (hit < 0) return;
   UiElement& e = ui_[static_cast<std::size_t>(hit)];
   Bridge& owner = *bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(hit)])];
   if (runtime_) owner.PointerDown(*runtime_, e);
   if (e.kind == UiElement::Kind::Slider) DragSlider(hit, x);
-  if (e.kind == UiElement::Kind::InputField) {
+  if (e.kind == UiElement::Kind::InputField && focusedSource_ != e.source) {
     focusedSource_ = e.source;
     focusedText_ = e.text;
-  } else {
-    focusedSource_ = nullptr;
   }
 }
 
@@ -175,8 +171,8 @@ void GameView::PointerUp(float x, float y) {
 void GameView::TextInput(const std::string& utf8) {
   const int i = IndexOf(focusedSource_);
   if (i < 0 || !runtime_) return;
-  focusedText_ += utf8;
-  bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(i)])]->SetInputText(*runtime_, ui_[static_cast<std::size_t>(i)], focusedText_);
+  focusedText_ = bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(i)])]->SetInputText(
+      *runtime_, ui_[static_cast<std::size_t>(i)], focusedText_ + utf8);
 }
 
 void GameView::Backspace() {
@@ -185,11 +181,16 @@ void GameView::Backspace() {
   // Drop one whole UTF-8 character.
   std::size_t n = focusedText_.size() - 1;
   while (n > 0 && (static_cast<unsigned char>(focusedText_[n]) & 0xC0) == 0x80) --n;
-  focusedText_.resize(n);
-  bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(i)])]->SetInputText(*runtime_, ui_[static_cast<std::size_t>(i)], focusedText_);
+  focusedText_ = bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(i)])]->SetInputText(
+      *runtime_, ui_[static_cast<std::size_t>(i)], focusedText_.substr(0, n));
 }
 
-void GameView::Submit() { focusedSource_ = nullptr; }
+void GameView::Submit() {
+  const int i = IndexOf(focusedSource_);
+  focusedSource_ = nullptr;
+  if (i >= 0 && runtime_)
+    bridges_[static_cast<std::size_t>(owner_[static_cast<std::size_t>(i)])]->EndEdit(*runtime_, ui_[static_cast<std::size_t>(i)]);
+}
 
 AudioMix GameView::CollectAudio() {
   AudioMix mix;

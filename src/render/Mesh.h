@@ -24,8 +24,8 @@ struct MeshData {
 enum class Shape { Box, Cylinder, Sphere, Plane, Ramp, HeightField };
 
 MeshData MakeBox();
-MeshData MakeCylinder(int segments = 24);
-MeshData MakeSphere(int rings = 12, int segments = 24);
+MeshData MakeCylinder(int segments = 16);
+MeshData MakeSphere(int rings = 8, int segments = 16);
 MeshData MakePlane();
 MeshData MakeRamp();
 // `heights` holds columns x rows samples, row-major along +Z; fewer than 2x2 gives a flat plane.

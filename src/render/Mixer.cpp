@@ -17,6 +17,8 @@ void Mixer::SetVoices(const std::vector<VoiceState>& wanted) {
     Voice v;
     if (it != voices_.end() && it->state.clip == w.clip && it->state.playCount == w.playCount) {
       v = *it;
+    } else {
+      v.position = std::max(0.0, w.startSeconds) * w.clip->sampleRate;
     }
     v.state = w;
     next.push_back(std::move(v));

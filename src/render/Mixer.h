@@ -24,8 +24,10 @@ struct VoiceState {
   float volume = 1;  // [0, 1]
   float pitch = 1;   // playback rate; <= 0 holds the voice silent
   bool loop = false;
-  // Bumped by every Play: a new value restarts the voice from the beginning.
+  // Bumped by every Play: a new value restarts the voice at `startSeconds`.
   std::uint64_t playCount = 0;
+  // Where a voice the mixer has not heard of yet starts (a resumed or restarted source).
+  double startSeconds = 0;
 };
 
 class Mixer {

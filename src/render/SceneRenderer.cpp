@@ -10,103 +10,140 @@
 namespace truck::render {
 namespace {
 
+// Lighting and fog are worked out per vertex: llvmpipe's fragment stage is what a 720p frame
+// pays for, and flat-sided primitives lose nothing by it.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmission;
-layout(location = 9) in vec4 iTexST;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmission;
+layout(location = 12) in vec4 iTexST;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-  vec4 world = iModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
-  vUv = aUv * iTexST.zw + iTexST.xy;
-  vColor = iColor;
-  vEmission = iEmission.rgb;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform sampler2D uTex;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vLit;
+out vec3 vEmission;
+out float vFog;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec4 albedo = vColor * texture(uTex, vUv);
+  vec4 world = iModel * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   // Hemisphere ambient: faces turned to the sky get the full term, faces to the ground less.
   vec3 ambient = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
-  vec3 rgb = albedo.rgb * (ambient + uLightColor * diffuse) + vEmission;
-  if (uFogRange.y > uFogRange.x) {
-    float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    rgb = mix(rgb, uFogColor, f);
-  }
-  fragColor = vec4(rgb, albedo.a);
+  vLit = vec4((ambient + uLightColor * diffuse) * iColor.rgb, iColor.a);
+  vEmission = iEmission.rgb;
+  vUv = aUv * iTexST.zw + iTexST.xy;
+  vFog = uFogRange.y > uFogRange.x
+      ? clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
+      : 0.0;
+  gl_Position = uViewProj * world;
 }
 )";
 
-const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+// Two variants: sampling a texture costs llvmpipe more than the rest of the shader, so
+// untextured items (most of a scene) use a program without it.
+const char* kMeshFs = R"(
+in vec2 vUv;
+in vec4 vLit;
+in vec3 vEmission;
+in float vFog;
+uniform vec3 uFogColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.9999, 1.0);
+#ifdef TEXTURED
+  vec4 t = texture(uTex, vUv);
+#else
+  const vec4 t = vec4(1.0);
+#endif
+  fragColor = vec4(mix(vLit.rgb * t.rgb + vEmission, uFogColor, vFog), vLit.a * t.a);
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
+// The sky is a coarse screen grid coloured per vertex; the gradient is smooth enough for it.
+const char* kSkyVs = R"(#version 330 core
+layout(location = 0) in vec2 aNdc;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-  vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
-  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
+  vec3 dir = normalize(uForward + aNdc.x * uRight + aNdc.y * uUp);
+  vColor = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                         : mix(uHorizon, uGround, pow(-dir.y, 0.4));
-  fragColor = vec4(c, 1.0);
+  gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
 
-constexpr int kInstanceFloats = 16 + 4 + 4 + 4;
+const char* kSkyFs = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+constexpr int kSkyColumns = 24, kSkyRows = 48;
+
+constexpr int kInstanceFloats = 37;
+// Per-instance attributes: location, components, offset in floats.
+constexpr int kInstanceAttribs[][3] = {{3, 4, 0},  {4, 4, 4},  {5, 4, 8},  {6, 4, 12},  // model
+                                       {7, 3, 16}, {8, 3, 19}, {9, 3, 22},              // normal matrix
+                                       {10, 4, 25}, {11, 4, 29}, {12, 4, 33}};          // colour, emission, texture
+
+void PointInstances(std::size_t firstInstance) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (const auto& a : kInstanceAttribs)
+    gl::VertexAttribPointer(static_cast<GLuint>(a[0]), a[1], GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>((firstInstance * kInstanceFloats + static_cast<std::size_t>(a[2])) * sizeof(float)));
+}
+
+// Inverse transpose of the model's 3x3 part, column-major, for normals under non-uniform scale.
+void NormalMatrix(const Mat4& m, float* out) {
+  const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+  const float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+  const float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+  const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+  const float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+  const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+  float det = a * A + b * B + c * C;
+  if (std::fabs(det) < 1e-20f) det = 1e-20f;
+  const float k = 1.0f / det;
+  // (M^-1)^T is the cofactor matrix over the determinant; stored column by column.
+  const float cols[9] = {A * k, B * k, C * k, D * k, E * k, F * k, G * k, H * k, I * k};
+  std::copy(cols, cols + 9, out);
+}
 
 void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
-  meshProgram_ = BuildProgram(kMeshVs, kMeshFs, "mesh");
+  const std::string plain = std::string("#version 330 core\n") + kMeshFs;
+  const std::string textured = std::string("#version 330 core\n#define TEXTURED 1\n") + kMeshFs;
+  programs_[0].id = BuildProgram(kMeshVs, plain.c_str(), "mesh");
+  programs_[1].id = BuildProgram(kMeshVs, textured.c_str(), "textured mesh");
+  for (MeshProgram& p : programs_) {
+    p.viewProj = gl::GetUniformLocation(p.id, "uViewProj");
+    p.cameraPos = gl::GetUniformLocation(p.id, "uCameraPos");
+    p.lightDir = gl::GetUniformLocation(p.id, "uLightDir");
+    p.lightColor = gl::GetUniformLocation(p.id, "uLightColor");
+    p.ambient = gl::GetUniformLocation(p.id, "uAmbient");
+    p.fogColor = gl::GetUniformLocation(p.id, "uFogColor");
+    p.fogRange = gl::GetUniformLocation(p.id, "uFogRange");
+    p.tex = gl::GetUniformLocation(p.id, "uTex");
+  }
   skyProgram_ = BuildProgram(kSkyVs, kSkyFs, "sky");
-  u_.viewProj = gl::GetUniformLocation(meshProgram_, "uViewProj");
-  u_.cameraPos = gl::GetUniformLocation(meshProgram_, "uCameraPos");
-  u_.lightDir = gl::GetUniformLocation(meshProgram_, "uLightDir");
-  u_.lightColor = gl::GetUniformLocation(meshProgram_, "uLightColor");
-  u_.ambient = gl::GetUniformLocation(meshProgram_, "uAmbient");
-  u_.fogColor = gl::GetUniformLocation(meshProgram_, "uFogColor");
-  u_.fogRange = gl::GetUniformLocation(meshProgram_, "uFogRange");
-  u_.tex = gl::GetUniformLocation(meshProgram_, "uTex");
   sky_.forward = gl::GetUniformLocation(skyProgram_, "uForward");
   sky_.right = gl::GetUniformLocation(skyProgram_, "uRight");
   sky_.up = gl::GetUniformLocation(skyProgram_, "uUp");
@@ -115,6 +152,20 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
   sky_.ground = gl::GetUniformLocation(skyProgram_, "uGround");
   gl::GenBuffers(1, &instanceVbo_);
   gl::GenVertexArrays(1, &skyVao_);
+  gl::GenBuffers(1, &skyVbo_);
+  std::vector<float> grid;
+  for (int r = 0; r < kSkyRows; ++r)
+    for (int c = 0; c < kSkyColumns; ++c) {
+      const float x0 = -1 + 2.0f * c / kSkyColumns, x1 = -1 + 2.0f * (c + 1) / kSkyColumns;
+      const float y0 = -1 + 2.0f * r / kSkyRows, y1 = -1 + 2.0f * (r + 1) / kSkyRows;
+      grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+    }
+  gl::BindVertexArray(skyVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  gl::BindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -122,7 +173,8 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : heightFields_) Release(m);
   gl::DeleteBuffers(1, &instanceVbo_);
   gl::DeleteVertexArrays(1, &skyVao_);
-  gl::DeleteProgram(meshProgram_);
+  gl::DeleteBuffers(1, &skyVbo_);
+  for (MeshProgram& p : programs_) gl::DeleteProgram(p.id);
   gl::DeleteProgram(skyProgram_);
 }
 
@@ -146,12 +198,11 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
                  data.indices.data(), GL_STATIC_DRAW);
   // The per-instance attributes come from the shared instance buffer.
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  const GLsizei stride = kInstanceFloats * sizeof(float);
-  for (int i = 0; i < 7; ++i) {
-    gl::EnableVertexAttribArray(3 + i);
-    gl::VertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
-    gl::VertexAttribDivisor(3 + i, 1);
+  for (const auto& a : kInstanceAttribs) {
+    gl::EnableVertexAttribArray(static_cast<GLuint>(a[0]));
+    gl::VertexAttribDivisor(static_cast<GLuint>(a[0]), 1);
   }
+  PointInstances(0);
   gl::BindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
   return m;
@@ -164,7 +215,7 @@ void SceneRenderer::Release(GpuMesh& m) {
   m = {};
 }
 
-SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const RenderFrame& frame) {
+SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const RenderFrame& frame, int lod) {
   if (item.shape == Shape::HeightField && item.heightFieldId >= 0 &&
       static_cast<std::size_t>(item.heightFieldId) < frame.heightFields.size()) {
     const HeightFieldData& hf = frame.heightFields[static_cast<std::size_t>(item.heightFieldId)];
@@ -182,8 +233,14 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const Rende
     return it->second;
   }
   const Shape s = item.shape == Shape::HeightField ? Shape::Plane : item.shape;
-  auto it = shapes_.find(s);
-  if (it == shapes_.end()) it = shapes_.emplace(s, Upload(MakeShape(s))).first;
+  auto it = shapes_.find({s, lod});
+  if (it == shapes_.end()) {
+    MeshData data = !lod ? MakeShape(s)
+                    : s == Shape::Sphere ? MakeSphere(5, 8)
+                    : s == Shape::Cylinder ? MakeCylinder(8)
+                                           : MakeShape(s);
+    it = shapes_.emplace(std::pair{s, lod}, Upload(data)).first;
+  }
   return it->second;
 }
 
@@ -200,9 +257,10 @@ void SceneRenderer::DrawSky(const RenderFrame& frame, float aspect) {
   SetColor(sky_.horizon, frame.sky.horizon);
   SetColor(sky_.ground, frame.sky.ground);
   gl::DepthMask(GL_FALSE);
-  gl::Disable(GL_DEPTH_TEST);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
   gl::BindVertexArray(skyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::DrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
   ++drawCalls_;
   gl::DepthMask(GL_TRUE);
 }
@@ -215,46 +273,84 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   const Color& clear = frame.sky.horizon;
   gl::ClearColor(clear.r, clear.g, clear.b, 1);
   gl::DepthMask(GL_TRUE);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!frame.camera.valid || width <= 0 || height <= 0) return;
+  if (!frame.camera.valid || width <= 0 || height <= 0) {
+    gl::ClearColor(0, 0, 0, 1);  // no camera renders
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  gl::Clear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel left uncovered
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  DrawSky(frame, aspect);
-
   const CameraView& cam = frame.camera;
   const float nearZ = std::max(cam.nearClip, 0.001f), farZ = std::max(cam.farClip, nearZ * 1.01f);
   const Mat4 viewProj = Mat4::Perspective(cam.fieldOfView, aspect, nearZ, farZ) * Mat4::View(cam.position, cam.rotation);
   const Lighting& L = frame.lighting;
+  const Vec3 ld = L.lightDirection.Normalized();
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
-  gl::UseProgram(meshProgram_);
-  gl::UniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.m);
-  gl::Uniform3f(u_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-  const Vec3 ld = L.lightDirection.Normalized();
-  gl::Uniform3f(u_.lightDir, ld.x, ld.y, ld.z);
-  SetColor(u_.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
-  SetColor(u_.ambient, L.ambient);
-  SetColor(u_.fogColor, L.fogColor);
-  gl::Uniform2f(u_.fogRange, L.fog ? L.fogStart : 0.0f, L.fog ? L.fogEnd : 0.0f);
-  gl::Uniform1i(u_.tex, 0);
   gl::ActiveTexture(GL_TEXTURE0);
 
-  // Batch by mesh and texture so a scene of thousands of objects is a handful of draw calls.
-  std::vector<std::size_t> order(frame.items.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto key = [&](const DrawItem& d) {
-    return std::make_tuple(static_cast<int>(d.shape), d.shape == Shape::HeightField ? d.heightFieldId : -1, std::cref(d.texture));
+  // Batch by program, mesh and texture so thousands of objects are a handful of draw calls;
+  // inside a batch, near objects first, so hidden pixels fail the depth test before shading.
+  struct Keyed {
+    int textured, shape, lod, field;
+    const std::string* texture;
+    float distance;
+    std::size_t index;
   };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return key(frame.items[a]) < key(frame.items[b]);
+  std::vector<Keyed> order;
+  order.reserve(frame.items.size());
+  // Frustum planes in world space (inward normals) from the camera basis.
+  const float ty = std::tan(cam.fieldOfView * 3.14159265f / 360.0f), tx = ty * aspect;
+  const Vec3 fwd = cam.rotation.Rotate(Vec3::Forward()), right = cam.rotation.Rotate(Vec3::Right()),
+             up = cam.rotation.Rotate(Vec3::Up());
+  const Vec3 sides[4] = {(fwd * tx + right * -1.0f).Normalized(), (fwd * tx + right).Normalized(),
+                         (fwd * ty + up * -1.0f).Normalized(), (fwd * ty + up).Normalized()};
+  // Pixels per world unit at distance 1, for choosing the coarse meshes of small objects.
+  const float pixelsPerUnit = static_cast<float>(height) / (2 * ty);
+  culled_ = 0;
+  for (std::size_t i = 0; i < frame.items.size(); ++i) {
+    const DrawItem& d = frame.items[i];
+    const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+    const Vec3 rel = at - cam.position;
+    // Bounding sphere of the unit shape under the model's largest axis scale.
+    const float sx = Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length();
+    const float sy = Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length();
+    const float sz = Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length();
+    float radius = 0.87f * std::max({sx, sy, sz});
+    if (d.shape == Shape::HeightField) radius = std::max(radius, 0.87f * Vec3{sx, sy, sz}.Length());
+    const float depth = Dot(rel, fwd);
+    bool outside = depth + radius < nearZ || depth - radius > farZ;
+    for (const Vec3& n : sides) outside = outside || Dot(rel, n) < -radius;
+    if (outside) {
+      ++culled_;
+      continue;
+    }
+    const int lod = depth > radius && radius * pixelsPerUnit / depth < 12 ? 1 : 0;
+    order.push_back({d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
+                     d.shape == Shape::HeightField ? d.heightFieldId : -1, &d.texture, Dot(rel, rel), i});
+  }
+  auto sameBatch = [](const Keyed& a, const Keyed& b) {
+    return a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
+           *a.texture == *b.texture;
+  };
+  std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.textured != b.textured) return a.textured < b.textured;
+    if (a.shape != b.shape) return a.shape < b.shape;
+    if (a.lod != b.lod) return a.lod < b.lod;
+    if (a.field != b.field) return a.field < b.field;
+    if (int c = a.texture->compare(*b.texture)) return c < 0;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.index < b.index;
   });
-  instanceData_.resize(frame.items.size() * kInstanceFloats);
+  instanceData_.resize(order.size() * kInstanceFloats);
   for (std::size_t k = 0; k < order.size(); ++k) {
-    const DrawItem& d = frame.items[order[k]];
+    const DrawItem& d = frame.items[order[k].index];
     float* p = &instanceData_[k * kInstanceFloats];
     std::copy(d.model.m, d.model.m + 16, p);
-    p[16] = d.color.r; p[17] = d.color.g; p[18] = d.color.b; p[19] = d.color.a;
-    p[20] = d.emission.r; p[21] = d.emission.g; p[22] = d.emission.b; p[23] = 0;
-    p[24] = d.texOffsetX; p[25] = d.texOffsetY; p[26] = d.texScaleX; p[27] = d.texScaleY;
+    NormalMatrix(d.model, p + 16);
+    p[25] = d.color.r; p[26] = d.color.g; p[27] = d.color.b; p[28] = d.color.a;
+    p[29] = d.emission.r; p[30] = d.emission.g; p[31] = d.emission.b; p[32] = 0;
+    p[33] = d.texOffsetX; p[34] = d.texOffsetY; p[35] = d.texScaleX; p[36] = d.texScaleY;
   }
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const std::size_t bytes = instanceData_.size() * sizeof(float);
@@ -264,23 +360,37 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   }
   if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
+  int current = -1;
   for (std::size_t start = 0; start < order.size();) {
-    const DrawItem& first = frame.items[order[start]];
     std::size_t end = start + 1;
-    while (end < order.size() && key(frame.items[order[end]]) == key(first)) ++end;
-    GpuMesh& mesh = MeshFor(first, frame);
-    gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
+    while (end < order.size() && sameBatch(order[end], order[start])) ++end;
+    const DrawItem& first = frame.items[order[start].index];
+    if (order[start].textured != current) {
+      current = order[start].textured;
+      const MeshProgram& p = programs_[current];
+      gl::UseProgram(p.id);
+      gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+      gl::Uniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+      gl::Uniform3f(p.lightDir, ld.x, ld.y, ld.z);
+      SetColor(p.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
+      SetColor(p.ambient, L.ambient);
+      SetColor(p.fogColor, L.fogColor);
+      gl::Uniform2f(p.fogRange, L.fog ? L.fogStart : 0.0f, L.fog ? L.fogEnd : 0.0f);
+      gl::Uniform1i(p.tex, 0);
+    }
+    GpuMesh& mesh = MeshFor(first, frame, order[start].lod);
+    if (current) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
     gl::BindVertexArray(mesh.vao);
     // Point the instance attributes at this batch's slice of the shared buffer.
-    const GLsizei stride = kInstanceFloats * sizeof(float);
-    for (int i = 0; i < 7; ++i)
-      gl::VertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>((start * kInstanceFloats + static_cast<std::size_t>(i) * 4) * sizeof(float)));
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstances(start);
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
     ++drawCalls_;
     start = end;
   }
   gl::BindVertexArray(0);
+  // The sky goes last, at the far plane, so only pixels no object covered are shaded.
+  DrawSky(frame, aspect);
 }
 
 }  // namespace truck::render

@@ -23,6 +23,8 @@ class SceneRenderer {
 
   void Draw(const RenderFrame& frame, int width, int height);
   int lastDrawCalls() const { return drawCalls_; }
+  // Items of the last frame left out because they lie outside the view.
+  int lastCulled() const { return culled_; }
 
  private:
   struct GpuMesh {
@@ -32,20 +34,23 @@ class SceneRenderer {
   };
   GpuMesh Upload(const MeshData& data);
   void Release(GpuMesh& m);
-  GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame);
+  GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame, int lod);
   void DrawSky(const RenderFrame& frame, float aspect);
 
   TextureCache& textures_;
-  GLuint meshProgram_ = 0, skyProgram_ = 0;
-  GLuint instanceVbo_ = 0, skyVao_ = 0;
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
+          fogRange = -1, tex = -1;
+  };
+  MeshProgram programs_[2];  // untextured, textured
+  GLuint skyProgram_ = 0;
+  GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
-  std::map<Shape, GpuMesh> shapes_;
+  std::map<std::pair<Shape, int>, GpuMesh> shapes_;  // by shape and detail level
   std::map<int, GpuMesh> heightFields_;
   std::vector<float> instanceData_;
-  int drawCalls_ = 0;
-  struct Uniforms {
-    GLint viewProj, cameraPos, lightDir, lightColor, ambient, fogColor, fogRange, tex;
-  } u_{};
+  int drawCalls_ = 0, culled_ = 0;
   struct SkyUniforms {
     GLint forward, right, up, top, horizon, ground;
   } sky_{};

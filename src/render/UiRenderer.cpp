@@ -27,6 +27,13 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
+// Solid panels skip the texture fetch: a full-screen panel is a large share of a frame.
+const char* kSolidFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
 constexpr int kVertexFloats = 8;
 
 Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -34,7 +41,9 @@ Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * 
 
 UiRenderer::UiRenderer(TextureCache& textures, const Font* font) : textures_(textures), font_(font) {
   program_ = BuildProgram(kUiVs, kUiFs, "ui");
+  solidProgram_ = BuildProgram(kUiVs, kSolidFs, "solid ui");
   uScreen_ = gl::GetUniformLocation(program_, "uScreen");
+  uSolidScreen_ = gl::GetUniformLocation(solidProgram_, "uScreen");
   uTex_ = gl::GetUniformLocation(program_, "uTex");
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
@@ -68,6 +77,7 @@ UiRenderer::~UiRenderer() {
   gl::DeleteBuffers(1, &vbo_);
   gl::DeleteVertexArrays(1, &vao_);
   gl::DeleteProgram(program_);
+  gl::DeleteProgram(solidProgram_);
 }
 
 void UiRenderer::Begin(int width, int height) {
@@ -89,7 +99,7 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
 }
 
 void UiRenderer::Rect(const render::Rect& r, const Color& c, const std::string& texture) {
-  if (texture.empty()) Quad(r.x, r.y, r.x + r.w, r.y + r.h, whiteU_, whiteV_, whiteU_, whiteV_, c, atlas_);
+  if (texture.empty()) Quad(r.x, r.y, r.x + r.w, r.y + r.h, whiteU_, whiteV_, whiteU_, whiteV_, c, 0);
   else Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, c, textures_.Get(texture));
 }
 
@@ -170,9 +180,12 @@ void UiRenderer::End() {
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl::UseProgram(solidProgram_);
+  gl::Uniform2f(uSolidScreen_, static_cast<float>(width_), static_cast<float>(height_));
   gl::UseProgram(program_);
   gl::Uniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
   gl::Uniform1i(uTex_, 0);
+  bool solid = false;
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -183,7 +196,11 @@ void UiRenderer::End() {
   }
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   for (const Batch& b : batches_) {
-    gl::BindTexture(GL_TEXTURE_2D, b.texture);
+    if ((b.texture == 0) != solid) {
+      solid = b.texture == 0;
+      gl::UseProgram(solid ? solidProgram_ : program_);
+    }
+    if (!solid) gl::BindTexture(GL_TEXTURE_2D, b.texture);
     gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++drawCalls_;
   }

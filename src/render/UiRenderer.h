@@ -34,15 +34,15 @@ class UiRenderer {
 
  private:
   struct Batch {
-    GLuint texture;
+    GLuint texture;  // 0: solid colour
     std::size_t first, count;  // vertices
   };
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c, GLuint tex);
 
   TextureCache& textures_;
   const Font* font_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
-  GLint uScreen_ = -1, uTex_ = -1;
+  GLuint program_ = 0, solidProgram_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+  GLint uScreen_ = -1, uTex_ = -1, uSolidScreen_ = -1;
   std::vector<float> vertices_;
   std::vector<Batch> batches_;
   std::size_t capacity_ = 0;

@@ -101,6 +101,21 @@ TEST_F(GlSceneRender, CameraRotationTurnsTheView) {
   EXPECT_GT(PixelAt(px, kWidth, kWidth / 2, kHeight / 2).r, 180);
 }
 
+TEST_F(GlSceneRender, ViewCullingKeepsLargeObjectsCentredOutsideTheView) {
+  RenderFrame f = LookingNorth();
+  f.lighting.lightDirection = {0, -1, 0};
+  DrawItem ground;
+  ground.shape = Shape::Plane;
+  ground.model = Mat4::TRS({0, 0, -150}, Quat::Identity(), {400, 1, 400});  // centre behind the camera
+  ground.color = {1, 0, 0, 1};
+  f.items.push_back(ground);
+  for (int i = 0; i < 50; ++i) f.items.push_back(Box({0, 1, -10.0f - i}, {0, 1, 1, 1}));  // all behind
+  auto px = Draw(f);
+  Rgb below = PixelAt(px, kWidth, kWidth / 2, kHeight - 5);
+  EXPECT_GT(below.r, 180);
+  EXPECT_LT(below.g, 40);
+}
+
 TEST_F(GlSceneRender, UiPanelCoversSceneAndScreenshotRoundTrips) {
   RenderFrame f = LookingNorth();
   f.items.push_back(Box({0, 1, 6}, {1, 0, 0, 1}));

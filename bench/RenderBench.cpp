@@ -1,0 +1,112 @@
+// 1280x720 frames of 2,000 drawn objects under a full-screen UI panel, offscreen on Mesa.
+// Run with LP_NUM_THREADS=2 to match the 2-core target; the counters give frames per second
+// and the split between collecting/uploading (CPU) and drawing.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+#include "render/GameView.h"
+#include "render/Gl.h"
+#include "render/Window.h"
+
+namespace truck::render {
+namespace {
+
+RenderFrame BenchScene(int count) {
+  RenderFrame f;
+  f.camera.valid = true;
+  f.camera.position = {0, 12, -30};
+  f.camera.rotation = Quat::Euler(20, 0, 0);
+  f.camera.farClip = 500;
+  f.lighting.fog = true;
+  f.lighting.fogStart = 60;
+  f.lighting.fogEnd = 250;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-80, 80), along(0, 200), size(0.5f, 4), hue(0, 1);
+  const Shape shapes[] = {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Ramp};
+  DrawItem ground;
+  ground.shape = Shape::Plane;
+  ground.model = Mat4::TRS({0, 0, 100}, Quat::Identity(), {400, 1, 400});
+  ground.color = {0.35f, 0.5f, 0.3f, 1};
+  f.items.push_back(ground);
+  for (int i = 1; i < count; ++i) {
+    DrawItem d;
+    d.shape = shapes[i % 4];
+    const float s = size(rng);
+    d.model = Mat4::TRS({pos(rng), s / 2, along(rng)}, Quat::Euler(0, hue(rng) * 360, 0), {s, s, s});
+    d.color = {hue(rng), hue(rng), hue(rng), 1};
+    f.items.push_back(d);
+  }
+  return f;
+}
+
+std::vector<UiElement> FullScreenPanel(int w, int h) {
+  std::vector<UiElement> ui;
+  UiElement panel;
+  panel.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  panel.color = {0, 0, 0, 0.35f};
+  ui.push_back(panel);
+  for (int i = 0; i < 6; ++i) {
+    UiElement b;
+    b.kind = UiElement::Kind::Button;
+    b.rect = {w * 0.35f, h * (0.15f + i * 0.12f), w * 0.3f, h * 0.09f};
+    b.color = {0.9f, 0.6f, 0.1f, 1};
+    b.text = "BUTTON " + std::to_string(i + 1);
+    b.textSettings.fontSize = 28;
+    ui.push_back(b);
+  }
+  UiElement text;
+  text.kind = UiElement::Kind::Text;
+  text.rect = {20, 20, w * 0.3f, h * 0.5f};
+  text.text = "A paragraph of panel text that wraps over several lines, as menus and alerts do.";
+  text.textColor = Color::White();
+  text.textSettings.fontSize = 22;
+  ui.push_back(text);
+  return ui;
+}
+
+void BM_Frame1280x720(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowOptions o;
+  o.width = 1280;
+  o.height = 720;
+  o.hidden = true;
+  o.vsync = false;
+  std::string error;
+  auto window = Window::Open(o, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    GameView view({}, std::string(TRUCK_SOURCE_DIR) + "/content/textures");
+    const RenderFrame frame = BenchScene(static_cast<int>(state.range(0)));
+    const auto ui = state.range(1) ? FullScreenPanel(1280, 720) : std::vector<UiElement>{};
+    unsigned char px[4];
+    view.Draw(frame, ui, 1280, 720);  // first frame compiles shaders and uploads meshes
+    gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    // TRUCK_BENCH_SHOT=FILE.png saves the benchmark's picture, to see what is measured.
+    if (const char* shot = std::getenv("TRUCK_BENCH_SHOT")) SaveScreenshot(shot, 1280, 720);
+    double submit = 0;
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      view.Draw(frame, ui, 1280, 720);
+      const auto t1 = std::chrono::steady_clock::now();
+      // Reading one pixel waits for the rasteriser, as a buffer swap would.
+      gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      submit += std::chrono::duration<double>(t1 - t0).count();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["submit_ms"] = submit * 1000 / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(frame.items.size());
+  }
+  window.reset();
+  SDL_Quit();
+}
+BENCHMARK(BM_Frame1280x720)->Args({2000, 1})->Args({2000, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace truck::render

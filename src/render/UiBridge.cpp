@@ -1,0 +1,187 @@
+// The scene's UI elements as the window draws them: every active canvas (an object with a
+// CanvasScaler) covers the screen; its descendants are placed by their UI rectangles relative
+// to their parent's pivot, drawn in hierarchy order, and take presses, drags and typing.
+#include <algorithm>
+
+#include "platform/UI.h"
+#include "render/Bridges.h"
+#include "runtime/Runtime.h"
+
+namespace truck::render {
+namespace {
+
+struct Frame {
+  Rect rect;            // pixels
+  float pivotX, pivotY;  // pixels: where children's positions start
+  float scale;          // pixels per canvas unit
+  int handler;          // selectable ancestor (local index) or -1
+  bool canvas;          // the canvas itself, not an element
+};
+
+// Sizes (canvas units) of elements that have no UI rectangle, by what they are.
+Vec2 DefaultSize(const GameObject& o) {
+  if (o.GetComponent<Slider>() || o.GetComponent<Toggle>()) return {160, 20};
+  if (o.GetComponent<Button>() || o.GetComponent<InputField>() || o.GetComponent<Text>()) return {160, 30};
+  return {100, 100};
+}
+
+class UiBridge : public Bridge {
+ public:
+  void CollectUi(Runtime& rt, int width, int height, std::vector<UiElement>& out) override {
+    first_ = out.size();
+    for (const auto& root : rt.roots()) Canvases(*root, width, height, out);
+  }
+
+  void Click(Runtime&, const UiElement& e) override {
+    auto* c = static_cast<Component*>(const_cast<void*>(e.source));
+    if (auto* b = dynamic_cast<Button*>(c)) b->Press();
+    else if (auto* t = dynamic_cast<Toggle*>(c)) t->Press();
+    if (auto* p = c->gameObject().GetComponent<PointerEvents>()) p->Fire(PointerEvents::Kind::PointerClick);
+  }
+  void PointerDown(Runtime&, const UiElement& e) override {
+    if (auto* p = Source(e).gameObject().GetComponent<PointerEvents>()) p->Fire(PointerEvents::Kind::PointerDown);
+  }
+  void PointerUp(Runtime&, const UiElement& e) override {
+    if (auto* p = Source(e).gameObject().GetComponent<PointerEvents>()) p->Fire(PointerEvents::Kind::PointerUp);
+  }
+  void SetSliderValue(Runtime&, const UiElement& e, float v) override {
+    if (auto* s = dynamic_cast<Slider*>(&Source(e))) {
+      if (!s->IsActiveAndEnabled() || !s->interactable) return;
+      s->SetValue(s->minValue + (s->maxValue - s->minValue) * v);
+    }
+  }
+  std::string SetInputText(Runtime&, const UiElement& e, const std::string& text) override {
+    auto* f = dynamic_cast<InputField*>(&Source(e));
+    if (!f) return text;
+    if (f->IsActiveAndEnabled() && f->interactable) f->SetText(text);
+    return f->text();
+  }
+  void EndEdit(Runtime&, const UiElement& e) override {
+    if (auto* f = dynamic_cast<InputField*>(&Source(e)))
+      if (f->IsActiveAndEnabled()) f->onEndEdit.Invoke(f->text());
+  }
+
+ private:
+  static Component& Source(const UiElement& e) { return *static_cast<Component*>(const_cast<void*>(e.source)); }
+
+  void Canvases(GameObject& o, int width, int height, std::vector<UiElement>& out) {
+    if (o.IsDestroyed() || !o.activeSelf()) return;
+    if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+      const float k = scaler->ScaleFactorFor({static_cast<float>(width), static_cast<float>(height)});
+      const Frame screen{{0, 0, static_cast<float>(width), static_cast<float>(height)}, width / 2.0f, height / 2.0f, k, -1, true};
+      for (const auto& ch : o.children()) Element(*ch, screen, out);
+      return;
+    }
+    for (const auto& ch : o.children()) Canvases(*ch, width, height, out);
+  }
+
+  void Element(GameObject& o, const Frame& parent, std::vector<UiElement>& out) {
+    if (o.IsDestroyed() || !o.activeSelf()) return;
+    const Vec3 lp = o.transform().localPosition(), ls = o.transform().localScale();
+    Frame f = parent;
+    f.canvas = false;
+    f.scale = parent.scale * std::max(ls.x, 0.0f);
+    const auto* r = o.GetComponent<UIRect>();
+    const float ox = lp.x + (r ? r->anchoredPosition.x : 0), oy = lp.y + (r ? r->anchoredPosition.y : 0);
+    const float px = parent.pivotX + ox * parent.scale, py = parent.pivotY - oy * parent.scale;
+    if (r || parent.canvas) {
+      const Vec2 size = r ? r->size : DefaultSize(o);
+      const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
+      const float w = size.x * f.scale, h = size.y * f.scale;
+      f.rect = {px - pivot.x * w, py - (1 - pivot.y) * h, w, h};
+      f.pivotX = px;
+      f.pivotY = py;
+    } else {
+      // Inside an element, one without a rectangle fills its parent's (a button's label).
+      f.rect = {parent.rect.x + (px - parent.pivotX), parent.rect.y + (py - parent.pivotY), parent.rect.w, parent.rect.h};
+      f.pivotX = px;
+      f.pivotY = py;
+    }
+
+    auto* image = o.GetComponent<Image>();
+    const auto* button = o.GetComponent<Button>();
+    const auto* toggle = o.GetComponent<Toggle>();
+    const auto* slider = o.GetComponent<Slider>();
+    const auto* input = o.GetComponent<InputField>();
+    const auto* pointer = o.GetComponent<PointerEvents>();
+    const auto* text = o.GetComponent<Text>();
+    const Selectable* selectable = button ? static_cast<const Selectable*>(button)
+                                   : toggle ? static_cast<const Selectable*>(toggle)
+                                   : slider ? static_cast<const Selectable*>(slider)
+                                   : input ? static_cast<const Selectable*>(input) : nullptr;
+    const int local = static_cast<int>(out.size() - first_);
+    if (selectable && selectable->enabled()) {
+      UiElement e;
+      e.kind = button ? UiElement::Kind::Button : toggle ? UiElement::Kind::Toggle
+               : slider ? UiElement::Kind::Slider : UiElement::Kind::InputField;
+      e.rect = f.rect;
+      e.interactable = selectable->interactable;
+      e.raycastTarget = !image || image->raycastTarget;
+      if (image && image->enabled()) {
+        e.color = image->color;
+        e.texture = image->sprite;
+      } else if (input) {
+        e.color = {0.95f, 0.95f, 0.95f, 1};
+      }
+      if (slider) e.value = slider->normalizedValue();
+      if (toggle) e.isOn = toggle->isOn();
+      if (input) {
+        e.text = input->text();
+        e.textSettings.fontSize = std::max(10.0f, f.rect.h * 0.45f);
+      }
+      e.source = selectable;
+      out.push_back(std::move(e));
+      f.handler = local;
+    } else if ((image && image->enabled()) || pointer) {
+      UiElement e;
+      e.kind = UiElement::Kind::Image;
+      e.rect = f.rect;
+      if (image && image->enabled()) {
+        e.color = image->color;
+        e.texture = image->sprite;
+        // Filled images shrink from the right, which covers bars and timers.
+        e.rect.w *= std::clamp(image->fillAmount, 0.0f, 1.0f);
+        e.raycastTarget = image->raycastTarget;
+      } else {
+        e.color = Color::Clear();
+      }
+      if (pointer && pointer->enabled()) {
+        e.raycastTarget = true;
+        e.handler = local;
+        f.handler = local;
+        e.source = pointer;
+      } else {
+        e.handler = parent.handler;
+        e.source = image;
+      }
+      out.push_back(std::move(e));
+    }
+    if (text && text->enabled() && !input) {
+      UiElement e;
+      e.kind = UiElement::Kind::Text;
+      e.rect = f.rect;
+      e.text = text->text;
+      e.textColor = text->color;
+      e.textSettings.fontSize = static_cast<float>(text->fontSize) * f.scale;
+      e.textSettings.lineSpacing = text->lineSpacing;
+      e.textSettings.horizontal = text->wordWrap ? HorizontalOverflow::Wrap : HorizontalOverflow::Overflow;
+      e.textSettings.vertical = text->overflow == Text::VerticalOverflow::Truncate ? VerticalOverflow::Truncate
+                                                                                   : VerticalOverflow::Overflow;
+      // A label inside a control is centred on it; a free text starts at its corner.
+      e.textSettings.anchor = parent.handler >= 0 || f.handler >= 0 ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft;
+      // Labels pass presses to their control; free texts let them through.
+      e.handler = f.handler;
+      e.raycastTarget = f.handler >= 0;
+      e.source = text;
+      out.push_back(std::move(e));
+    }
+    for (const auto& ch : o.children()) Element(*ch, f, out);
+  }
+
+  std::size_t first_ = 0;
+};
+
+const bool registered = RegisterBridge("ui", [] { return std::make_unique<UiBridge>(); });
+
+}  // namespace
+}  // namespace truck::render
