@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "AdsFixture.h"
+#include "runtime/remoteconfig/RemoteConfigService.h"
 
 namespace truck {
 namespace {
@@ -42,6 +43,58 @@ TEST_F(AdsTest, OutsideTestModeSlotsUseTheirTrimmedUnits) {
   });
   EXPECT_EQ(manager->InterstitialAdId, (Array<std::string>{"unit-i0"}));
   EXPECT_EQ(manager->_BannerAdId, (Array<std::string>{"b0", "b1", "b2"}));
+}
+
+TEST_F(AdsTest, RemoteUnitsApplyFromTheNextLoadAndAFailedFetchStartsTheConsentStep) {
+  const auto tmpl = WriteFile("remote.json", R"({"parameters": {
+      "Admob_Interstitial_0_ANDROID": {"defaultValue": {"value": "delivered-i0"}, "valueType": "STRING"}}})");
+  struct Case {
+    RemoteConfigOptions::FetchFault fault;
+    const char* unit;
+    bool sdkStarted;
+  };
+  for (Case c : {Case{RemoteConfigOptions::FetchFault::None, "delivered-i0", false},
+                 Case{RemoteConfigOptions::FetchFault::Fail, "i0", true}}) {
+    SCOPED_TRACE(c.unit);
+    AdmobManager::DictUpdated = false;
+    Log::ClearCapture();
+    Runtime rt;
+    RemoteConfigOptions options;
+    options.source = tmpl.string();
+    options.fetchFault = c.fault;
+    rt.AddSystem<RemoteConfigService>(rt, options);
+    auto& network = rt.AddSystem<ads::SimulatedAdNetwork>(rt, QuickProfile());
+    AdmobManager* m = nullptr;
+    FirebaseRemoteConfigHandler* registry = nullptr;
+    rt.scenes().AddBuilt("S", [&] {
+      auto root = GameObject::Create("Ads");
+      auto& facade = root->AddComponent<AdsController>();
+      facade.TestMode = false;
+      facade.DebugMode = true;
+      m = &GameObject::Create("M", root.get())->AddComponent<AdmobManager>();
+      facade._admobManager =
+          Ref<AdmobManager>(std::static_pointer_cast<AdmobManager>(m->shared_from_this()));
+      m->_UseRemoteConfig = true;
+      m->_InterstitialAdUnit = {{" i0 ", " ios-i0"}};
+      registry = &GameObject::Create("Registry")->AddComponent<FirebaseRemoteConfigHandler>();
+      m->_firebaseRemoteConfigHandler = Ref<FirebaseRemoteConfigHandler>(
+          std::static_pointer_cast<FirebaseRemoteConfigHandler>(registry->shared_from_this()));
+    });
+    ASSERT_TRUE(rt.LoadNow("S"));
+    EXPECT_TRUE(AdmobManager::DictUpdated);
+    EXPECT_EQ(RemoteConfig::DefaultText(registry->dict.at("Admob_Interstitial_ANDROID_0")), "i0");
+    EXPECT_EQ(RemoteConfig::DefaultText(registry->dict.at("Admob_Interstitial_IOS_0")), "ios-i0");
+    for (int i = 0; i < 60; ++i) rt.Frame();
+    EXPECT_EQ(m->InterstitialAdId[0], c.unit);
+    EXPECT_EQ(Log::Contains("Google Mobile Ads initialization complete."), c.sdkStarted);
+    if (!c.sdkStarted) {
+      EXPECT_EQ(network.LoadsStarted(Format::Interstitial), 0);
+      m->RequestAndLoadInterstitialAd(0);
+      for (int i = 0; i < 30; ++i) rt.Frame();
+      ASSERT_TRUE(m->_interstitialAd[0]);
+      EXPECT_EQ(m->_interstitialAd[0]->AdUnitId(), "delivered-i0");
+    }
+  }
 }
 
 TEST_F(AdsTest, LowMemoryCutOffStartsBelowTheBoundaryOnly) {

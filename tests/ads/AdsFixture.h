@@ -15,6 +15,8 @@
 #include "runtime/Settings.h"
 #include "runtime/ads/SimulatedAdNetwork.h"
 #include "runtime/analytics/AnalyticsSinks.h"
+#include "services/AdsRegistryFacts.h"
+#include "services/FirebaseRemoteConfigHandler.h"
 
 namespace truck::testing {
 
@@ -55,6 +57,9 @@ class AdsTest : public RuntimeTest {
     Settings::Set("analytics.file", (dir_ / "analytics.jsonl").string());
     Settings::Set("attribution.file", (dir_ / "attribution.jsonl").string());
     AdmobManager::DictUpdated = false;
+    AdsRegistryFacts::Install({});
+    FirebaseRemoteConfigHandler::RemoteConfigUpdated.Clear();
+    FirebaseRemoteConfigHandler::RemoteConfigureFailed.Clear();
   }
   ~AdsTest() override {
     Settings::ClearAll();
@@ -100,6 +105,10 @@ class AdsTest : public RuntimeTest {
   }
   std::vector<nlohmann::ordered_json> AnalyticsLines() { return ReadLines(dir_ / "analytics.jsonl"); }
   std::vector<nlohmann::ordered_json> AttributionLines() { return ReadLines(dir_ / "attribution.jsonl"); }
+  std::filesystem::path WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return dir_ / name;
+  }
   std::vector<std::string> RawAnalyticsLines() {
     std::vector<std::string> out;
     std::ifstream in(dir_ / "analytics.jsonl");
