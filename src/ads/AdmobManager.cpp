@@ -10,12 +10,7 @@
 
 #include "platform/Device.h"
 
-// The registry's implementation is on its way; until it is in the tree the remote-unit paths
-// only warn.
-#if __has_include("services/FirebaseRemoteConfigHandler.cpp")
 #include "services/FirebaseRemoteConfigHandler.h"
-#define TRUCK_ADS_HAVE_REGISTRY 1
-#endif
 
 namespace truck {
 
@@ -98,19 +93,15 @@ void AdmobManager::Start() {
 }
 
 void AdmobManager::OnEnable() {
-#ifdef TRUCK_ADS_HAVE_REGISTRY
   updatedSubscription_ = FirebaseRemoteConfigHandler::RemoteConfigUpdated.Add(
       Guard([this] { RemoteConfigUpdate(); }));
   failedSubscription_ = FirebaseRemoteConfigHandler::RemoteConfigureFailed.Add(
       Guard([this] { InitiliazeStuff(); }));
-#endif
 }
 
 void AdmobManager::OnDisable() {
-#ifdef TRUCK_ADS_HAVE_REGISTRY
   FirebaseRemoteConfigHandler::RemoteConfigUpdated.Remove(updatedSubscription_);
   FirebaseRemoteConfigHandler::RemoteConfigureFailed.Remove(failedSubscription_);
-#endif
   updatedSubscription_ = failedSubscription_ = 0;
 }
 
@@ -176,7 +167,6 @@ void AdmobManager::SetupAppOpen() {
 }
 
 void AdmobManager::RegisterUnitKeys() {
-#ifdef TRUCK_ADS_HAVE_REGISTRY
   auto& dict = _firebaseRemoteConfigHandler->dict;
   auto add = [&](const auto& units, const std::string& android, const std::string& ios) {
     for (int i = 0; i < units.Length(); ++i) {
@@ -190,14 +180,10 @@ void AdmobManager::RegisterUnitKeys() {
   add(_RewardedInterstitalAdUnit, "Admob_RewardedInterstital_ANDROID_",
       "Admob_RewardedInterstital_IOS_");
   add(_AppOpenAdUnit, "Admob_AppOpen_ANDROID", "Admob_AppOpen_IOS");
-#else
-  Log::Warning("[AdmobManager] remote advert units need the remote-config registry");
-#endif
 }
 
 void AdmobManager::RemoteConfigUpdate() {
   if (!_UseRemoteConfig || _TestMode) return;
-#ifdef TRUCK_ADS_HAVE_REGISTRY
   FirebaseRemoteConfigHandler& registry = *_firebaseRemoteConfigHandler;
   auto assign = [&](auto& units, Array<std::string>& ids, const char* pattern) {
     for (int j = 0; j < units.Length(); ++j) {
@@ -213,7 +199,6 @@ void AdmobManager::RemoteConfigUpdate() {
          "Admob_RewardedInterstital_{0}_ANDROID");
   assign(_AppOpenAdUnit, _AppOpenAdId, "Admob_AppOpen_{0}_ANDROID");
   PrintStatus("Remote Config AssignRemoteConfigValues assigned");
-#endif
 }
 
 void AdmobManager::JsonDataUpdate() {
@@ -937,19 +922,8 @@ void FieldTraits<advanced>::Read(FieldReader& r, advanced& v) {
     ReadField(*m, v.OnlyHideTopBannersWhenAppOpenShown);
 }
 
-namespace {
-template <class B>
-void RegisterRegistryField(B& c) {
-#ifdef TRUCK_ADS_HAVE_REGISTRY
-  c.Field("_firebaseRemoteConfigHandler", &AdmobManager::_firebaseRemoteConfigHandler);
-#else
-  (void)c;
-#endif
-}
-}  // namespace
-
 TRUCK_REGISTER_COMPONENT(AdmobManager, [](auto& c) {
-  RegisterRegistryField(c);
+  c.Field("_firebaseRemoteConfigHandler", &AdmobManager::_firebaseRemoteConfigHandler);
   c.Field("_UseMediation", &AdmobManager::_UseMediation);
   c.Field("_ExtraErrorLogs", &AdmobManager::_ExtraErrorLogs);
   c.Field("_UseRemoteConfig", &AdmobManager::_UseRemoteConfig);

@@ -6,11 +6,34 @@ namespace truck {
 
 Ref<AdsController> AdsController::Instance;
 
+namespace {
+class FacadeFacts : public AdsRegistryFacts {
+ public:
+  explicit FacadeFacts(AdsController& f) : facade_(f) {}
+  bool DebugMode() const override { return facade_.DebugMode; }
+  bool UseRemoteConfig() const override {
+    auto* m = facade_._admobManager.get();
+    return m && m->_UseRemoteConfig;
+  }
+  bool DictUpdated() const override { return AdmobManager::DictUpdated; }
+
+ private:
+  AdsController& facade_;
+};
+}  // namespace
+
 void AdsController::Awake() {
   // A second facade (from a reloaded boot scene) gives way to the first.
   live_ = KeepFirstInstance(*this, Instance, gameObject().parent() == nullptr);
   if (!live_) return;
   if (auto* m = _admobManager.get()) m->_TestMode = TestMode;
+  facts_ = std::make_shared<FacadeFacts>(*this);
+  AdsRegistryFacts::Install(facts_);
+}
+
+void AdsController::OnDestroy() {
+  // The registry holds the facts weakly: dropping them uninstalls them.
+  facts_.reset();
 }
 
 void AdsController::OnEnable() {

@@ -6,9 +6,10 @@
 
 #include "ads/AdmobManager.h"
 #include "platform/Component.h"
-#include "platform/EventList.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/UI.h"
+#include "services/AdsRegistryFacts.h"
 
 namespace truck {
 
@@ -25,10 +26,10 @@ class AdsController : public Component {
   Ref<AdmobManager> _admobManager;
   Ref<GameObject> BlackBackgroundImageForBanners;
   Array<AdNetwork> adPriority;
-  EventList OnShowInterstitialAd;
-  EventList OnShowRewardedAd;
-  EventList OnShowRewardedInterstitialAd;
-  EventList OnShowAppOpen;
+  UIEvent<> OnShowInterstitialAd;
+  UIEvent<> OnShowRewardedAd;
+  UIEvent<> OnShowRewardedInterstitialAd;
+  UIEvent<> OnShowAppOpen;
 
   void HideActiveBanners_All();
   void ShowActiveBanners_All();
@@ -37,8 +38,13 @@ class AdsController : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  // What the remote-config registry reads of the advert side, installed while this facade is
+  // the live one. (A separate object: the facade's field and the interface's query share the
+  // name DebugMode.)
+  std::shared_ptr<AdsRegistryFacts> facts_;
   bool live_ = false;
   std::uint64_t shownToken_ = 0;
   std::uint64_t closedToken_ = 0;

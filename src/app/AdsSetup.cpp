@@ -1,19 +1,23 @@
 // Installs the simulated advert network and the analytics sinks on every runtime.
-// Settings: `ads.network` (profile file, default content/ad_network.json), `ads.seed`,
+// Settings: `ads.network` (profile file, default ad_network.json of the content directory),
+// `ads.seed`,
 // `ads.consent_required`, `ads.consent_form` (obtained, dismissed, error).
 #include <filesystem>
 
 #include "app/RuntimeSetup.h"
 #include "runtime/Runtime.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/Settings.h"
 #include "runtime/ads/SimulatedAdNetwork.h"
 #include "runtime/analytics/AnalyticsSinks.h"
 
 namespace truck {
 namespace {
-const bool step = RegisterSetupStep(200, "ads and analytics", [](Runtime& rt, const Options&) {
-  const std::string path = Settings::GetString(
-      "ads.network", std::string(TRUCK_SOURCE_DIR) + "/content/ad_network.json");
+const bool step = RegisterSetupStep(200, "ads and analytics", [](Runtime& rt, const Options& o) {
+  // The scene step applies --content later; the profile must come from the same tree.
+  const std::filesystem::path content =
+      o.Value("--content") ? std::filesystem::path(*o.Value("--content")) : ContentDir();
+  const std::string path = Settings::GetString("ads.network", (content / "ad_network.json").string());
   ads::NetworkProfile profile;
   try {
     profile = ads::NetworkProfile::FromFile(path);

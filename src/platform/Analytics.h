@@ -1,6 +1,7 @@
 #pragma once
 // Analytics and attribution services as the game sees them. The runtime writes what they
-// receive as one JSON line per event into files in the user data directory.
+// receive as one JSON line per event into files in the user data directory. Whether they can
+// run at all is the app dependency check of platform/RemoteConfig.h.
 #include <functional>
 #include <map>
 #include <string>
@@ -12,20 +13,6 @@ namespace truck {
 
 namespace Analytics {
 
-// Whether the analytics services can run on this installation. The check completes
-// asynchronously on the main thread.
-enum class DependencyStatus {
-  Available = 0,
-  UnavailableDisabled,
-  UnavailableInvalid,
-  UnavailableMissing,
-  UnavailablePermission,
-  UnavailableUpdaterequired,
-  UnavailableUpdating,
-  UnavailableOther,
-};
-const char* ToString(DependencyStatus s);  // "Available", "UnavailableOther", ...
-
 // The standard user property naming how the user signed up.
 inline constexpr const char* kUserPropertySignUpMethod = "sign_up_method";
 
@@ -34,7 +21,6 @@ struct Parameter {
   std::variant<std::string, double, long long> value;
 };
 
-void CheckDependencies(std::function<void(DependencyStatus)> done);
 // Collection is on by default; while off, events are dropped.
 void SetAnalyticsCollectionEnabled(bool on);
 void SetUserProperty(const std::string& name, const std::string& value);

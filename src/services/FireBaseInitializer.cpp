@@ -13,17 +13,20 @@ void FireBaseInitializer::Awake() {
       std::static_pointer_cast<FireBaseInitializer>(shared_from_this()));
   if (!gameObject().parent()) MarkPersistent(gameObject());
   std::weak_ptr<Component> weak = weak_from_this();
-  Analytics::CheckDependencies([this, weak](Analytics::DependencyStatus status) {
-    auto self = weak.lock();
-    if (self && !self->IsDestroyed()) OnDependencies(status);
-  });
+  App::CheckAndFixDependenciesAsync().ContinueWithOnMainThread(
+      [this, weak](Task<DependencyStatus> task) {
+        auto self = weak.lock();
+        if (!self || self->IsDestroyed()) return;
+        OnDependencies(task.IsCompletedSuccessfully() ? task.Result()
+                                                      : DependencyStatus::UnavailableOther);
+      });
 }
 
-void FireBaseInitializer::OnDependencies(Analytics::DependencyStatus status) {
+void FireBaseInitializer::OnDependencies(DependencyStatus status) {
   _dependencyStatus = status;
-  if (status != Analytics::DependencyStatus::Available) {
-    Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
-               Analytics::ToString(status));
+  if (status != DependencyStatus::Available) {
+    Log::Error("Could not resolve all Firebase dependencies: " +
+               std::string(DependencyStatusName(status)));
     return;
   }
   _firebaseInitialized = true;

@@ -1,9 +1,9 @@
 #pragma once
 // Starts the analytics services at launch: checks their dependencies and, when available, has
 // the analytics handler start collection.
-#include "platform/Analytics.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/RemoteConfig.h"
 
 namespace truck {
 
@@ -11,13 +11,13 @@ class FireBaseInitializer : public Component {
  public:
   static Ref<FireBaseInitializer> Instance;
 
-  Analytics::DependencyStatus _dependencyStatus = Analytics::DependencyStatus::UnavailableOther;
+  DependencyStatus _dependencyStatus = DependencyStatus::UnavailableOther;
   bool _firebaseInitialized = false;
 
   void Awake() override;
 
  private:
-  void OnDependencies(Analytics::DependencyStatus status);
+  void OnDependencies(DependencyStatus status);
 };
 
 }  // namespace truck

@@ -82,36 +82,6 @@ json Stamp(const char* type) {
 
 namespace Analytics {
 
-const char* ToString(DependencyStatus s) {
-  static const char* kNames[] = {"Available",
-                                 "UnavailableDisabled",
-                                 "UnavailableInvalid",
-                                 "UnavailableMissing",
-                                 "UnavailablePermission",
-                                 "UnavailableUpdaterequired",
-                                 "UnavailableUpdating",
-                                 "UnavailableOther"};
-  int i = static_cast<int>(s);
-  return i >= 0 && i < 8 ? kNames[i] : "UnavailableOther";
-}
-
-void CheckDependencies(std::function<void(DependencyStatus)> done) {
-  auto* sinks = AnalyticsSinks::Current();
-  if (!sinks) {
-    if (done) done(DependencyStatus::UnavailableOther);
-    return;
-  }
-  DependencyStatus status = DependencyStatus::Available;
-  const std::string wanted = Settings::GetString("analytics.dependencies", "Available");
-  for (int i = 0; i < 8; ++i)
-    if (wanted == ToString(static_cast<DependencyStatus>(i)))
-      status = static_cast<DependencyStatus>(i);
-  if (wanted != ToString(status)) status = DependencyStatus::UnavailableOther;
-  sinks->Post([done = std::move(done), status] {
-    if (done) done(status);
-  });
-}
-
 void SetAnalyticsCollectionEnabled(bool on) {
   if (auto* sinks = AnalyticsSinks::Current()) sinks->collectionEnabled = on;
 }

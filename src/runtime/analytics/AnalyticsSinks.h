@@ -1,8 +1,7 @@
 #pragma once
 // Where analytics and attribution reports go: one JSON line per event, appended to
 // analytics.jsonl and attribution.jsonl in the user data directory. The settings
-// `analytics.file` and `attribution.file` choose other files; `analytics.dependencies` makes
-// the dependency check report another status (for trying the failure path).
+// `analytics.file` and `attribution.file` choose other files.
 #include <filesystem>
 #include <fstream>
 #include <functional>
