@@ -203,6 +203,23 @@ void Ads(ScriptCall& call) {
   throw ScriptError("unknown ads command '" + verb + "'");
 }
 
+// `inspect` of the manager: the switches and what each full-screen slot 0 holds.
+const bool inspector = RegisterInspector<AdmobManager>([](const AdmobManager& m, Inspection& out) {
+  out.Add("lowRam", m.lowRam);
+  out.Add("testMode", m._TestMode);
+  out.Add("canShowAppOpen", m.CanShowAppOpen);
+  out.Add("showingAppOpen", m.isShowingAppopen);
+  auto held = [](const auto& arr) { return !arr.empty() && arr.front() != nullptr; };
+  out.Add("interstitial", held(m._interstitialAd));
+  out.Add("rewarded", held(m._rewardedAd));
+  out.Add("rewardedInterstitial", held(m._rewardedInterstitialAd));
+  out.Add("appOpen", held(m._appOpenAd));
+  std::string banners;
+  for (std::size_t i = 0; i < m._bannerShowing.size(); ++i)
+    banners += std::string(i ? "," : "") + (m._bannerShowing.at(i) ? "showing" : "hidden");
+  out.AddRaw("banners", "[" + banners + "]");
+});
+
 const bool registered = RegisterScriptCommand(
     "ads",
     "ads load|show FORMAT [SLOT] | hide banner SLOT | close | skip | fail-next-load [FORMAT] | "

@@ -43,6 +43,12 @@ TEST_F(AdsTest, OutsideTestModeSlotsUseTheirTrimmedUnits) {
   });
   EXPECT_EQ(manager->InterstitialAdId, (Array<std::string>{"unit-i0"}));
   EXPECT_EQ(manager->_BannerAdId, (Array<std::string>{"b0", "b1", "b2"}));
+  // The console key set an operator enters for remote units.
+  manager->_AppOpenAdUnit[0].IOS = " ios-a0 ";
+  manager->JsonDataUpdate();
+  EXPECT_EQ(manager->tempdict.size(), 2u * 7);
+  EXPECT_EQ(manager->tempdict.at("Admob_Interstitial_0_ANDROID"), "unit-i0");
+  EXPECT_EQ(manager->tempdict.at("Admob_AppOpen_0_IOS"), "ios-a0");
 }
 
 TEST_F(AdsTest, RemoteUnitsApplyFromTheNextLoadAndAFailedFetchStartsTheConsentStep) {
@@ -178,6 +184,22 @@ TEST_F(AdsTest, EveryConsentPathEndsInSdkStartUp) {
     EXPECT_EQ(Log::Count("Google Mobile Ads initialization complete."), 1u);
     EXPECT_TRUE(m->_interstitialAd[0]) << "the first loads run on every path";
   }
+}
+
+TEST_F(AdsTest, PrivacyOptionsAndAConsentResetGoThroughTheConsentModule) {
+  ads::NetworkProfile p = QuickProfile();
+  p.consent.required = true;
+  Start(p);
+  RunFor(1);
+  ASSERT_TRUE(Logged(AdmobLine("Consent obtained. Initializing ads...")));
+  manager->OpenPrivacyOptions();
+  RunFor(0.5);
+  EXPECT_TRUE(Logged(AdmobLine("Privacy form opened successfully.")));
+  manager->ResetConsentInformation();
+  EXPECT_EQ(net->ConsentStatus(), AdsSdk::Consent::ConsentStatus::Unknown);
+  RunFor(1);
+  EXPECT_EQ(Log::Count(AdmobLine("Gathering consent.")), 2u);
+  EXPECT_EQ(net->ConsentStatus(), AdsSdk::Consent::ConsentStatus::Obtained);
 }
 
 TEST_F(AdsTest, RewardedClosedBeforeTheRewardCallsNeitherCallback) {
