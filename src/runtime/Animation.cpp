@@ -14,8 +14,7 @@ namespace truck {
 void Animator::SetBool(std::string_view name, bool value) {
   if (!parameters.empty() &&
       std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
-    Log::Warning("Animator on '" + gameObject().Path() + "': parameter '" + std::string(name) +
-                 "' does not exist");
+    Log::Warning("[Animator] '" + gameObject().Path() + "' has no parameter '" + std::string(name) + "'");
     return;
   }
   auto it = bools_.find(name);
@@ -55,8 +54,7 @@ bool Animation::Play() { return Play(clip.empty() && !clips.empty() ? clips[0].n
 bool Animation::Play(std::string_view name) {
   auto it = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c.name == name; });
   if (it == clips.end()) {
-    Log::Warning("The animation state " + std::string(name) + " could not be played because it " +
-                 "couldn't be found on '" + gameObject().Path() + "'");
+    Log::Warning("[Animation] '" + gameObject().Path() + "' has no clip '" + std::string(name) + "'");
     return false;
   }
   playing_ = it->name;

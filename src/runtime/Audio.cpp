@@ -112,7 +112,7 @@ void AudioSource::Register() { SystemOf(*this)->Track(*this); }
 
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) {
-    Log::Warning("Can not play a disabled audio source ('" + gameObject().Path() + "')");
+    Log::Warning("[Audio] '" + gameObject().Path() + "' cannot play: the source is not active and enabled");
     return;
   }
   paused_ = false;
@@ -133,7 +133,7 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   if (!oneShot) return;
   if (!IsActiveAndEnabled()) {
-    Log::Warning("Can not play a disabled audio source ('" + gameObject().Path() + "')");
+    Log::Warning("[Audio] '" + gameObject().Path() + "' cannot play: the source is not active and enabled");
     return;
   }
   voices_.push_back({std::move(oneShot), 0, std::max(0.0f, volumeScale), true});

@@ -1,5 +1,8 @@
 // Script commands and inspection for the device, the preference store, audio, animation and
 // rendering data.
+#include <climits>
+#include <cmath>
+
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -41,6 +44,66 @@ const bool pause = RegisterScriptCommand("pause", "pause on|off", [](ScriptCall&
   Log::Info("[Script] pause " + call.args[0]);
   call.runtime.SendApplicationPause(on);
 });
+
+SqlitePrefs& StoreOf(Runtime& rt) {
+  if (auto* s = rt.GetSystem<SqlitePrefs>()) return *s;
+  return rt.AddSystem<SqlitePrefs>();
+}
+
+// "int N" or "string TEXT" from the words after the key.
+void ParseTypedValue(ScriptCall& call, bool& isString, int& number, std::string& text) {
+  const std::string& kind = call.Arg(1);
+  if (kind == "int") {
+    call.ExpectArgs(3, 3);
+    double v = call.Number(2);
+    if (!(v >= INT_MIN && v <= INT_MAX) || v != std::floor(v))
+      throw ScriptError("'" + call.args[2] + "' is not a 32-bit integer");
+    isString = false;
+    number = static_cast<int>(v);
+  } else if (kind == "string") {
+    call.ExpectArgs(3, 3);
+    isString = true;
+    text = call.args[2];
+  } else {
+    throw ScriptError("the value is int N or string TEXT, not '" + kind + "'");
+  }
+}
+
+// Stores a value as game code would (no save: the usual moments write it).
+const bool setKey = RegisterScriptCommand(
+    "set-key", "set-key KEY int N | set-key KEY string TEXT", [](ScriptCall& call) {
+      call.ExpectArgs(3, 3);
+      bool isString = false;
+      int number = 0;
+      std::string text;
+      ParseTypedValue(call, isString, number, text);
+      SqlitePrefs& store = StoreOf(call.runtime);
+      if (isString) store.SetString(call.args[0], text);
+      else store.SetInt(call.args[0], number);
+    });
+
+const bool expectKey = RegisterScriptCommand(
+    "expect-key", "expect-key KEY int N | expect-key KEY string TEXT | expect-key KEY missing",
+    [](ScriptCall& call) {
+      call.ExpectArgs(2, 3);
+      SqlitePrefs::Entry e;
+      const bool present = StoreOf(call.runtime).Find(call.args[0], e);
+      const std::string actual = !present ? "missing"
+                                 : e.isString ? "string " + QuoteText(e.text)
+                                              : "int " + std::to_string(e.number);
+      std::string expected = "missing";
+      if (call.args[1] != "missing") {
+        bool isString = false;
+        int number = 0;
+        std::string text;
+        ParseTypedValue(call, isString, number, text);
+        expected = isString ? "string " + QuoteText(text) : "int " + std::to_string(number);
+      } else if (call.args.size() != 2) {
+        throw ScriptError("expect-key KEY missing takes nothing more");
+      }
+      if (actual != expected)
+        throw ScriptError("expected key " + QuoteText(call.args[0]) + " " + expected + ", found " + actual);
+    });
 
 const bool keys = [] {
   SetKeyInspector([](Runtime& rt, const std::string& key) -> std::optional<std::string> {

@@ -12,6 +12,12 @@ Runtime* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 // Most fixed steps one frame may run; a long stall then slows the game instead of spiralling.
 constexpr int kMaxFixedStepsPerFrame = 8;
+// Hooks may install further systems (services created on first use), which grows the list
+// while it is walked; walking by index stays valid.
+template <class F>
+void EachSystem(std::vector<std::unique_ptr<RuntimeSystem>>& systems, F&& f) {
+  for (std::size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+}
 }  // namespace
 
 Runtime::Runtime(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previous_(g_current) {
@@ -86,7 +92,7 @@ void Runtime::PerformLoad(std::string name, int buildIndex) {
   }
   lastLoadFailed_ = false;
 
-  for (auto& s : systems_) s->OnBeforeSceneUnload();
+  EachSystem(systems_, [&](RuntimeSystem& s) { s.OnBeforeSceneUnload(); });
   auto roots = roots_;
   for (auto& r : roots)
     if (!r->persistent_) DestroyObject(*r);
@@ -102,7 +108,7 @@ void Runtime::PerformLoad(std::string name, int buildIndex) {
     Log::Error("Scene '" + activeScene_ + "' failed while being built: " + e.what());
   }
   loading_ = false;
-  for (auto& s : systems_) s->OnSceneObjectsCreated();
+  EachSystem(systems_, [&](RuntimeSystem& s) { s.OnSceneObjectsCreated(); });
 
   // Creation phases: Awake for every component, then OnEnable for all, then Start for all.
   std::vector<std::weak_ptr<Component>> all;
@@ -127,7 +133,7 @@ void Runtime::PerformLoad(std::string name, int buildIndex) {
       Enable(*c);
   }
   RunPendingStarts();
-  for (auto& s : systems_) s->OnSceneLoaded(activeScene_);
+  EachSystem(systems_, [&](RuntimeSystem& s) { s.OnSceneLoaded(activeScene_); });
 }
 
 // ---------------------------------------------------------------- frame
@@ -157,7 +163,7 @@ void Runtime::Frame() {
       const std::size_t n = updateList_.size();
       for (std::size_t i = 0; i < n; ++i)
         if (Component* c = updateList_[i]) Safely(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-      for (auto& s : systems_) s->OnFixedStep(time_.fixedDeltaTime);
+      EachSystem(systems_, [&](RuntimeSystem& s) { s.OnFixedStep(time_.fixedDeltaTime); });
     }
   }
 
@@ -173,7 +179,7 @@ void Runtime::Frame() {
     for (std::size_t i = 0; i < n; ++i)
       if (Component* c = updateList_[i]) Safely(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
-  for (auto& s : systems_) s->OnFrameEnd(dt);
+  EachSystem(systems_, [&](RuntimeSystem& s) { s.OnFrameEnd(dt); });
   EndOfFrame();
 }
 
@@ -389,7 +395,7 @@ void Runtime::SendApplicationFocus(bool focused) {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-  for (auto& s : systems_) s->OnApplicationPause(paused);
+  EachSystem(systems_, [&](RuntimeSystem& s) { s.OnApplicationPause(paused); });
   for (auto* c : FindComponents<Component>())
     Safely(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
@@ -399,7 +405,7 @@ void Runtime::Shutdown() {
   shutDown_ = true;
   for (auto* c : FindComponents<Component>(true))
     Safely(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-  for (auto& s : systems_) s->OnQuit();
+  EachSystem(systems_, [&](RuntimeSystem& s) { s.OnQuit(); });
 }
 
 }  // namespace truck

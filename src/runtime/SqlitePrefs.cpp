@@ -10,6 +10,7 @@
 #include "platform/PrefsStore.h"
 #include "runtime/DataDir.h"
 #include "runtime/Runtime.h"
+#include "runtime/Settings.h"
 
 namespace truck {
 namespace {
@@ -38,10 +39,11 @@ std::string Exec(sqlite3* db, const char* sql) {
   return text + " (code " + std::to_string(rc) + ")";
 }
 
-// A lock held by another process is not damage: the file is left where it is.
-bool IsBusy(int rc) {
+// A lock held by another process or a write-protected file is not damage: the file is left
+// where it is.
+bool IsIntactButUnwritable(int rc) {
   int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY;
 }
 
 std::string UtcStamp() {
@@ -96,7 +98,9 @@ bool LoadRows(sqlite3* db, const std::function<void(SqlitePrefs::Entry&&)>& take
 int OpenConnection(const std::filesystem::path& file, int flags, sqlite3** db) {
   int rc = sqlite3_open_v2(file.c_str(), db, flags, nullptr);
   if (*db) sqlite3_extended_result_codes(*db, 1);
-  if (rc == SQLITE_OK) sqlite3_busy_timeout(*db, 2000);
+  // Another process (a second game, the prefs tool) may hold the file for a moment.
+  if (rc == SQLITE_OK)
+    sqlite3_busy_timeout(*db, static_cast<int>(Settings::GetNumber("prefs.busy_timeout_ms", 2000)));
   return rc;
 }
 
@@ -117,6 +121,19 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {
     Close();
     values_.clear();
   }
+  // A file that is intact but cannot be written (locked by another process, read-only) keeps
+  // its values for this run; only the new ones are lost at exit.
+  if (!corrupt) {
+    std::vector<Entry> entries;
+    std::string readError;
+    if (ReadFile(file_, entries, readError))
+      for (auto& e : entries) {
+        Slot slot;
+        if (e.isString) slot.value = std::move(e.text);
+        else slot.value = static_cast<int>(e.number);
+        values_.insert_or_assign(std::move(e.key), std::move(slot));
+      }
+  }
   Log::Error(std::string(kPrefix) + "cannot use " + file_.string() + ": " + error +
              "; progress of this run is kept in memory only");
 }
@@ -134,7 +151,7 @@ bool SqlitePrefs::Open(std::string& error, bool& corrupt) {
   int rc = OpenConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db_);
   auto fail = [&](int code, std::string text) {
     error = std::move(text);
-    corrupt = !IsBusy(code);
+    corrupt = !IsIntactButUnwritable(code);
     return false;
   };
   if (rc != SQLITE_OK) return fail(rc, Message(db_, rc));

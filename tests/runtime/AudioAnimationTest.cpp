@@ -108,7 +108,7 @@ TEST_F(AudioTest, MasterVolumeIsClampedAndADisabledSourceDoesNotPlay) {
   s.SetEnabled(false);
   s.Play();
   EXPECT_FALSE(s.isPlaying());
-  EXPECT_TRUE(Log::Contains("Can not play a disabled audio source"));
+  EXPECT_TRUE(Log::Contains("[Audio] 'Sound' cannot play: the source is not active and enabled"));
   s.SetEnabled(true);
   s.Play();
   runtime.Find("Sound")->SetActive(false);
@@ -192,7 +192,7 @@ TEST_F(AnimationTest, AnimatorBooleansAndLegacyClipsByName) {
   EXPECT_FALSE(an.GetBool("Close"));
   an.SetBool("Opne", true);
   EXPECT_FALSE(an.GetBool("Opne"));
-  EXPECT_TRUE(Log::Contains("parameter 'Opne' does not exist"));
+  EXPECT_TRUE(Log::Contains("[Animator] 'Gate' has no parameter 'Opne'"));
 
   auto& anim = *runtime.Find("Sparrow")->GetComponent<Animation>();
   EXPECT_FALSE(anim.isPlaying());
@@ -201,7 +201,7 @@ TEST_F(AnimationTest, AnimatorBooleansAndLegacyClipsByName) {
   RunUntilTime(runtime.time().time + 0.6);
   EXPECT_FALSE(anim.isPlaying()) << "a clip without loop ends";
   EXPECT_FALSE(anim.Play("swim"));
-  EXPECT_TRUE(Log::Contains("The animation state swim could not be played"));
+  EXPECT_TRUE(Log::Contains("[Animation] 'Sparrow' has no clip 'swim'"));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "TestRuntime.h"
+#include "platform/Audio.h"
 #include "platform/Device.h"
+#include "platform/PrefsStore.h"
+#include "platform/Rendering.h"
 #include "platform/WebRequest.h"
 #include "runtime/DeviceServices.h"
 #include "runtime/Settings.h"
@@ -188,6 +191,24 @@ TEST_F(DeviceTest, OfflineSettingFailsEveryRequestWithAConnectionError) {
   runtime.Frame();
   ASSERT_TRUE(r->isDone());
   EXPECT_EQ(r->result(), WebResult::ConnectionError);
+}
+
+// A completion runs inside the frame's system hooks; services it touches for the first time are
+// installed right then, which must not disturb the walk over the systems.
+TEST_F(DeviceTest, ACompletionMayUseServicesNotInstalledYet) {
+  Settings::Set("web.offline", "1");
+  bool ran = false;
+  WebRequest::Get("http://example.org/", 5, [&](WebRequest&) {
+    AudioListener::SetVolume(0.5f);
+    PrefsStore::SetInt("probe", 1);
+    ran = true;
+  });
+  RenderSettings::Get().fog = true;  // a service installed after the device one
+  runtime.Frame();
+  runtime.Frame();
+  EXPECT_TRUE(ran);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
+  EXPECT_EQ(PrefsStore::GetInt("probe"), 1);
 }
 
 }  // namespace

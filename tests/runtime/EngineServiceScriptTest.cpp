@@ -12,6 +12,7 @@
 #include "platform/Rendering.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Script.h"
+#include "runtime/SqlitePrefs.h"
 
 namespace truck {
 namespace {
@@ -128,6 +129,35 @@ TEST_F(EngineScriptTest, InspectShowsAudioAnimationAndRenderingStateAndStoredKey
   EXPECT_EQ(printed[3], "key \"totalcash\" int 500");
   EXPECT_EQ(printed[4], "key \"SavedName\" string \"Ann \\\"A\\\"\"");
   EXPECT_EQ(printed[5], "key \"nothing\" missing");
+}
+
+TEST_F(EngineScriptTest, ScriptsSetAndCheckStoredKeysWhichAPauseWritesToDisk) {
+  const std::string file = ::testing::TempDir() + "truck-script-prefs-" + std::to_string(getpid()) + ".sqlite";
+  std::string ignored;
+  SqlitePrefs::RemoveFile(file, ignored);
+  runtime.AddSystem<SqlitePrefs>(file);
+  ASSERT_TRUE(runtime.LoadNow("Services"));
+  EXPECT_EQ(Run("set-key totalcash int 500\n"
+                "set-key SavedName string \"Zoë; 'x'\"\n"
+                "expect-key totalcash int 500\n"
+                "expect-key SavedName string \"Zoë; 'x'\"\n"
+                "expect-key nothing missing\n"
+                "pause on\n"),
+            "");
+  std::vector<SqlitePrefs::Entry> onDisk;
+  std::string error;
+  ASSERT_TRUE(SqlitePrefs::ReadFile(file, onDisk, error)) << error;
+  ASSERT_EQ(onDisk.size(), 2u);
+  EXPECT_EQ(onDisk[0].text, "Zoë; 'x'");
+  EXPECT_EQ(onDisk[1].number, 500);
+
+  EXPECT_EQ(Run("wait 0\nexpect-key totalcash int 501\n"),
+            "t.script:2: expected key \"totalcash\" int 501, found int 500");
+  EXPECT_EQ(Run("expect-key totalcash missing\n"),
+            "t.script:1: expected key \"totalcash\" missing, found int 500");
+  EXPECT_EQ(Run("set-key big int 3000000000\n"), "t.script:1: '3000000000' is not a 32-bit integer");
+  EXPECT_EQ(Run("set-key k float 1\n"), "t.script:1: the value is int N or string TEXT, not 'float'");
+  SqlitePrefs::RemoveFile(file, error);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 
 #include "TestRuntime.h"
 #include "platform/PrefsStore.h"
+#include "runtime/Settings.h"
 #include "runtime/SqlitePrefs.h"
+
+#include <sqlite3.h>
 
 namespace truck {
 namespace {
@@ -195,6 +198,32 @@ TEST_F(PrefsFileTest, AnUnreadableFileIsMovedAsideKeptAndTheStoreStartsEmpty) {
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"totalcash", "5000"}}));
   }
+}
+
+TEST_F(PrefsFileTest, AFileLockedByAnotherProcessIsNotMovedAsideAndItsProgressSurvives) {
+  {
+    SqlitePrefs store(file);
+    store.SetInt("totalcash", 700);
+    ASSERT_TRUE(store.Save());
+  }
+  Settings::Set("prefs.busy_timeout_ms", "20");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                "UPDATE prefs SET value = value", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    SqlitePrefs store(file);
+    EXPECT_TRUE(store.movedAside().empty());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(Log::Contains("[PrefsStore] cannot use"));
+    store.SetInt("totalcash", 800);
+    EXPECT_EQ(store.GetInt("totalcash", 0), 800);
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Settings::Clear("prefs.busy_timeout_ms");
+  SqlitePrefs store(file);
+  EXPECT_EQ(store.GetInt("totalcash", 0), 700) << "the stored progress is intact";
 }
 
 TEST_F(PrefsFileTest, SaveWritesOnlyWhenSomethingChangedAndKeepsLaterValues) {
