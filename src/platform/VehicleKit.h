@@ -87,7 +87,8 @@ class VehicleController : public Component {
   float engineSoundPitch() const { return soundPitch_; }
   float engineSoundVolume() const { return soundVolume_; }
   Vec3 hitchWorldPosition() const;
-  const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+  // The wheels it drives, in hierarchy order (those not destroyed).
+  std::vector<WheelCollider*> wheels() const;
 
   void Awake() override;
   void Start() override;
@@ -98,7 +99,7 @@ class VehicleController : public Component {
 
  private:
   void FindWheels();
-  std::vector<WheelCollider*> wheels_;
+  std::vector<Ref<WheelCollider>> wheels_;  // handles: a wheel may be destroyed on its own
   std::vector<bool> drives_, steers_;
   float currentSteerAngle_ = 0, engineRPM_ = 0;
   float soundPitch_ = 0, soundVolume_ = 0;

@@ -200,3 +200,42 @@ TEST_F(VehicleTest, OnlyThePlayerVehicleReadsTheDriverInputChannel) {
 
 }  // namespace
 }  // namespace truck::testing
+
+namespace truck::testing {
+namespace {
+
+TEST_F(VehicleTest, LosingAWheelObjectMidDriveIsSafe) {
+  BuildTruckOnRoad();
+  truck->StartEngine();
+  truck->input.throttle = 1;
+  Run(2);
+  Destroy(*truck->gameObject().FindChild("WheelRL"));
+  Run(2);  // freed at the end of a frame; the truck drives on five wheels
+  EXPECT_EQ(truck->wheels().size(), 5u);
+  EXPECT_GT(truck->speed(), 10);
+}
+
+TEST_F(PhysicsTest, RunsRepeatExactly) {
+  auto run = [&] {
+    Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
+    vehicles::RoadScene scene;
+    rt.scenes().AddBuilt("Road", [&] {
+      scene = vehicles::BuildRoadScene(6);
+      auto& pilot = scene.truck->gameObject().AddComponent<Autopilot>();
+      pilot.SetRoute(vehicles::BlockRoute());
+      scene.truck->StartEngine();
+    });
+    EXPECT_TRUE(rt.LoadNow("Road"));
+    rt.RunFrames(600);
+    std::vector<Vec3> where{scene.truck->transform().position(), scene.trailer->transform().position()};
+    for (auto* car : scene.traffic) where.push_back(car->transform().position());
+    return where;
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first, second);
+  EXPECT_GT(Distance(first[0], {-100, 0, -60}), 50);  // it did drive
+}
+
+}  // namespace
+}  // namespace truck::testing
