@@ -174,6 +174,31 @@ TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedWithinItsSettings) {
   EXPECT_EQ(truck->engineSoundVolume(), 0);
 }
 
+TEST_F(VehicleTest, EngineSoundSourcePlaysWhileTheEngineRuns) {
+  AudioSource* source = nullptr;
+  Build([&] {
+    FlatGround();
+    truck = &vehicles::BuildTruck({0, 0.2f, -900});
+    auto sound = GameObject::Create("EngineSound", &truck->gameObject());
+    source = &sound->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = std::make_shared<AudioClip>("engine", 1.5);
+    truck->engineSound = Ref<AudioSource>(std::static_pointer_cast<AudioSource>(source->shared_from_this()));
+  });
+  Run(0.5);
+  EXPECT_FALSE(source->isPlaying());
+  truck->StartEngine();
+  truck->input.throttle = 1;
+  Run(5);  // longer than the clip: it loops
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FLOAT_EQ(source->pitch, truck->engineSoundPitch());
+  EXPECT_FLOAT_EQ(source->volume, truck->engineSoundVolume());
+  EXPECT_GT(source->pitch, truck->minEngineSoundPitch);
+  truck->KillEngine();
+  Run(0.1);
+  EXPECT_FALSE(source->isPlaying());
+}
+
 // ---------------------------------------------------------------- driver input
 
 TEST_F(VehicleTest, OnlyThePlayerVehicleReadsTheDriverInputChannel) {
