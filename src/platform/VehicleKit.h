@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Ref.h"
+#include "platform/Rendering.h"
 
 namespace truck {
 
@@ -176,7 +177,9 @@ class VehicleCamera : public Component {
   // Switches to the next of the six modes (after top comes third-person).
   void ChangeCamera();
   void ChangeCamera(CameraMode mode);
-  // The first child of the rig (where the rendering camera sits), or nullptr.
+  // The rendering camera: the first Camera among the rig's children (active or not), or nullptr.
+  Camera* renderingCamera() const;
+  // Its object; without a Camera, the rig's first child; nullptr when the rig has no children.
   GameObject* renderingCameraObject() const;
 
   void Start() override;

@@ -370,7 +370,14 @@ void VehicleCamera::ChangeCamera(CameraMode mode) {
   placed_ = false;
 }
 
+Camera* VehicleCamera::renderingCamera() const {
+  for (const auto& child : gameObject().children())
+    if (Camera* c = child->GetComponentInChildren<Camera>(true)) return c;
+  return nullptr;
+}
+
 GameObject* VehicleCamera::renderingCameraObject() const {
+  if (Camera* c = renderingCamera()) return &c->gameObject();
   return gameObject().childCount() > 0 ? &gameObject().GetChild(0) : nullptr;
 }
 

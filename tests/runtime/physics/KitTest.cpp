@@ -10,7 +10,9 @@ TEST_F(PhysicsTest, CameraNextModeCyclesThroughTheSixModes) {
   Build([&] {
     auto rig = GameObject::Create("RigCamera");
     cam = &rig->AddComponent<VehicleCamera>();
-    GameObject::Create("Camera", rig.get());
+    GameObject::Create("Pivot", rig.get());
+    auto holder = GameObject::Create("Holder", rig.get());
+    GameObject::Create("Camera", holder.get())->AddComponent<Camera>().farClipPlane = 150;
   });
   std::vector<int> seen;
   for (int i = 0; i < 7; ++i) {
@@ -18,6 +20,8 @@ TEST_F(PhysicsTest, CameraNextModeCyclesThroughTheSixModes) {
     cam->ChangeCamera();
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
+  ASSERT_NE(cam->renderingCamera(), nullptr);
+  EXPECT_EQ(cam->renderingCamera()->farClipPlane, 150);
   EXPECT_EQ(cam->renderingCameraObject()->name(), "Camera");
 }
 
