@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -99,6 +100,22 @@ TEST_F(PhysicsTest, TrafficDrivesItsLoopUntilDragStopsIt) {
   car->GetComponent<Rigidbody>()->drag = 0.01f;
   Run(5);
   EXPECT_GT(car->speed(), 10);
+}
+
+TEST_F(PhysicsTest, RoadSceneTrafficKeepsToItsLoops) {
+  vehicles::RoadScene scene;
+  Build([&] { scene = vehicles::BuildRoadScene(10); });
+  Run(25);
+  ASSERT_EQ(scene.traffic.size(), 10u);
+  for (auto* car : scene.traffic) {
+    const Vec3 p = car->transform().position();
+    float off = 1e9f;
+    for (float h : {130.0f, 160.0f})
+      off = std::min({off, std::fabs(std::fabs(p.x) - h), std::fabs(std::fabs(p.z) - h)});
+    EXPECT_LT(off, 4) << p.x << ", " << p.z;
+    EXPECT_GT(car->speed(), 10) << p.x << ", " << p.z;
+  }
+  EXPECT_TRUE(scene.truck->HasTrailer());
 }
 
 }  // namespace
