@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Ref.h"
+#include "platform/Rendering.h"
 
 namespace truck {
 
@@ -87,7 +88,8 @@ class VehicleController : public Component {
   float engineSoundPitch() const { return soundPitch_; }
   float engineSoundVolume() const { return soundVolume_; }
   Vec3 hitchWorldPosition() const;
-  const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+  // The wheels it drives, in hierarchy order (those not destroyed).
+  std::vector<WheelCollider*> wheels() const;
 
   void Awake() override;
   void Start() override;
@@ -98,7 +100,7 @@ class VehicleController : public Component {
 
  private:
   void FindWheels();
-  std::vector<WheelCollider*> wheels_;
+  std::vector<Ref<WheelCollider>> wheels_;  // handles: a wheel may be destroyed on its own
   std::vector<bool> drives_, steers_;
   float currentSteerAngle_ = 0, engineRPM_ = 0;
   float soundPitch_ = 0, soundVolume_ = 0;
@@ -175,7 +177,9 @@ class VehicleCamera : public Component {
   // Switches to the next of the six modes (after top comes third-person).
   void ChangeCamera();
   void ChangeCamera(CameraMode mode);
-  // The first child of the rig (where the rendering camera sits), or nullptr.
+  // The rendering camera: the first Camera among the rig's children (active or not), or nullptr.
+  Camera* renderingCamera() const;
+  // Its object; without a Camera, the rig's first child; nullptr when the rig has no children.
   GameObject* renderingCameraObject() const;
 
   void Start() override;

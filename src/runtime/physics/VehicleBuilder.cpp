@@ -134,7 +134,7 @@ void OnSquare(float h, float s, Vec3& at, float& heading, int& nextCorner) {
     case 2: at = {h, 0, h - t}; heading = 180; break;
     default: at = {h - t, 0, -h}; heading = 270; break;
   }
-  nextCorner = (edge + 1) % 4;
+  nextCorner = edge;  // corners are listed from the north-west one, where edge 0 ends
 }
 }  // namespace
 

@@ -92,15 +92,18 @@ void VehicleController::OnDisable() {
   std::erase(kit.vehicles, this);
   // A switched-off controller leaves its vehicle held, not rolling.
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
-    if (wheels_[i]->IsDestroyed()) continue;
-    wheels_[i]->motorTorque = 0;
-    wheels_[i]->brakeTorque = drives_[i] ? handbrakeTorque : 0;
+    WheelCollider* w = wheels_[i].get();
+    if (!w) continue;
+    w->motorTorque = 0;
+    w->brakeTorque = drives_[i] ? handbrakeTorque : 0;
   }
 }
 
 void VehicleController::FindWheels() {
+  std::vector<WheelCollider*> found;
+  CollectWheels(gameObject(), found, true);
   wheels_.clear();
-  CollectWheels(gameObject(), wheels_, true);
+  for (WheelCollider* w : found) wheels_.push_back(RefTo(*w));
   drives_.assign(wheels_.size(), false);
   steers_.assign(wheels_.size(), false);
   const Transform& t = transform();
@@ -120,6 +123,13 @@ void VehicleController::DetachTrailer() {
   attachedTrailer.Reset();
 }
 
+std::vector<WheelCollider*> VehicleController::wheels() const {
+  std::vector<WheelCollider*> out;
+  for (const auto& w : wheels_)
+    if (WheelCollider* p = w.get()) out.push_back(p);
+  return out;
+}
+
 float VehicleController::speed() const {
   const Rigidbody* rb = GetComponent<Rigidbody>();
   return rb ? Dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
@@ -132,8 +142,8 @@ Vec3 VehicleController::hitchWorldPosition() const {
 void VehicleController::FixedUpdate() {
   Rigidbody* rb = GetComponent<Rigidbody>();
   if (!rb) return;
-  std::erase_if(wheels_, [](WheelCollider* w) { return w->IsDestroyed(); });
-  if (wheels_.size() != drives_.size()) FindWheels();
+  if (std::any_of(wheels_.begin(), wheels_.end(), [](const auto& w) { return !w.IsSet(); }))
+    FindWheels();
 
   auto& kit = VehicleKitState::Of(gameObject().runtime());
   if (kit.player.get() == this) {
@@ -360,7 +370,14 @@ void VehicleCamera::ChangeCamera(CameraMode mode) {
   placed_ = false;
 }
 
+Camera* VehicleCamera::renderingCamera() const {
+  for (const auto& child : gameObject().children())
+    if (Camera* c = child->GetComponentInChildren<Camera>(true)) return c;
+  return nullptr;
+}
+
 GameObject* VehicleCamera::renderingCameraObject() const {
+  if (Camera* c = renderingCamera()) return &c->gameObject();
   return gameObject().childCount() > 0 ? &gameObject().GetChild(0) : nullptr;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -10,7 +11,9 @@ TEST_F(PhysicsTest, CameraNextModeCyclesThroughTheSixModes) {
   Build([&] {
     auto rig = GameObject::Create("RigCamera");
     cam = &rig->AddComponent<VehicleCamera>();
-    GameObject::Create("Camera", rig.get());
+    GameObject::Create("Pivot", rig.get());
+    auto holder = GameObject::Create("Holder", rig.get());
+    GameObject::Create("Camera", holder.get())->AddComponent<Camera>().farClipPlane = 150;
   });
   std::vector<int> seen;
   for (int i = 0; i < 7; ++i) {
@@ -18,6 +21,8 @@ TEST_F(PhysicsTest, CameraNextModeCyclesThroughTheSixModes) {
     cam->ChangeCamera();
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
+  ASSERT_NE(cam->renderingCamera(), nullptr);
+  EXPECT_EQ(cam->renderingCamera()->farClipPlane, 150);
   EXPECT_EQ(cam->renderingCameraObject()->name(), "Camera");
 }
 
@@ -95,6 +100,22 @@ TEST_F(PhysicsTest, TrafficDrivesItsLoopUntilDragStopsIt) {
   car->GetComponent<Rigidbody>()->drag = 0.01f;
   Run(5);
   EXPECT_GT(car->speed(), 10);
+}
+
+TEST_F(PhysicsTest, RoadSceneTrafficKeepsToItsLoops) {
+  vehicles::RoadScene scene;
+  Build([&] { scene = vehicles::BuildRoadScene(10); });
+  Run(25);
+  ASSERT_EQ(scene.traffic.size(), 10u);
+  for (auto* car : scene.traffic) {
+    const Vec3 p = car->transform().position();
+    float off = 1e9f;
+    for (float h : {130.0f, 160.0f})
+      off = std::min({off, std::fabs(std::fabs(p.x) - h), std::fabs(std::fabs(p.z) - h)});
+    EXPECT_LT(off, 4) << p.x << ", " << p.z;
+    EXPECT_GT(car->speed(), 10) << p.x << ", " << p.z;
+  }
+  EXPECT_TRUE(scene.truck->HasTrailer());
 }
 
 }  // namespace

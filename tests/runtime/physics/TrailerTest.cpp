@@ -137,6 +137,37 @@ TEST_F(TrailerTest, MovingTheCentreOfMassMarkerMovesTheCentreOfMass) {
   EXPECT_NEAR(trailer->transform().position().y, 0, 0.3f);
 }
 
+TEST_F(TrailerTest, BothKinematicWhilePlacedThenReleasedTogether) {
+  // The offroad pick-up: truck and trailer kinematic, placed in their coupling poses, both
+  // released half a second later.
+  Build([&] {
+    FlatGround();
+    truck = &vehicles::BuildTruck({0, 0.2f, -600});
+    trailer = &vehicles::BuildTrailer({30, 0.2f, -600});
+  });
+  Run(1);
+  Rigidbody& truckBody = *truck->GetComponent<Rigidbody>();
+  Rigidbody& trailerBody = *trailer->GetComponent<Rigidbody>();
+  truckBody.isKinematic = true;
+  trailerBody.isKinematic = true;
+  truck->transform().SetPositionAndRotation({0, 0, -500}, Quat::Euler(0, 90, 0));
+  Vec3 p;
+  Quat q;
+  vehicles::CouplingPose(*truck, *trailer, p, q);
+  trailer->transform().SetPositionAndRotation(p, q);
+  Run(0.5);
+  EXPECT_TRUE(truck->HasTrailer());
+  EXPECT_EQ(truck->transform().position(), (Vec3{0, 0, -500}));
+  truckBody.isKinematic = false;
+  trailerBody.isKinematic = false;
+  truck->StartEngine();
+  truck->input.throttle = 1;
+  float worst = 0;
+  Run(6, [&] { worst = std::max(worst, Separation()); });
+  EXPECT_LT(worst, 0.05f);
+  EXPECT_GT(trailer->transform().position().x, 20);  // pulled along +x
+}
+
 TEST_F(TrailerTest, CentreOfMassMovedWhileCoupledKeepsTheJointTogether) {
   BuildRig({0, 0.2f, -600});
   GameObject* marker = GameObject::Create("COM", &trailer->gameObject()).get();

@@ -174,6 +174,31 @@ TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedWithinItsSettings) {
   EXPECT_EQ(truck->engineSoundVolume(), 0);
 }
 
+TEST_F(VehicleTest, EngineSoundSourcePlaysWhileTheEngineRuns) {
+  AudioSource* source = nullptr;
+  Build([&] {
+    FlatGround();
+    truck = &vehicles::BuildTruck({0, 0.2f, -900});
+    auto sound = GameObject::Create("EngineSound", &truck->gameObject());
+    source = &sound->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = std::make_shared<AudioClip>("engine", 1.5);
+    truck->engineSound = Ref<AudioSource>(std::static_pointer_cast<AudioSource>(source->shared_from_this()));
+  });
+  Run(0.5);
+  EXPECT_FALSE(source->isPlaying());
+  truck->StartEngine();
+  truck->input.throttle = 1;
+  Run(5);  // longer than the clip: it loops
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FLOAT_EQ(source->pitch, truck->engineSoundPitch());
+  EXPECT_FLOAT_EQ(source->volume, truck->engineSoundVolume());
+  EXPECT_GT(source->pitch, truck->minEngineSoundPitch);
+  truck->KillEngine();
+  Run(0.1);
+  EXPECT_FALSE(source->isPlaying());
+}
+
 // ---------------------------------------------------------------- driver input
 
 TEST_F(VehicleTest, OnlyThePlayerVehicleReadsTheDriverInputChannel) {
@@ -196,6 +221,45 @@ TEST_F(VehicleTest, OnlyThePlayerVehicleReadsTheDriverInputChannel) {
   EXPECT_EQ(VehicleKit::PlayerVehicle(), other);
   Destroy(other->gameObject());
   EXPECT_EQ(VehicleKit::PlayerVehicle(), nullptr);
+}
+
+}  // namespace
+}  // namespace truck::testing
+
+namespace truck::testing {
+namespace {
+
+TEST_F(VehicleTest, LosingAWheelObjectMidDriveIsSafe) {
+  BuildTruckOnRoad();
+  truck->StartEngine();
+  truck->input.throttle = 1;
+  Run(2);
+  Destroy(*truck->gameObject().FindChild("WheelRL"));
+  Run(2);  // freed at the end of a frame; the truck drives on five wheels
+  EXPECT_EQ(truck->wheels().size(), 5u);
+  EXPECT_GT(truck->speed(), 10);
+}
+
+TEST_F(PhysicsTest, RunsRepeatExactly) {
+  auto run = [&] {
+    Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
+    vehicles::RoadScene scene;
+    rt.scenes().AddBuilt("Road", [&] {
+      scene = vehicles::BuildRoadScene(6);
+      auto& pilot = scene.truck->gameObject().AddComponent<Autopilot>();
+      pilot.SetRoute(vehicles::BlockRoute());
+      scene.truck->StartEngine();
+    });
+    EXPECT_TRUE(rt.LoadNow("Road"));
+    rt.RunFrames(600);
+    std::vector<Vec3> where{scene.truck->transform().position(), scene.trailer->transform().position()};
+    for (auto* car : scene.traffic) where.push_back(car->transform().position());
+    return where;
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first, second);
+  EXPECT_GT(Distance(first[0], {-100, 0, -60}), 50);  // it did drive
 }
 
 }  // namespace
