@@ -134,7 +134,8 @@ void AdsRemoteCheck::CheckInternetConnection() {
 
 Sequence AdsRemoteCheck::Probe() {
   std::shared_ptr<WebRequest> request = WebRequest::Get(probeAddress, kProbeTimeout);
-  co_await WaitUntil([request] { return request->isDone(); });
+  WebRequest* pending = request.get();  // the frame keeps the request alive
+  co_await WaitUntil([pending] { return pending->isDone(); });
   // A timeout or an unreachable host is a connection error; an error status from the server
   // counts as offline too; an answer that could not be read whole still proves a connection.
   const WebResult result = request->result();
