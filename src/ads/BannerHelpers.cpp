@@ -49,7 +49,7 @@ void loadingAds2::OnEnable() {
 
 // ------------------------------------------------------------------ Testingads
 
-void Testingads::Start() { StartSequence(WriteTestMode()); }
+void Testingads::Awake() { StartSequence(WriteTestMode()); }
 
 Sequence Testingads::WriteTestMode() {
   co_await Wait(2.0);

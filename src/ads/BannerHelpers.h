@@ -31,7 +31,7 @@ class Testingads : public Component {
  public:
   Ref<Text> adstext;
 
-  void Start() override;
+  void Awake() override;
 
   void ShowBanner_Admob(int index);
   void HideBanner_Admob(int index);
