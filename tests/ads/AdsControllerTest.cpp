@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "AdsFacadeFixture.h"
@@ -154,6 +156,7 @@ struct TimeScaleCase {
   bool priorityList;  // the _All countdown instead of the AdMob one
   double during, after;
 };
+void PrintTo(const TimeScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class OverlayTimeScale : public AdsFacadeTest, public ::testing::WithParamInterface<TimeScaleCase> {};
 

@@ -1,6 +1,8 @@
 // A headless start with no --scene begins at build position 0 and reaches the menu, whatever
 // the remote configuration does.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -28,6 +30,7 @@ struct RunCase {
   const char* args;
   std::vector<const char*> lines;  // in this order
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class BootRun : public ::testing::TestWithParam<RunCase> {};
 

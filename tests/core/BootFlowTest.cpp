@@ -2,6 +2,8 @@
 // with the real components, the connection probe against a loopback server.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,6 +128,7 @@ struct FailureCase {
   const char* error;
   bool ready;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class BootFailure : public BootFlowTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -224,6 +227,7 @@ struct TierCase {
   int frameRate;
   int quality;
 };
+void PrintTo(const TierCase& c, std::ostream* os) { *os << c.memoryMb << " MB"; }
 
 class SplashQuality : public ::testing::TestWithParam<TierCase> {};
 

@@ -1,6 +1,8 @@
 // The three simple boot loaders that can stand in for the boot object.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <string>
 
@@ -50,6 +52,7 @@ struct InitCase {
   LogLevel level;
   bool defaultsInstalled;
 };
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteConfigInitLoader : public BootLoadersTest, public ::testing::WithParamInterface<InitCase> {};
 
