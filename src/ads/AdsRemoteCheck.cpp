@@ -112,6 +112,17 @@ std::string AdsRemoteCheck::SummaryLog() {
   return s;
 }
 
-TRUCK_REGISTER_COMPONENT(AdsRemoteCheck, [](auto&) {});
+TRUCK_REGISTER_COMPONENT(AdsRemoteCheck, [](auto& c) {
+  c.Field("connectionCheckInterval", &AdsRemoteCheck::connectionCheckInterval);
+  c.Field("lastConnectionCheckTime", &AdsRemoteCheck::lastConnectionCheckTime);
+  c.Field("Logo", &AdsRemoteCheck::Logo);
+  c.Field("particles", &AdsRemoteCheck::particles);
+  c.Field("BlackPanel", &AdsRemoteCheck::BlackPanel);
+  // By name, so that a successful fetch can cancel the repeating probe.
+  c.Op("CheckInternetConnection", &AdsRemoteCheck::CheckInternetConnection);
+  c.Op("InitializeFirebase", &AdsRemoteCheck::InitializeFirebase);
+  c.Op("FetchRemoteConfig", &AdsRemoteCheck::FetchRemoteConfig);
+  c.Op("StartPeriodicConnectionChecks", &AdsRemoteCheck::StartPeriodicConnectionChecks);
+});
 
 }  // namespace truck

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Task.h"
 
 // Switches that are not per level: S(key, switch, query, default); N(key, switch, default) has
 // no query.
@@ -127,6 +129,46 @@ class AdsRemoteCheck : public Component {
   static const SwitchInfo* Switches(int& count);
   // Back to the state at process start: built-in defaults, not ready, not fetched.
   static void ResetToDefaults();
+
+  // ------------------------------------------------------------------ boot flow
+  // Logo, dependency check, fetch and switch update, then "Splash"; while no fetch has
+  // succeeded, a connection probe restarts the chain. The object persists for the run.
+
+  // --- scene data ---
+  float connectionCheckInterval = 30;  // s, period of the connection probe
+  float lastConnectionCheckTime = 0;   // s of game time, when the per-frame check last fired
+  Ref<GameObject> Logo;
+  Ref<GameObject> particles;
+  Ref<GameObject> BlackPanel;
+
+  // The probe's address: a plain http page that is always up. The app sets it from the setting
+  // `boot.probe_url`.
+  static constexpr const char* kDefaultProbeAddress = "http://example.com/";
+  static inline std::string probeAddress = kDefaultProbeAddress;
+  static constexpr double kProbeTimeout = 5.0;  // s
+
+  void InitializeFirebase();
+  void FetchRemoteConfig();
+  void FetchComplete(const Task<>& fetch);
+  void StartPeriodicConnectionChecks();
+  void CheckInternetConnection();
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Sequence LoadSplashAfterDelay();
+  Sequence loadingAds();
+  Sequence Probe();
+  // Starts LoadSplashAfterDelay, but only while the boot scene is still the active one and no
+  // earlier run of it is pending: an outcome that arrives later (a probe's retry while the
+  // player is in the menu or a level) updates the switches and leaves the player where they are.
+  void LoadSplashIfStillBooting();
+
+  static inline Ref<AdsRemoteCheck> instance_;
+  int bootSceneIndex_ = -1;
+  SequenceHandle splashSequence_;
 };
 
 }  // namespace truck

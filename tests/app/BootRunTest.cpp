@@ -1,0 +1,71 @@
+// A headless start with no --scene begins at build position 0 and reaches the menu, whatever
+// the remote configuration does.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace truck {
+namespace {
+
+int RunGame(const std::string& args, std::string& out) {
+  const std::string dir = ::testing::TempDir() + "truck-boot-run";
+  std::string cmd = std::string(TRUCK_BINARY) + " --headless --data-dir " + dir +
+                    " --set boot.probe_url=http://127.0.0.1:9/ " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  out.clear();
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct RunCase {
+  const char* name;
+  const char* args;
+  std::vector<const char*> lines;  // in this order
+};
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class BootRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(BootRun, StartsAtTheBootSceneAndReachesTheMenu) {
+  const RunCase& c = GetParam();
+  std::string out;
+  ASSERT_EQ(RunGame(std::string("--seconds 23 ") + c.args, out), 0) << out;
+  std::size_t at = 0;
+  for (const char* line : c.lines) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << out;
+    at = found;
+  }
+  // The menu comes 12 s after the splash: not within 21 s of a 10 s boot.
+  ASSERT_EQ(RunGame(std::string("--seconds 21 ") + c.args, out), 0) << out;
+  EXPECT_EQ(out.find("[MainMenu] menu scene started"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BootRun,
+    ::testing::Values(
+        RunCase{"BundledConfiguration", "",
+                {"[Boot] boot scene started", "✅ Firebase initialized successfully.",
+                 "⏳ Fetching Remote Config...", "✅ Remote Config fetched successfully:",
+                 "⏳ Waiting 4 seconds before loading Splash...", "True",
+                 "➡️ Loading Splash scene...", "[MainMenu] menu scene started"}},
+        RunCase{"FetchFailure", "--remote-config-fault fetch-fail",
+                {"✅ Firebase initialized successfully.", "❌ Remote Config fetch failed: ",
+                 "⏳ Waiting 4 seconds before loading Splash...", "➡️ Loading Splash scene...",
+                 "[MainMenu] menu scene started"}},
+        RunCase{"DependenciesUnavailable", "--remote-config-fault deps-unavailable",
+                {"❌ Could not resolve all Firebase dependencies: ",
+                 "⏳ Waiting 4 seconds before loading Splash...", "➡️ Loading Splash scene...",
+                 "[MainMenu] menu scene started"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace truck
