@@ -15,6 +15,7 @@
 #include "render/Window.h"
 #include "runtime/DataDir.h"
 #include "runtime/Runtime.h"
+#include "runtime/Script.h"
 
 namespace truck {
 namespace {
@@ -129,6 +130,16 @@ int RunWindowed(const Options& o) {
     }
   }
   wo.vsync = !o.Has("--no-vsync");
+  // A script drives a windowed run the same way as a headless one (taps, driving, waits).
+  std::optional<Script> script;
+  if (auto file = o.Value("--script")) {
+    try {
+      script = LoadScriptFile(*file);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "truckgame: %s\n", e.what());
+      return 2;
+    }
+  }
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr,
@@ -183,6 +194,8 @@ int RunWindowed(const Options& o) {
       std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());
       return 1;
     }
+    std::optional<ScriptRunner> runner;
+    if (script) runner.emplace(runtime, std::move(*script));
     render::InputMapper input;
     std::vector<SDL_GameController*> pads;
     const double start = runtime.clock().Seconds();
@@ -264,6 +277,15 @@ int RunWindowed(const Options& o) {
         else SDL_StopTextInput();
       }
       view.Drive(input.Take());
+      if (runner && !runner->Finished()) {
+        runner->Step();
+        if (runner->Failed()) {
+          std::fprintf(stderr, "truckgame: script failed: %s\n", runner->error().c_str());
+          code = 1;
+          running = false;
+          continue;
+        }
+      }
       runtime.Frame();
       window->DrawableSize(dw, dh);
       const double now = runtime.clock().Seconds() - start;

@@ -42,11 +42,11 @@ struct SkyGradient {
 };
 
 struct Lighting {
-  Vec3 lightDirection = Vec3{0.3f, -1, 0.5f}.Normalized();  // direction the light travels
+  Vec3 lightDirection = Vec3{0.4f, -1, 0.3f}.Normalized();  // direction the light travels
   Color lightColor = Color::White();
   float lightIntensity = 1;
   bool lightEnabled = true;
-  Color ambient{0.35f, 0.38f, 0.45f, 1};
+  Color ambient{0.45f, 0.47f, 0.52f, 1};
   bool fog = false;
   Color fogColor{0.7f, 0.75f, 0.8f, 1};
   float fogStart = 50, fogEnd = 400;

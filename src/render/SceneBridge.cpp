@@ -63,8 +63,11 @@ void PhysicsShapes(GameObject& o, RenderFrame& frame) {
     if (!w->enabled()) continue;
     DrawItem d;
     d.shape = Shape::Cylinder;
-    // A wheel's axle is its local x axis.
-    d.model = world * Mat4::TRS({}, Quat::Euler(0, 0, 90), {w->radius * 2, 0.5f, w->radius * 2});
+    Vec3 at;
+    Quat spin;
+    w->GetWorldPose(at, spin);
+    // A wheel's axle is its local x axis; the cylinder's is y.
+    d.model = Mat4::TRS(at, spin * Quat::Euler(0, 0, 90), {w->radius * 2, 0.5f, w->radius * 2});
     d.color = {0.1f, 0.1f, 0.1f, 1};
     frame.items.push_back(d);
   }

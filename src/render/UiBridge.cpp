@@ -167,8 +167,9 @@ class UiBridge : public Bridge {
       e.textSettings.horizontal = text->wordWrap ? HorizontalOverflow::Wrap : HorizontalOverflow::Overflow;
       e.textSettings.vertical = text->overflow == Text::VerticalOverflow::Truncate ? VerticalOverflow::Truncate
                                                                                    : VerticalOverflow::Overflow;
-      // A label inside a control is centred on it; a free text starts at its corner.
-      e.textSettings.anchor = parent.handler >= 0 || f.handler >= 0 ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft;
+      // A label filling its parent (a control's or a picture's) is centred on it; a text with
+      // a box of its own starts at the box's corner.
+      e.textSettings.anchor = (!r && !parent.canvas) || f.handler >= 0 ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft;
       // Labels pass presses to their control; free texts let them through.
       e.handler = f.handler;
       e.raycastTarget = f.handler >= 0;
