@@ -93,7 +93,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int childCount() const { return static_cast<int>(children_.size()); }
   GameObject& GetChild(int index) const;  // throws IndexOutOfRangeError
   // Finds a descendant by relative path ("Panel/Button"), active or not.
-  GameObject* FindChild(std::string_view path) const;
+  GameObject* FindChild(std::string_view path) const { return FindInList(children_, path); }
+  // Resolves "a/b/c" starting among `list` (a parent's children or the scene's roots).
+  static GameObject* FindInList(const std::vector<std::shared_ptr<GameObject>>& list,
+                                std::string_view path);
   // "Root/Child/Grandchild".
   std::string Path() const;
   GameObject& Root();

@@ -132,13 +132,14 @@ GameObject& GameObject::GetChild(int index) const {
   return *children_[index];
 }
 
-GameObject* GameObject::FindChild(std::string_view path) const {
+GameObject* GameObject::FindInList(const std::vector<std::shared_ptr<GameObject>>& list,
+                                   std::string_view path) {
   auto slash = path.find('/');
   std::string_view head = path.substr(0, slash);
-  for (const auto& ch : children_) {
-    if (ch->destroyed_ || ch->name_ != head) continue;
-    if (slash == std::string_view::npos) return ch.get();
-    if (GameObject* f = ch->FindChild(path.substr(slash + 1))) return f;
+  for (const auto& o : list) {
+    if (o->destroyed_ || o->name_ != head) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (GameObject* f = o->FindChild(path.substr(slash + 1))) return f;
   }
   return nullptr;
 }

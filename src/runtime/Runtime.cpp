@@ -366,14 +366,7 @@ GameObject* Runtime::Find(std::string_view path) const {
 }
 
 GameObject* Runtime::FindAny(std::string_view path) const {
-  auto slash = path.find('/');
-  std::string_view head = path.substr(0, slash);
-  for (const auto& r : roots_) {
-    if (r->destroyed_ || r->name_ != head) continue;
-    if (slash == std::string_view::npos) return r.get();
-    if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
-  }
-  return nullptr;
+  return GameObject::FindInList(roots_, path);
 }
 
 std::size_t Runtime::ObjectCount() const {
