@@ -44,9 +44,11 @@ void AdsController::Awake() {
   PauseTimeScale_Defualt = _LoadingAdStuff.PauseTimeScale;
 }
 
+// A scene without the overlay (a manager test, a bare boot scene) still gets a working facade;
+// only the loading operations need the panel.
 void AdsController::Start() {
   if (!live_) return;
-  _LoadingAdStuff._Timer_Panel->SetActive(false);
+  if (GameObject* panel = _LoadingAdStuff._Timer_Panel.get()) panel->SetActive(false);
 }
 
 void AdsController::OnEnable() {

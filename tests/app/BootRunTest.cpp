@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -13,7 +14,8 @@ namespace truck {
 namespace {
 
 int RunGame(const std::string& args, std::string& out) {
-  const std::string dir = ::testing::TempDir() + "truck-boot-run";
+  // One directory per process: ctest runs the cases side by side.
+  const std::string dir = ::testing::TempDir() + "truck-boot-run-" + std::to_string(getpid());
   std::string cmd = std::string(TRUCK_BINARY) + " --headless --data-dir " + dir +
                     " --set boot.probe_url=http://127.0.0.1:9/ " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
