@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace truck {
@@ -113,7 +114,15 @@ struct NextFrame {
 // Resumes on the first frame after this one on which `predicate` is true.
 struct WaitUntil {
   std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  // g++ 12 destroys a lambda temporary of a co_await operand twice, so a condition written in
+  // place may capture only what needs no destructor (this, pointers, numbers); name a lambda
+  // first to capture more.
+  template <class F>
+  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+    static_assert(std::is_lvalue_reference_v<F> ||
+                      std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "capture only trivially destructible values in an in-place WaitUntil condition");
+  }
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) { detail::SuspendUntil(h, std::move(predicate)); }
   void await_resume() const noexcept {}

@@ -49,6 +49,11 @@ class Timer : public Component {
     Guarded([&] { missing->SetActive(true); });
     marks.push_back(1);
   }
+  Sequence WaitForFlag(std::shared_ptr<bool> flag) {
+    auto isSet = [flag] { return *flag; };  // named: see WaitUntil
+    co_await WaitUntil(isSet);
+    marks.push_back(Time::time());
+  }
   void Tick() { ++ticks; }
 };
 TRUCK_REGISTER_COMPONENT(Timer, [](auto& c) { c.Op("Tick", &Timer::Tick); });
@@ -125,6 +130,17 @@ TEST_F(SequenceTest, SequencesEndWithDeactivationDestructionAndSceneLoad) {
   // Starting on an inactive object fails with an error instead of running.
   EXPECT_FALSE(a->StartSequence(a->Forever()));
   EXPECT_TRUE(Log::Contains("is inactive"));
+}
+
+TEST_F(SequenceTest, WaitUntilResumesTheFrameAfterItsConditionHoldsAndReleasesItsCaptures) {
+  auto flag = std::make_shared<bool>(false);
+  a->StartSequence(a->WaitForFlag(flag));
+  runtime.RunFrames(5);
+  EXPECT_TRUE(a->marks.empty());
+  *flag = true;
+  runtime.Frame();
+  EXPECT_EQ(a->marks.size(), 1u);
+  EXPECT_EQ(flag.use_count(), 1);  // every copy the wait held is gone, none twice
 }
 
 TEST_F(SequenceTest, AwaitedChildSequencesRunInsideTheirParent) {
