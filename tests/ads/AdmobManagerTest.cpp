@@ -275,15 +275,15 @@ TEST_F(AdsTest, BannerHiddenWhileLoadingIsHiddenWhenItLoads) {
 TEST_F(AdsTest, BothBannerLoadOperationsSayTheyRanAndRespectTheCutOff) {
   struct Case {
     const char* name;
-    void (AdmobManager::*op)(int);
+    bool updated;  // the variant without the destroy step
     bool lowRam;
     bool replacesView;  // the view already there is destroyed first
   };
   const Case cases[] = {
-      {"load and show", &AdmobManager::LoadAndShow_BannerAd, false, true},
-      {"updated", &AdmobManager::LoadAndShow_BannerAd_UPDATED, false, false},
-      {"load and show, low memory", &AdmobManager::LoadAndShow_BannerAd, true, false},
-      {"updated, low memory", &AdmobManager::LoadAndShow_BannerAd_UPDATED, true, false},
+      {"load and show", false, false, true},
+      {"updated", true, false, false},
+      {"load and show, low memory", false, true, false},
+      {"updated, low memory", true, true, false},
   };
   Start(QuickProfile());
   for (const Case& c : cases) {
@@ -296,7 +296,8 @@ TEST_F(AdsTest, BothBannerLoadOperationsSayTheyRanAndRespectTheCutOff) {
     ASSERT_TRUE(before);
     manager->lowRam = c.lowRam;
     Log::ClearCapture();
-    (manager->*c.op)(0);
+    if (c.updated) manager->LoadAndShow_BannerAd_UPDATED(0);
+    else manager->LoadAndShow_BannerAd(0);
     EXPECT_TRUE(Logged(AdmobLine("_Banner LoadAndShow called ")));
     EXPECT_EQ(Logged(AdmobLine("LowRAM")), c.lowRam);
     EXPECT_EQ(Logged(AdmobLine("Destroy_BannerAd [0] Called")), c.replacesView);
