@@ -380,11 +380,19 @@ void AdmobManager::LoadAndShow_BannerAd(int index) {
     // The view is gone by now, so its text is empty.
     PrintStatus("returning Because _bannerViews[index] is not null");
   }
-  LoadAndShow_BannerAd_UPDATED(index);
+  CreateAndLoadBanner(index);
 }
 
 void AdmobManager::LoadAndShow_BannerAd_UPDATED(int index) {
-  if (lowRam) return;
+  PrintStatus("_Banner LoadAndShow called ");
+  if (lowRam) {
+    PrintStatus("LowRAM");
+    return;
+  }
+  CreateAndLoadBanner(index);
+}
+
+void AdmobManager::CreateAndLoadBanner(int index) {
   auto view = BannerView::Create(_BannerAdId[index], _BannerAdUnit[index]._AdSize(),
                                  _BannerAdUnit[index]._AdPosition);
   _bannerViews[index] = view;

@@ -179,6 +179,8 @@ class AdmobManager : public Component {
   void SetupRewardedInterstitials();
   void SetupAppOpen();
   void RegisterUnitKeys();
+  // A new view for the slot with its events, loading with a default request.
+  void CreateAndLoadBanner(int index);
 
   void Start_UserConsent();
   void InitializeGoogleMobileAdsConsent();

@@ -22,9 +22,10 @@ void FirebaseAnalyticsHandler::Awake() {
 }
 
 void FirebaseAnalyticsHandler::InitializeFirebase_Analytics() {
-  PrintStatus("Enabling data collection.");
+  // Start-up lines are not advert diagnostics: written whatever the facade's debug switch.
+  Log::Info("Enabling data collection.");
   Analytics::SetAnalyticsCollectionEnabled(true);
-  PrintStatus("Set user properties.");
+  Log::Info("Set user properties.");
   Analytics::SetUserProperty(Analytics::kUserPropertySignUpMethod, "Google");
   Analytics::SetSessionTimeoutDuration(30 * 60.0);
   isInitialized = true;

@@ -272,6 +272,42 @@ TEST_F(AdsTest, BannerHiddenWhileLoadingIsHiddenWhenItLoads) {
   EXPECT_EQ(net->Banners().size(), 2u);
 }
 
+TEST_F(AdsTest, BothBannerLoadOperationsSayTheyRanAndRespectTheCutOff) {
+  struct Case {
+    const char* name;
+    bool updated;  // the variant without the destroy step
+    bool lowRam;
+    bool replacesView;  // the view already there is destroyed first
+  };
+  const Case cases[] = {
+      {"load and show", false, false, true},
+      {"updated", true, false, false},
+      {"load and show, low memory", false, true, false},
+      {"updated, low memory", true, true, false},
+  };
+  Start(QuickProfile());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->Destroy_BannerAd(0);
+    manager->lowRam = false;
+    manager->LoadAndShow_BannerAd(0);
+    RunFor(0.5);
+    auto before = manager->_bannerViews[0];
+    ASSERT_TRUE(before);
+    manager->lowRam = c.lowRam;
+    Log::ClearCapture();
+    if (c.updated) manager->LoadAndShow_BannerAd_UPDATED(0);
+    else manager->LoadAndShow_BannerAd(0);
+    EXPECT_TRUE(Logged(AdmobLine("_Banner LoadAndShow called ")));
+    EXPECT_EQ(Logged(AdmobLine("LowRAM")), c.lowRam);
+    EXPECT_EQ(Logged(AdmobLine("Destroy_BannerAd [0] Called")), c.replacesView);
+    EXPECT_EQ(Logged(AdmobLine("returning Because _bannerViews[index] is not null")),
+              c.replacesView);
+    EXPECT_EQ(manager->_bannerViews[0] == before, c.lowRam);
+  }
+  manager->lowRam = false;
+}
+
 TEST_F(AdsTest, OnlyTopBannersGiveWayToAnAppOpenAdvert) {
   Start(QuickProfile(), [](AdsController&, AdmobManager& m) {
     m.Advanced = {false, true};

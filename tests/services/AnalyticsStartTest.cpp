@@ -12,11 +12,12 @@ using testing::AdsTest;
 
 class AnalyticsStartTest : public AdsTest {
  protected:
-  void Boot(DependencyStatus dependencies) {
+  void Boot(DependencyStatus dependencies, bool debugMode = true) {
     RemoteConfigOptions o;
     o.dependencies = dependencies;
     runtime.AddSystem<RemoteConfigService>(runtime, o);
-    Start(testing::QuickProfile(), [](AdsController&, AdmobManager&) {
+    Start(testing::QuickProfile(), [debugMode](AdsController& facade, AdmobManager&) {
+      facade.DebugMode = debugMode;
       auto o = GameObject::Create("Analytics");
       o->AddComponent<FireBaseInitializer>();
       o->AddComponent<FirebaseAnalyticsHandler>();
@@ -60,6 +61,20 @@ TEST_F(AnalyticsStartTest, LoggingWaitsForStartUpAndThenWritesOneLinePerEvent) {
   for (const auto& j : AttributionLines()) init |= j["type"] == "init";
   EXPECT_TRUE(init);
   EXPECT_TRUE(Log::Contains("[AttributionInitializer] init result code 0"));
+}
+
+TEST_F(AnalyticsStartTest, StartUpLinesAreWrittenWithoutTheAdvertDebugSwitch) {
+  Boot(DependencyStatus::Available, /*debugMode=*/false);
+  RunFor(0.2);
+  ASSERT_TRUE(handler->isInitialized);
+  int enabling = -1, properties = -1;
+  const auto& lines = Log::Captured();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].text == "Enabling data collection.") enabling = static_cast<int>(i);
+    if (lines[i].text == "Set user properties.") properties = static_cast<int>(i);
+  }
+  EXPECT_GE(enabling, 0);
+  EXPECT_GT(properties, enabling);
 }
 
 TEST_F(AnalyticsStartTest, UnavailableDependenciesLeaveLoggingSilentForTheRun) {
