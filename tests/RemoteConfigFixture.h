@@ -1,5 +1,6 @@
 #pragma once
 // A headless runtime with a remote-config backend serving a template written by the test.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,9 +42,11 @@ class RemoteConfigTest : public RuntimeTest {
     return WriteFile(json + "}}");
   }
   std::string WriteFile(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "remote_config_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                             std::to_string(++files_) + ".json";
+    // Parameterised test names hold '/', which must not become a directory.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    const std::string path =
+        ::testing::TempDir() + "remote_config_" + test + "_" + std::to_string(++files_) + ".json";
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }

@@ -59,9 +59,7 @@ class RemoteConfigInitLoader : public BootLoadersTest, public ::testing::WithPar
 TEST_P(RemoteConfigInitLoader, LoadsSplashFourSecondsAfterEveryOutcome) {
   const InitCase& c = GetParam();
   RemoteConfigOptions o;
-  // (The fixture names its files after the test, and a parameterised name has a '/'.)
-  o.source = ::testing::TempDir() + "boot_loader_template.json";
-  std::ofstream(o.source) << R"({"parameters": {"ads_enabled": {"defaultValue": {"value": "true"}}}})";
+  o.source = WriteFile(R"({"parameters": {"ads_enabled": {"defaultValue": {"value": "true"}}}})");
   o.dependencies = c.dependencies;
   o.fetchFault = c.fetch;
   Install(o);
