@@ -176,8 +176,11 @@ class SceneBridge : public Bridge {
       frame.lighting.lightEnabled = false;
     }
     if (!shown) RigCameraFallback(frame);
-    if (!haveRenderers)
+    if (!haveRenderers) {
+      // A scene of physics shapes only: drawn under the default light so it can be seen.
+      frame.lighting = Lighting{};
       for (const auto& root : rt.roots()) Walk(*root, [&](GameObject& o) { PhysicsShapes(o, frame); });
+    }
 #else
     RigCameraFallback(frame);
     for (const auto& root : rt.roots()) Walk(*root, [&](GameObject& o) { PhysicsShapes(o, frame); });

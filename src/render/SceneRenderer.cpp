@@ -10,8 +10,9 @@
 namespace truck::render {
 namespace {
 
-// Lighting and fog are worked out per vertex: llvmpipe's fragment stage is what a 720p frame
-// pays for, and flat-sided primitives lose nothing by it.
+// Lighting is worked out per vertex: llvmpipe's fragment stage is what a 720p frame pays for,
+// and flat-sided primitives lose nothing by it. Fog stays per pixel, since a ground plane's
+// corners may lie far beyond the fog while its middle is near.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,7 +33,7 @@ uniform vec2 uFogRange;
 out vec2 vUv;
 out vec4 vLit;
 out vec3 vEmission;
-out float vFog;
+out vec3 vWorld;
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -42,9 +43,7 @@ void main() {
   vLit = vec4((ambient + uLightColor * diffuse) * iColor.rgb, iColor.a);
   vEmission = iEmission.rgb;
   vUv = aUv * iTexST.zw + iTexST.xy;
-  vFog = uFogRange.y > uFogRange.x
-      ? clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
-      : 0.0;
+  vWorld = world.xyz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -55,7 +54,9 @@ const char* kMeshFs = R"(
 in vec2 vUv;
 in vec4 vLit;
 in vec3 vEmission;
-in float vFog;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
 uniform vec3 uFogColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
@@ -65,7 +66,10 @@ void main() {
 #else
   const vec4 t = vec4(1.0);
 #endif
-  fragColor = vec4(mix(vLit.rgb * t.rgb + vEmission, uFogColor, vFog), vLit.a * t.a);
+  float fog = uFogRange.y > uFogRange.x
+      ? clamp((distance(vWorld, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
+      : 0.0;
+  fragColor = vec4(mix(vLit.rgb * t.rgb + vEmission, uFogColor, fog), vLit.a * t.a);
 }
 )";
 
