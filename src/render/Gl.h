@@ -15,6 +15,7 @@ namespace truck::gl {
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                         \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                         \
   X(PFNGLCULLFACEPROC, CullFace)                                           \
+  X(PFNGLFRONTFACEPROC, FrontFace)                                         \
   X(PFNGLSCISSORPROC, Scissor)                                             \
   X(PFNGLGETERRORPROC, GetError)                                           \
   X(PFNGLGETSTRINGPROC, GetString)                                         \

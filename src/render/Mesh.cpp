@@ -1,5 +1,8 @@
 #include "render/Mesh.h"
 
+// Every triangle winds counter-clockwise seen from outside (right-handed reading of the
+// coordinates); the renderer culls by that.
+
 #include <cmath>
 
 namespace truck::render {
@@ -50,7 +53,7 @@ MeshData MakeCylinder(int segments) {
     m.vertices.push_back({p1.x, -h, p1.z, n1.x, 0, n1.z, u1, 0});
     m.vertices.push_back({p1.x, h, p1.z, n1.x, 0, n1.z, u1, 1});
     m.vertices.push_back({p0.x, h, p0.z, n0.x, 0, n0.z, u0, 1});
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     Triangle(m, {0, h, 0}, {p1.x, h, p1.z}, {p0.x, h, p0.z}, {0, 1, 0});
     Triangle(m, {0, -h, 0}, {p0.x, -h, p0.z}, {p1.x, -h, p1.z}, {0, -1, 0});
   }
@@ -74,14 +77,14 @@ MeshData MakeSphere(int rings, int segments) {
   for (int ring = 0; ring < rings; ++ring)
     for (int s = 0; s < segments; ++s) {
       const std::uint32_t a = ring * stride + s, b = a + stride;
-      m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   return m;
 }
 
 MeshData MakePlane() {
   MeshData m;
-  Quad(m, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
+  Quad(m, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0});
   return m;
 }
 
@@ -90,11 +93,11 @@ MeshData MakeRamp() {
   const float h = 0.5f;
   const Vec3 slope = Vec3{0, 1, -1}.Normalized();
   // Low edge at -Z on the ground, high edge at +Z at the top.
-  Quad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, h}, {-h, h, h}, slope);
+  Quad(m, {-h, h, h}, {h, h, h}, {h, -h, -h}, {-h, -h, -h}, slope);
   Quad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
-  Quad(m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
-  Triangle(m, {h, -h, -h}, {h, -h, h}, {h, h, h}, {1, 0, 0});
-  Triangle(m, {-h, -h, h}, {-h, -h, -h}, {-h, h, h}, {-1, 0, 0});
+  Quad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+  Triangle(m, {h, -h, h}, {h, -h, -h}, {h, h, h}, {1, 0, 0});
+  Triangle(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-1, 0, 0});
   return m;
 }
 

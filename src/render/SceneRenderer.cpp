@@ -261,6 +261,7 @@ void SceneRenderer::DrawSky(const RenderFrame& frame, float aspect) {
   SetColor(sky_.horizon, frame.sky.horizon);
   SetColor(sky_.ground, frame.sky.ground);
   gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::BindVertexArray(skyVao_);
@@ -273,7 +274,10 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   drawCalls_ = 0;
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_BLEND);
-  gl::Disable(GL_CULL_FACE);
+  // Meshes wind counter-clockwise seen from outside; the view's Z mirror turns that clockwise.
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  gl::FrontFace(GL_CW);
   const Color& clear = frame.sky.horizon;
   gl::ClearColor(clear.r, clear.g, clear.b, 1);
   gl::DepthMask(GL_TRUE);
@@ -297,6 +301,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   // inside a batch, near objects first, so hidden pixels fail the depth test before shading.
   struct Keyed {
     int textured, shape, lod, field;
+    int mirrored;  // a negative scale turns the winding round
     const std::string* texture;
     float distance;
     std::size_t index;
@@ -330,17 +335,22 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
       continue;
     }
     const int lod = depth > radius && radius * pixelsPerUnit / depth < 12 ? 1 : 0;
+    const float det = Dot(Cross(Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)},
+                                Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}),
+                          Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)});
     order.push_back({d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
-                     d.shape == Shape::HeightField ? d.heightFieldId : -1, &d.texture, Dot(rel, rel), i});
+                     d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
+                     Dot(rel, rel), i});
   }
   auto sameBatch = [](const Keyed& a, const Keyed& b) {
     return a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
-           *a.texture == *b.texture;
+           a.mirrored == b.mirrored && *a.texture == *b.texture;
   };
   std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
     if (a.textured != b.textured) return a.textured < b.textured;
     if (a.shape != b.shape) return a.shape < b.shape;
     if (a.lod != b.lod) return a.lod < b.lod;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     if (a.field != b.field) return a.field < b.field;
     if (int c = a.texture->compare(*b.texture)) return c < 0;
     if (a.distance != b.distance) return a.distance < b.distance;
@@ -383,6 +393,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
       gl::Uniform1i(p.tex, 0);
     }
     GpuMesh& mesh = MeshFor(first, frame, order[start].lod);
+    gl::FrontFace(order[start].mirrored ? GL_CCW : GL_CW);
     if (current) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
     gl::BindVertexArray(mesh.vao);
     // Point the instance attributes at this batch's slice of the shared buffer.

@@ -144,3 +144,42 @@ TEST_F(GlSceneRender, UiPanelCoversSceneAndScreenshotRoundTrips) {
 
 }  // namespace
 }  // namespace truck::testing
+
+namespace truck::testing {
+namespace {
+// Every primitive is seen from all sides: back faces are culled, so a wrongly wound face would
+// leave a hole showing the sky or, for a whole mesh wound inside out, a dark inside.
+TEST_F(GlSceneRender, EveryShapeShowsFromEverySide) {
+  const render::Shape shapes[] = {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Ramp, Shape::Plane,
+                                  Shape::HeightField};
+  const std::pair<Vec3, Vec3> views[] = {
+      {{0, 0, -6}, {0, 0, 0}},   {{0, 0, 6}, {0, 180, 0}},  {{6, 0, 0}, {0, -90, 0}},
+      {{-6, 0, 0}, {0, 90, 0}},  {{0, 6, 0}, {90, 0, 0}},   {{0, -6, 0}, {-90, 0, 0}}};
+  for (Shape shape : shapes)
+    for (const auto& [eye, euler] : views) {
+      RenderFrame f = LookingNorth();
+      f.camera.position = eye;
+      f.camera.rotation = Quat::Euler(euler);
+      // Light along the view and no ambient: a face turned towards the camera is bright, while a
+      // mesh wound inside out would show its far faces from within, unlit.
+      f.lighting.ambient = {0, 0, 0, 1};
+      f.lighting.lightDirection = f.camera.rotation.Rotate(Vec3::Forward());
+      DrawItem d = Box({0, 0, 0}, {1, 0, 0, 1}, {2, 2, 2});
+      d.shape = shape;
+      f.items.push_back(d);
+      // Planes and height fields show their upper side only.
+      if ((shape == Shape::Plane || shape == Shape::HeightField) && eye.y <= 0) continue;
+      if (shape == Shape::HeightField) {
+        f.heightFields.push_back({{0, 0.2f, 0.1f, 0, 0.3f, 0, 0.1f, 0, 0}, 3, 3, 1});
+        f.items.back().heightFieldId = 0;
+      }
+      auto px = Draw(f);
+      // The ramp's sloped top leaves its upper half empty when seen from some sides.
+      const int y = shape == Shape::Ramp ? kHeight / 2 + 8 : kHeight / 2;
+      Rgb c = PixelAt(px, kWidth, kWidth / 2, y);
+      EXPECT_GT(c.r, 150) << "shape " << static_cast<int>(shape) << " from " << eye.x << "," << eye.y << "," << eye.z;
+      EXPECT_LT(c.b, 60) << "shape " << static_cast<int>(shape) << " from " << eye.x << "," << eye.y << "," << eye.z;
+    }
+}
+}  // namespace
+}  // namespace truck::testing
