@@ -25,7 +25,9 @@ RenderFrame BenchScene(int count) {
   f.lighting.fogStart = 60;
   f.lighting.fogEnd = 250;
   std::mt19937 rng(7);
-  std::uniform_real_distribution<float> pos(-80, 80), along(0, 200), size(0.5f, 4), hue(0, 1);
+  // Every object inside the view: the horizontal half-angle of 60 degrees vertical at 16:9
+  // reaches 1.03 m across per metre ahead.
+  std::uniform_real_distribution<float> across(-0.9f, 0.9f), along(0, 200), size(0.5f, 4), hue(0, 1);
   const Shape shapes[] = {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Ramp};
   DrawItem ground;
   ground.shape = Shape::Plane;
@@ -36,7 +38,8 @@ RenderFrame BenchScene(int count) {
     DrawItem d;
     d.shape = shapes[i % 4];
     const float s = size(rng);
-    d.model = Mat4::TRS({pos(rng), s / 2, along(rng)}, Quat::Euler(0, hue(rng) * 360, 0), {s, s, s});
+    const float z = along(rng);
+    d.model = Mat4::TRS({across(rng) * (z + 30), s / 2, z}, Quat::Euler(0, hue(rng) * 360, 0), {s, s, s});
     d.color = {hue(rng), hue(rng), hue(rng), 1};
     f.items.push_back(d);
   }
@@ -102,6 +105,9 @@ void BM_Frame1280x720(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["submit_ms"] = submit * 1000 / static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(frame.items.size());
+    state.counters["culled"] = view.sceneRenderer().lastCulled();
+    state.counters["triangles"] = static_cast<double>(view.sceneRenderer().lastTriangles());
+    state.counters["draws"] = view.sceneRenderer().lastDrawCalls();
   }
   window.reset();
   SDL_Quit();

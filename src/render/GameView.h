@@ -43,6 +43,7 @@ class GameView {
   AudioMix CollectAudio();
   void Drive(const DriverCommands& c);
   double fps() const { return fps_; }
+  const SceneRenderer& sceneRenderer() const { return scene_; }
   // The close button of a full-screen advert in a window of width x height.
   static Rect CloseButtonRect(int width, int height);
 

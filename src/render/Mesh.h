@@ -24,8 +24,8 @@ struct MeshData {
 enum class Shape { Box, Cylinder, Sphere, Plane, Ramp, HeightField };
 
 MeshData MakeBox();
-MeshData MakeCylinder(int segments = 16);
-MeshData MakeSphere(int rings = 8, int segments = 16);
+MeshData MakeCylinder(int segments = 12);
+MeshData MakeSphere(int rings = 7, int segments = 12);
 MeshData MakePlane();
 MeshData MakeRamp();
 // `heights` holds columns x rows samples, row-major along +Z; fewer than 2x2 gives a flat plane.

@@ -240,8 +240,8 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const Rende
   auto it = shapes_.find({s, lod});
   if (it == shapes_.end()) {
     MeshData data = !lod ? MakeShape(s)
-                    : s == Shape::Sphere ? MakeSphere(5, 8)
-                    : s == Shape::Cylinder ? MakeCylinder(8)
+                    : s == Shape::Sphere ? MakeSphere(4, 6)
+                    : s == Shape::Cylinder ? MakeCylinder(6)
                                            : MakeShape(s);
     it = shapes_.emplace(std::pair{s, lod}, Upload(data)).first;
   }
@@ -317,6 +317,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   // Pixels per world unit at distance 1, for choosing the coarse meshes of small objects.
   const float pixelsPerUnit = static_cast<float>(height) / (2 * ty);
   culled_ = 0;
+  triangles_ = 0;
   for (std::size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& d = frame.items[i];
     const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
@@ -334,7 +335,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
       ++culled_;
       continue;
     }
-    const int lod = depth > radius && radius * pixelsPerUnit / depth < 12 ? 1 : 0;
+    const int lod = depth > radius && radius * pixelsPerUnit / depth < 20 ? 1 : 0;
     const float det = Dot(Cross(Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)},
                                 Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}),
                           Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)});
@@ -401,6 +402,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     PointInstances(start);
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
     ++drawCalls_;
+    triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
     start = end;
   }
   gl::BindVertexArray(0);

@@ -25,6 +25,7 @@ class SceneRenderer {
   int lastDrawCalls() const { return drawCalls_; }
   // Items of the last frame left out because they lie outside the view.
   int lastCulled() const { return culled_; }
+  long long lastTriangles() const { return triangles_; }
 
  private:
   struct GpuMesh {
@@ -51,6 +52,7 @@ class SceneRenderer {
   std::map<int, GpuMesh> heightFields_;
   std::vector<float> instanceData_;
   int drawCalls_ = 0, culled_ = 0;
+  long long triangles_ = 0;
   struct SkyUniforms {
     GLint forward, right, up, top, horizon, ground;
   } sky_{};
