@@ -36,5 +36,27 @@ const bool registered = RegisterScriptCommand(
       call.waitSeconds = 1e-6;
     });
 
+void PushButton(bool down, int x, int y) {
+  SDL_Event ev{};
+  ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.button.clicks = 1;
+  ev.button.x = x;
+  ev.button.y = y;
+  SDL_PushEvent(&ev);
+}
+
+const bool clickRegistered = RegisterScriptCommand(
+    "click", "click X Y   (windowed) a left click at window pixel X, Y from the top left, as a tap would",
+    [](ScriptCall& call) {
+      call.ExpectArgs(2, 2);
+      if (!SDL_WasInit(SDL_INIT_VIDEO)) throw ScriptError("click needs a window (run without --headless)");
+      const int x = static_cast<int>(call.Number(0)), y = static_cast<int>(call.Number(1));
+      PushButton(true, x, y);
+      PushButton(false, x, y);
+      call.waitSeconds = 1e-6;
+    });
+
 }  // namespace
 }  // namespace truck::render
