@@ -21,7 +21,7 @@ RenderFrame BenchScene(int count) {
   f.camera.position = {0, 12, -30};
   f.camera.rotation = Quat::Euler(20, 0, 0);
   f.camera.farClip = 500;
-  f.lighting.fog = true;
+  f.lighting.fog = std::getenv("TRUCK_BENCH_NOFOG") == nullptr;
   f.lighting.fogStart = 60;
   f.lighting.fogEnd = 250;
   std::mt19937 rng(7);
