@@ -4,6 +4,6 @@
 namespace truck {
 namespace {
 const bool flag = RegisterFlag({"--script", "FILE",
-                                "headless: run the commands of FILE (see docs/scripting.md)"});
+                                "run the commands of FILE, headless or windowed (see docs/scripting.md)"});
 }  // namespace
 }  // namespace truck
