@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "ads/AdsController.h"
 #include "platform/Log.h"
@@ -478,264 +479,232 @@ void AdmobManager::ShowActiveBanners() {
     }
 }
 
-// ============================================================================ interstitial
+// ============================================================================ full-screen formats
 
-void AdmobManager::RequestAndLoadInterstitialAd(int index) {
+// What tells the interstitial, rewarded and rewarded interstitial formats apart; their lifecycle
+// is one set of steps below. In the lines "{0}" stands for the slot; error lines end with the
+// error's text.
+template <class Ad>
+struct FullScreenAdFormat {
+  Array<std::shared_ptr<Ad>> AdmobManager::*ads;
+  Array<SlotFlag> AdmobManager::*loading;  // loading or loaded and not yet used
+  Array<std::string> AdmobManager::*ids;
+  UIEvent<> AdsController::*onShow;        // the facade's event list
+  bool onShowBeforeShow;                   // the facade hears of it before the advert shows
+  int impressionType;
+
+  const char* alreadyLoading;
+  const char* destroyingHeld;              // nullptr: the held advert goes silently
+  const char* loadedNothing;               // completion with neither advert nor error
+  const char* loadFailed;
+  std::string (*loadErrorText)(const AdError&);
+  const char* notReady;
+  const char* showing;
+  const char* opened;
+  const char* closed;
+  const char* failedToOpen;
+};
+
+namespace {
+constexpr const char* kLowRamLine = "LowRAM so returning without destroy banner";
+
+std::string WithSlot(const char* line, int slot) {
+  std::string s = line;
+  for (auto at = s.find("{0}"); at != std::string::npos; at = s.find("{0}", at))
+    s.replace(at, 3, I(slot));
+  return s;
+}
+
+std::string WholeError(const AdError& e) { return e.ToString(); }
+std::string ErrorMessage(const AdError& e) { return e.message; }
+
+constexpr FullScreenAdFormat<InterstitialAd> kInterstitial{
+    .ads = &AdmobManager::_interstitialAd,
+    .loading = &AdmobManager::isLoadingInterstitialAd,
+    .ids = &AdmobManager::InterstitialAdId,
+    .onShow = &AdsController::OnShowInterstitialAd,
+    .onShowBeforeShow = false,
+    .impressionType = 2,
+    .alreadyLoading = "_Already Loading Interstitial",
+    .destroyingHeld = nullptr,
+    .loadedNothing = "Unexpected error: Interstitial ad  {0} load event fired with null ad and "
+                     "null error.",
+    .loadFailed = "Interstitial ad {0} failed to load an ad with error : ",
+    .loadErrorText = WholeError,
+    .notReady = "Interstitial ad at index {0} is not ready yet so Loading it",
+    .showing = "Showing Interstitial Ad index {0}",
+    .opened = "Interstitial ad {0} full screen content Opened. ",
+    .closed = "Interstitial ad {0} full screen content Closed. ",
+    .failedToOpen = "Interstitial ad {0} failed to open full screen content with error : ",
+};
+
+constexpr FullScreenAdFormat<RewardedAd> kRewarded{
+    .ads = &AdmobManager::_rewardedAd,
+    .loading = &AdmobManager::isLoadingRewardedAd,
+    .ids = &AdmobManager::RewardedAdId,
+    .onShow = &AdsController::OnShowRewardedAd,
+    .onShowBeforeShow = false,
+    .impressionType = 3,
+    .alreadyLoading = "_RewardedAdUnit Already Loading",
+    .destroyingHeld = nullptr,
+    .loadedNothing = "Unexpected error: Rewarded load event fired with null ad and null error.",
+    .loadFailed = "Rewarded ad failed to load an ad with error : ",
+    .loadErrorText = WholeError,
+    .notReady = "Rewarded ad at index {0} is not ready yet so Loading it",
+    .showing = "Showing Rewarded Ad index {0}",
+    .opened = "Rewarded ad full screen content Opened.",
+    .closed = "Rewarded ad full screen content Closed.",
+    .failedToOpen = "Rewarded ad failed to open full screen content with error : ",
+};
+
+constexpr FullScreenAdFormat<RewardedInterstitialAd> kRewardedInterstitial{
+    .ads = &AdmobManager::_rewardedInterstitialAd,
+    .loading = &AdmobManager::isLoadingRewardedInterstitialAd,
+    .ids = &AdmobManager::RewardedInterstitialAdId,
+    .onShow = &AdsController::OnShowRewardedInterstitialAd,
+    .onShowBeforeShow = true,
+    .impressionType = 4,
+    .alreadyLoading = "_RewardedInterstitalAdUnit is loading",
+    .destroyingHeld = "Destroying rewardedInterstitial Ad at {0}",
+    .loadedNothing = "RewardedInterstital ad failed to load.",
+    .loadFailed = "RewardedInterstital ad failed to load with error: ",
+    .loadErrorText = ErrorMessage,
+    .notReady = "Rewarded Interstitial ad at index{0} is not ready yet so Loading it",
+    .showing = "Showing Rewarded Interstitial Ad index {0}",
+    .opened = "Rewarded interstitial ad full screen content Opened.",
+    .closed = "Rewarded interstitial ad full screen content closed.",
+    .failedToOpen = "Rewarded interstitial ad failed to open full screen content with error : ",
+};
+}  // namespace
+
+template <class Ad>
+void AdmobManager::RequestAndLoadFullScreen(const FullScreenAdFormat<Ad>& format, int index) {
   if (lowRam) {
-    PrintStatus("LowRAM so returning without destroy banner");
+    PrintStatus(kLowRamLine);
     return;
   }
-  if (isLoadingInterstitialAd[index]) {
-    PrintStatus("_Already Loading Interstitial");
+  auto& loading = this->*format.loading;
+  if (loading[index]) {
+    PrintStatus(format.alreadyLoading);
     return;
   }
-  isLoadingInterstitialAd[index] = true;
-  if (_interstitialAd[index]) {
-    _interstitialAd[index]->Destroy();
-    _interstitialAd[index] = nullptr;
+  loading[index] = true;
+  auto& ads = this->*format.ads;
+  if (ads[index]) {
+    ads[index]->Destroy();
+    ads[index] = nullptr;
+    if (format.destroyingHeld) PrintStatus(WithSlot(format.destroyingHeld, index));
   }
-  InterstitialAd::Load(InterstitialAdId[index], AdRequest{},
-                       Guard([this, index](std::shared_ptr<InterstitialAd> ad, const AdError* error) {
-                         if (error) {
-                           isLoadingInterstitialAd[index] = false;
-                           PrintStatus("Interstitial ad " + I(index) +
-                                       " failed to load an ad with error : " + error->ToString());
-                           LogLoadErrorDetails(*error);
-                           return;
-                         }
-                         if (!ad) {
-                           isLoadingInterstitialAd[index] = false;
-                           PrintStatus("Unexpected error: Interstitial ad  " + I(index) +
-                                       " load event fired with null ad and null error.");
-                           return;
-                         }
-                         _interstitialAd[index] = ad;
-                         RegisterInterstitialEvents(index, *ad);
-                       }));
+  Ad::Load((this->*format.ids)[index], AdRequest{},
+           Guard([this, &format, index](std::shared_ptr<Ad> ad, const AdError* error) {
+             if (error) {
+               (this->*format.loading)[index] = false;
+               PrintStatus(WithSlot(format.loadFailed, index) + format.loadErrorText(*error));
+               LogLoadErrorDetails(*error);
+               return;
+             }
+             if (!ad) {
+               (this->*format.loading)[index] = false;
+               PrintStatus(WithSlot(format.loadedNothing, index));
+               return;
+             }
+             (this->*format.ads)[index] = ad;
+             RegisterFullScreenEvents(format, index, *ad);
+           }));
 }
 
-void AdmobManager::ShowInterstitialAd(int index) {
+template <class Ad>
+void AdmobManager::ShowFullScreen(const FullScreenAdFormat<Ad>& format, int index,
+                                  std::function<void()> reward, std::function<void()> failed) {
   if (lowRam) {
-    PrintStatus("LowRAM so returning without destroy banner");
+    PrintStatus(kLowRamLine);
     return;
   }
-  auto ad = _interstitialAd[index];
-  if (!ad || !ad->CanShowAd()) {
-    RequestAndLoadInterstitialAd(index);
-    PrintStatus("Interstitial ad at index " + I(index) + " is not ready yet so Loading it");
-    return;
-  }
-  CanShowAppOpen = false;
-  FullScreenAd_Shown.Raise();
-  ad->Show();
-  if (auto* facade = AdsController::Instance.get()) facade->OnShowInterstitialAd.Invoke();
-  PrintStatus("Showing Interstitial Ad index " + I(index));
-}
-
-void AdmobManager::RegisterInterstitialEvents(int index, InterstitialAd& ad) {
-  ad.OnAdFullScreenContentOpened.Subscribe(Guard([this, index] {
-    PrintStatus("Interstitial ad " + I(index) + " full screen content Opened. ");
-  }));
-  auto closed = [this, index](const std::string& line) {
-    isLoadingInterstitialAd[index] = false;
-    CanShowAppOpen = true;
-    RequestAndLoadInterstitialAd(index);
-    FullScreenAd_Closed.Raise();
-    PrintStatus(line);
-  };
-  ad.OnAdFullScreenContentClosed.Subscribe(Guard([closed, index] {
-    closed("Interstitial ad " + I(index) + " full screen content Closed. ");
-  }));
-  ad.OnAdFullScreenContentFailed.Subscribe(Guard([closed, index](const AdError& error) {
-    closed("Interstitial ad " + I(index) + " failed to open full screen content with error : " +
-           error.ToString());
-  }));
-  ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
-    ReportImpression(&value, InterstitialAdId[index], 2);
-  }));
-}
-
-void AdmobManager::DestroyInterstitialAd(int index) {
-  if (_interstitialAd[index]) {
-    _interstitialAd[index]->Destroy();
-    _interstitialAd[index] = nullptr;
-  }
-}
-
-// ============================================================================ rewarded
-
-void AdmobManager::RequestAndLoadRewardedAd(int index) {
-  if (lowRam) {
-    PrintStatus("LowRAM so returning without destroy banner");
-    return;
-  }
-  if (isLoadingRewardedAd[index]) {
-    PrintStatus("_RewardedAdUnit Already Loading");
-    return;
-  }
-  isLoadingRewardedAd[index] = true;
-  if (_rewardedAd[index]) {
-    _rewardedAd[index]->Destroy();
-    _rewardedAd[index] = nullptr;
-  }
-  RewardedAd::Load(RewardedAdId[index], AdRequest{},
-                   Guard([this, index](std::shared_ptr<RewardedAd> ad, const AdError* error) {
-                     if (error) {
-                       isLoadingRewardedAd[index] = false;
-                       PrintStatus("Rewarded ad failed to load an ad with error : " +
-                                   error->ToString());
-                       LogLoadErrorDetails(*error);
-                       return;
-                     }
-                     if (!ad) {
-                       isLoadingRewardedAd[index] = false;
-                       PrintStatus(
-                           "Unexpected error: Rewarded load event fired with null ad and null "
-                           "error.");
-                       return;
-                     }
-                     _rewardedAd[index] = ad;
-                     RegisterRewardedEvents(index, *ad);
-                   }));
-}
-
-void AdmobManager::ShowRewardedAd(int index, std::function<void()> reward,
-                                  std::function<void()> failed) {
-  if (lowRam) {
-    PrintStatus("LowRAM so returning without destroy banner");
-    return;
-  }
-  auto ad = _rewardedAd[index];
+  auto ad = (this->*format.ads)[index];
   if (!ad || !ad->CanShowAd()) {
     if (failed) failed();
-    RequestAndLoadRewardedAd(index);
-    PrintStatus("Rewarded ad at index " + I(index) + " is not ready yet so Loading it");
+    RequestAndLoadFullScreen(format, index);
+    PrintStatus(WithSlot(format.notReady, index));
     return;
   }
   CanShowAppOpen = false;
   FullScreenAd_Shown.Raise();
-  ad->Show(Guard([reward](const Reward&) {
-    if (reward) reward();
-  }));
-  if (auto* facade = AdsController::Instance.get()) facade->OnShowRewardedAd.Invoke();
-  PrintStatus("Showing Rewarded Ad index " + I(index));
+  auto tellFacade = [&format] {
+    if (auto* facade = AdsController::Instance.get()) (facade->*format.onShow).Invoke();
+  };
+  if (format.onShowBeforeShow) tellFacade();
+  if constexpr (std::is_same_v<Ad, InterstitialAd>) {
+    ad->Show();
+  } else {
+    ad->Show(Guard([reward](const Reward&) {
+      if (reward) reward();
+    }));
+  }
+  if (!format.onShowBeforeShow) tellFacade();
+  PrintStatus(WithSlot(format.showing, index));
 }
 
-void AdmobManager::RegisterRewardedEvents(int index, RewardedAd& ad) {
+template <class Ad>
+void AdmobManager::RegisterFullScreenEvents(const FullScreenAdFormat<Ad>& format, int index,
+                                            Ad& ad) {
   ad.OnAdFullScreenContentOpened.Subscribe(
-      Guard([this] { PrintStatus("Rewarded ad full screen content Opened."); }));
-  auto closed = [this, index](const std::string& line) {
-    isLoadingRewardedAd[index] = false;
+      Guard([this, &format, index] { PrintStatus(WithSlot(format.opened, index)); }));
+  // A failure to open ends the advert just as a close does.
+  auto closed = [this, &format, index](const std::string& line) {
+    (this->*format.loading)[index] = false;
     CanShowAppOpen = true;
-    RequestAndLoadRewardedAd(index);
+    RequestAndLoadFullScreen(format, index);
     FullScreenAd_Closed.Raise();
     PrintStatus(line);
   };
   ad.OnAdFullScreenContentClosed.Subscribe(
-      Guard([closed] { closed("Rewarded ad full screen content Closed."); }));
-  ad.OnAdFullScreenContentFailed.Subscribe(Guard([closed](const AdError& error) {
-    closed("Rewarded ad failed to open full screen content with error : " + error.ToString());
-  }));
-  ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
-    ReportImpression(&value, RewardedAdId[index], 3);
+      Guard([closed, &format, index] { closed(WithSlot(format.closed, index)); }));
+  ad.OnAdFullScreenContentFailed.Subscribe(
+      Guard([closed, &format, index](const AdError& error) {
+        closed(WithSlot(format.failedToOpen, index) + error.ToString());
+      }));
+  ad.OnAdPaid.Subscribe(Guard([this, &format, index](const AdValue& value) {
+    ReportImpression(&value, (this->*format.ids)[index], format.impressionType);
   }));
 }
 
-void AdmobManager::DestroyRewardedAd(int index) {
-  if (_rewardedAd[index]) {
-    _rewardedAd[index]->Destroy();
-    _rewardedAd[index] = nullptr;
+template <class Ad>
+void AdmobManager::DestroyFullScreen(const FullScreenAdFormat<Ad>& format, int index) {
+  auto& ads = this->*format.ads;
+  if (ads[index]) {
+    ads[index]->Destroy();
+    ads[index] = nullptr;
   }
 }
 
-// ============================================================================ rewarded interstitial
+void AdmobManager::RequestAndLoadInterstitialAd(int index) {
+  RequestAndLoadFullScreen(kInterstitial, index);
+}
+void AdmobManager::ShowInterstitialAd(int index) { ShowFullScreen(kInterstitial, index, {}, {}); }
+void AdmobManager::DestroyInterstitialAd(int index) { DestroyFullScreen(kInterstitial, index); }
+
+void AdmobManager::RequestAndLoadRewardedAd(int index) {
+  RequestAndLoadFullScreen(kRewarded, index);
+}
+void AdmobManager::ShowRewardedAd(int index, std::function<void()> reward,
+                                  std::function<void()> failed) {
+  ShowFullScreen(kRewarded, index, std::move(reward), std::move(failed));
+}
+void AdmobManager::DestroyRewardedAd(int index) { DestroyFullScreen(kRewarded, index); }
 
 void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
-  if (lowRam) {
-    PrintStatus("LowRAM so returning without destroy banner");
-    return;
-  }
-  if (isLoadingRewardedInterstitialAd[index]) {
-    PrintStatus("_RewardedInterstitalAdUnit is loading");
-    return;
-  }
-  isLoadingRewardedInterstitialAd[index] = true;
-  if (_rewardedInterstitialAd[index]) {
-    _rewardedInterstitialAd[index]->Destroy();
-    _rewardedInterstitialAd[index] = nullptr;
-    PrintStatus("Destroying rewardedInterstitial Ad at " + I(index));
-  }
-  RewardedInterstitialAd::Load(
-      RewardedInterstitialAdId[index], AdRequest{},
-      Guard([this, index](std::shared_ptr<RewardedInterstitialAd> ad, const AdError* error) {
-        if (error) {
-          isLoadingRewardedInterstitialAd[index] = false;
-          PrintStatus("RewardedInterstital ad failed to load with error: " + error->message);
-          LogLoadErrorDetails(*error);
-          return;
-        }
-        if (!ad) {
-          isLoadingRewardedInterstitialAd[index] = false;
-          PrintStatus("RewardedInterstital ad failed to load.");
-          return;
-        }
-        _rewardedInterstitialAd[index] = ad;
-        RegisterRewardedInterstitialEvents(index, *ad);
-      }));
+  RequestAndLoadFullScreen(kRewardedInterstitial, index);
 }
-
 void AdmobManager::ShowRewardedInterstitalAd(int index, std::function<void()> reward,
                                              std::function<void()> failed) {
   if (_RewardedInterstitalAdUnit.empty()) {
     PrintStatus("_RewardedInterstitalAdUnit is Null");
     return;
   }
-  if (lowRam) {
-    PrintStatus("LowRAM so returning without destroy banner");
-    return;
-  }
-  auto ad = _rewardedInterstitialAd[index];
-  if (!ad || !ad->CanShowAd()) {
-    if (failed) failed();
-    RequestAndLoadRewarded_InterstitalAd(index);
-    PrintStatus("Rewarded Interstitial ad at index" + I(index) + " is not ready yet so Loading it");
-    return;
-  }
-  CanShowAppOpen = false;
-  FullScreenAd_Shown.Raise();
-  if (auto* facade = AdsController::Instance.get()) facade->OnShowRewardedInterstitialAd.Invoke();
-  ad->Show(Guard([reward](const Reward&) {
-    if (reward) reward();
-  }));
-  PrintStatus("Showing Rewarded Interstitial Ad index " + I(index));
+  ShowFullScreen(kRewardedInterstitial, index, std::move(reward), std::move(failed));
 }
-
-void AdmobManager::RegisterRewardedInterstitialEvents(int index, RewardedInterstitialAd& ad) {
-  ad.OnAdFullScreenContentOpened.Subscribe(
-      Guard([this] { PrintStatus("Rewarded interstitial ad full screen content Opened."); }));
-  auto closed = [this, index](const std::string& line) {
-    isLoadingRewardedInterstitialAd[index] = false;
-    CanShowAppOpen = true;
-    RequestAndLoadRewarded_InterstitalAd(index);
-    FullScreenAd_Closed.Raise();
-    PrintStatus(line);
-  };
-  ad.OnAdFullScreenContentClosed.Subscribe(
-      Guard([closed] { closed("Rewarded interstitial ad full screen content closed."); }));
-  ad.OnAdFullScreenContentFailed.Subscribe(Guard([closed](const AdError& error) {
-    closed("Rewarded interstitial ad failed to open full screen content with error : " +
-           error.ToString());
-  }));
-  ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
-    ReportImpression(&value, RewardedInterstitialAdId[index], 4);
-  }));
-}
-
 void AdmobManager::DestroyRewarded_InterstitalAd(int index) {
-  if (_rewardedInterstitialAd[index]) {
-    _rewardedInterstitialAd[index]->Destroy();
-    _rewardedInterstitialAd[index] = nullptr;
-  }
+  DestroyFullScreen(kRewardedInterstitial, index);
 }
 
 // ============================================================================ app open

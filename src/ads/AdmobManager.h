@@ -3,6 +3,7 @@
 // user consent, SDK start-up and first loads, banners, the three full-screen formats and the
 // app-open advert, each with its lifecycle, events and reloads. Reached through the facade's
 // `_admobManager`.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 namespace truck {
 
 class FirebaseRemoteConfigHandler;
+template <class Ad>
+struct FullScreenAdFormat;  // what tells one full-screen format apart (AdmobManager.cpp)
 
 // A per-slot flag (a plain bool array cannot hand out references to its elements).
 struct SlotFlag {
@@ -190,11 +193,19 @@ class AdmobManager : public Component {
   Sequence ShowAppOpenAtStart();
 
   void RegisterBannerEvents(int index, AdsSdk::BannerView& view);
-  void RegisterInterstitialEvents(int index, AdsSdk::InterstitialAd& ad);
-  void RegisterRewardedEvents(int index, AdsSdk::RewardedAd& ad);
-  void RegisterRewardedInterstitialEvents(int index, AdsSdk::RewardedInterstitialAd& ad);
   void RegisterAppOpenEvents(int index, AdsSdk::AppOpenAd& ad);
   void LogLoadErrorDetails(const AdsSdk::AdError& error);
+
+  // The lifecycle the interstitial, rewarded and rewarded interstitial formats share.
+  template <class Ad>
+  void RequestAndLoadFullScreen(const FullScreenAdFormat<Ad>& format, int index);
+  template <class Ad>
+  void ShowFullScreen(const FullScreenAdFormat<Ad>& format, int index,
+                      std::function<void()> reward, std::function<void()> failed);
+  template <class Ad>
+  void RegisterFullScreenEvents(const FullScreenAdFormat<Ad>& format, int index, Ad& ad);
+  template <class Ad>
+  void DestroyFullScreen(const FullScreenAdFormat<Ad>& format, int index);
 
   // Impression report to analytics and attribution (paid events of every format).
   void ReportImpression(const AdsSdk::AdValue* value, const std::string& unit, int adType);
