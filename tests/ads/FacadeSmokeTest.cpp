@@ -1,6 +1,8 @@
 // The shipped facade smoke run, end to end through the binary, and the `facade` command's
 // argument checks.
 #include <gtest/gtest.h>
+
+#include "RunBinary.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,15 +17,8 @@ namespace fs = std::filesystem;
 
 int RunScript(const std::string& script, std::string& out) {
   const fs::path dir = fs::temp_directory_path() / ("truck-facade-smoke-" + std::to_string(getpid()));
-  const std::string cmd = std::string(TRUCK_BINARY) + " --headless --data-dir " + dir.string() +
-                          " --scene AdsTest --script " + script + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  out.clear();
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::RunBinary(
+      "--headless --data-dir " + dir.string() + " --scene AdsTest --script " + script, &out);
 }
 
 TEST(FacadeSmoke, EveryFamilyOfOperationsRunsFromTheTestScene) {

@@ -2,6 +2,8 @@
 // the remote configuration does.
 #include <gtest/gtest.h>
 
+#include "RunBinary.h"
+
 #include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,15 +18,8 @@ namespace {
 int RunGame(const std::string& args, std::string& out) {
   // One directory per process: ctest runs the cases side by side.
   const std::string dir = ::testing::TempDir() + "truck-boot-run-" + std::to_string(getpid());
-  std::string cmd = std::string(TRUCK_BINARY) + " --headless --data-dir " + dir +
-                    " --set boot.probe_url=http://127.0.0.1:9/ " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  out.clear();
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::RunBinary(
+      "--headless --data-dir " + dir + " --set boot.probe_url=http://127.0.0.1:9/ " + args, &out);
 }
 
 struct RunCase {

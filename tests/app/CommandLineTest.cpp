@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RunBinary.h"
+
 #include <cstdio>
 #include <string>
 
@@ -8,17 +10,8 @@
 namespace truck {
 namespace {
 
-// Runs the game binary; returns its exit code and fills `output` with stdout and stderr.
 int RunGame(const std::string& args, std::string* output = nullptr) {
-  std::string cmd = std::string(TRUCK_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  std::string out;
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::RunBinary(args, output);
 }
 
 TEST(CommandLine, ParsesTheRunOptionsAndRejectsUsageErrors) {

@@ -1,6 +1,8 @@
 // The headless check scene as an operator runs it.
 #include <gtest/gtest.h>
 
+#include "RunBinary.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,14 +18,8 @@ struct RunResult {
 };
 
 RunResult RunCheck(const std::string& args) {
-  const std::string cmd = std::string(TRUCK_BINARY) + " --headless --scene RemoteConfigCheck --seconds 5 " + args + " 2>&1";
   RunResult r{-1, {}};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  r.status = ::pclose(p);
+  r.status = testing::RunBinary("--headless --scene RemoteConfigCheck --seconds 5 " + args, &r.output);
   return r;
 }
 

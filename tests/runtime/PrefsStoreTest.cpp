@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "RunBinary.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -263,14 +265,10 @@ TEST(PrefsTool, ShowPrintsEveryValueAndResetRemovesTheFile) {
     store.SetInt("totalcash", 5000);
     store.SetString("SavedName", "Ann \"A\"; Zoë");
   }
-  const std::string bin = TRUCK_BINARY;
   auto run = [&](const std::string& args) {
     std::string out;
-    FILE* p = popen((bin + " prefs " + args + " --data-dir " + dir.string() + " 2>&1").c_str(), "r");
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    int status = pclose(p);
-    return std::make_pair(WEXITSTATUS(status), out);
+    const int rc = testing::RunBinary("prefs " + args + " --data-dir " + dir.string(), &out);
+    return std::make_pair(rc, out);
   };
   auto [rc, out] = run("show");
   EXPECT_EQ(rc, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RunBinary.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -228,17 +230,7 @@ TEST_F(SceneLoaderTest, BuildOrderComesFromBuildJsonThenTheRestByName) {
 }
 
 // The command-line tool, as the content pipeline uses it.
-int RunBinary(const std::string& args, std::string* out = nullptr) {
-  std::string cmd = std::string(TRUCK_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) text += buf;
-  int status = pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::RunBinary;
 
 TEST(ValidateCommand, ExitCodeAndEveryErrorListed) {
   const fs::path dir =
