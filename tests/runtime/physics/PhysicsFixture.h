@@ -1,6 +1,8 @@
 #pragma once
 // A runtime whose frames are exactly one 50 Hz physics step, with the physics world and the
 // vehicle kit installed.
+#include <cmath>
+
 #include "TestRuntime.h"
 #include "platform/Physics.h"
 #include "platform/VehicleKit.h"
@@ -32,6 +34,19 @@ class PhysicsTest : public RuntimeTest {
 // A long flat road slab whose top is at y = 0.
 inline GameObject& FlatGround(float length = 2000, float width = 2000) {
   return vehicles::BuildBox("Ground", {0, -0.5f, 0}, {width, 1, length});
+}
+
+// Compass heading of a transform's forward axis in degrees (0 = +z, 90 = +x).
+inline float Heading(const Transform& t) {
+  Vec3 f = t.forward();
+  return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+}
+
+// An angle difference folded into [-180, 180].
+inline float WrapAngle(float d) {
+  while (d > 180) d -= 360;
+  while (d < -180) d += 360;
+  return d;
 }
 
 }  // namespace truck::testing

@@ -6,17 +6,6 @@
 namespace truck::testing {
 namespace {
 
-float Heading(const Transform& t) {
-  Vec3 f = t.forward();
-  return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
-}
-
-float WrapAngle(float d) {
-  while (d > 180) d -= 360;
-  while (d < -180) d += 360;
-  return d;
-}
-
 class TrailerTest : public PhysicsTest {
  protected:
   // Truck and trailer on the road, the trailer kinematic in its coupling pose as the missions

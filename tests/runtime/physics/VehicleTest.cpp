@@ -6,17 +6,6 @@
 namespace truck::testing {
 namespace {
 
-float Heading(const Transform& t) {
-  Vec3 f = t.forward();
-  return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
-}
-
-float WrapDelta(float d) {
-  while (d > 180) d -= 360;
-  while (d < -180) d += 360;
-  return d;
-}
-
 class VehicleTest : public PhysicsTest {
  protected:
   // A truck on a long flat road, heading +z from z = -900.
@@ -135,11 +124,11 @@ TEST_F(VehicleTest, SteeringTurnsRightForPositiveAndNarrowsWithSpeed) {
   const float h0 = Heading(truck->transform());
   truck->input = {0.4f, 0, 1, 0};
   Run(4);
-  EXPECT_GT(WrapDelta(Heading(truck->transform()) - h0), 20);
+  EXPECT_GT(WrapAngle(Heading(truck->transform()) - h0), 20);
   truck->input = {0.4f, 0, -1, 0};
   const float h1 = Heading(truck->transform());
   Run(4);
-  EXPECT_LT(WrapDelta(Heading(truck->transform()) - h1), -20);
+  EXPECT_LT(WrapAngle(Heading(truck->transform()) - h1), -20);
 }
 
 // ---------------------------------------------------------------- engine sound
