@@ -11,93 +11,121 @@ namespace truck::render {
 namespace {
 
 // Lighting is worked out per vertex: llvmpipe's fragment stage is what a 720p frame pays for,
-// and flat-sided primitives lose nothing by it. Fog stays per pixel, since a ground plane's
-// corners may lie far beyond the fog while its middle is near.
-const char* kMeshVs = R"(#version 330 core
+// and flat-sided primitives lose nothing by it. Fog goes per vertex too for objects small
+// against their distance (the interpolated distance is then off by far less than a colour
+// step); big ones such as a ground plane, whose corners may lie far beyond the fog while its
+// middle is near, get it per pixel (PIXEL_FOG). Every varying costs triangle setup and
+// interpolation, so untextured variants carry just one colour and the fog term.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmission;
-layout(location = 12) in vec4 iTexST;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec2 uFogRange;
-out vec2 vUv;
-out vec4 vLit;
+uniform vec2 uFog;  // fog factor = distance * x + y, before clamping
+out vec4 vColor;
+#ifdef TEXTURED
+layout(location = 2) in vec2 aUv;
+layout(location = 12) in vec4 iTexST;
 out vec3 vEmission;
-out vec3 vWorld;
+out vec2 vUv;
+#endif
+#ifdef PIXEL_FOG
+out vec3 vEye;
+#else
+out float vFog;
+#endif
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   // Hemisphere ambient: faces turned to the sky get the full term, faces to the ground less.
   vec3 ambient = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
-  vLit = vec4((ambient + uLightColor * diffuse) * iColor.rgb, iColor.a);
+  vec3 lit = (ambient + uLightColor * diffuse) * iColor.rgb;
+#ifdef TEXTURED
+  vColor = vec4(lit, iColor.a);
   vEmission = iEmission.rgb;
   vUv = aUv * iTexST.zw + iTexST.xy;
-  vWorld = world.xyz;
+#else
+  vColor = vec4(lit + iEmission.rgb, iColor.a);
+#endif
+#ifdef PIXEL_FOG
+  vEye = world.xyz - uCameraPos;
+#else
+  vFog = distance(world.xyz, uCameraPos) * uFog.x + uFog.y;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Two variants: sampling a texture costs llvmpipe more than the rest of the shader, so
-// untextured items (most of a scene) use a program without it.
+// Sampling a texture costs llvmpipe more than the rest of the shader, so untextured items (most
+// of a scene) use programs without it.
 const char* kMeshFs = R"(
-in vec2 vUv;
-in vec4 vLit;
+in vec4 vColor;
+#ifdef TEXTURED
 in vec3 vEmission;
-in vec3 vWorld;
-uniform vec3 uCameraPos;
-uniform vec2 uFogRange;
-uniform vec3 uFogColor;
+in vec2 vUv;
 uniform sampler2D uTex;
+#endif
+#ifdef PIXEL_FOG
+in vec3 vEye;
+uniform vec2 uFog;
+#else
+in float vFog;
+#endif
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#ifdef PIXEL_FOG
+  float fog = clamp(length(vEye) * uFog.x + uFog.y, 0.0, 1.0);
+#else
+  float fog = clamp(vFog, 0.0, 1.0);
+#endif
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
+  fragColor = vec4(mix(vColor.rgb * t.rgb + vEmission, uFogColor, fog), vColor.a * t.a);
 #else
-  const vec4 t = vec4(1.0);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
 #endif
-  float fog = uFogRange.y > uFogRange.x
-      ? clamp((distance(vWorld, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
-      : 0.0;
-  fragColor = vec4(mix(vLit.rgb * t.rgb + vEmission, uFogColor, fog), vLit.a * t.a);
 }
 )";
 
-// The sky is a coarse screen grid coloured per vertex; the gradient is smooth enough for it.
+// The sky is one triangle over the whole screen at the far plane; the view direction is linear
+// across the screen, so it is interpolated and the gradient worked out per pixel. Drawn last,
+// only pixels no object covered get that far.
 const char* kSkyVs = R"(#version 330 core
 layout(location = 0) in vec2 aNdc;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-out vec3 vColor;
+out vec3 vDir;
 void main() {
-  vec3 dir = normalize(uForward + aNdc.x * uRight + aNdc.y * uUp);
-  vColor = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
-                        : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+  vDir = uForward + aNdc.x * uRight + aNdc.y * uUp;
   gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec3 vColor;
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() {
+  float y = vDir.y * inversesqrt(dot(vDir, vDir));
+  bool above = y >= 0.0;
+  float t = pow(abs(y), above ? 0.6 : 0.4);
+  fragColor = vec4(mix(uHorizon, above ? uTop : uGround, t), 1.0);
+}
 )";
-
-constexpr int kSkyColumns = 24, kSkyRows = 48;
 
 constexpr int kInstanceFloats = 37;
 // Per-instance attributes: location, components, offset in floats.
@@ -133,10 +161,14 @@ void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
-  const std::string plain = std::string("#version 330 core\n") + kMeshFs;
-  const std::string textured = std::string("#version 330 core\n#define TEXTURED 1\n") + kMeshFs;
-  programs_[0].id = BuildProgram(kMeshVs, plain.c_str(), "mesh");
-  programs_[1].id = BuildProgram(kMeshVs, textured.c_str(), "textured mesh");
+  // Index: textured * 2 + fog per pixel.
+  const char* variants[4] = {"", "#define PIXEL_FOG 1\n", "#define TEXTURED 1\n",
+                             "#define TEXTURED 1\n#define PIXEL_FOG 1\n"};
+  for (int v = 0; v < 4; ++v) {
+    const std::string head = std::string("#version 330 core\n") + variants[v];
+    const std::string vs = head + kMeshVs, fs = head + kMeshFs;
+    programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), v >= 2 ? "textured mesh" : "mesh");
+  }
   for (MeshProgram& p : programs_) {
     p.viewProj = gl::GetUniformLocation(p.id, "uViewProj");
     p.cameraPos = gl::GetUniformLocation(p.id, "uCameraPos");
@@ -144,7 +176,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     p.lightColor = gl::GetUniformLocation(p.id, "uLightColor");
     p.ambient = gl::GetUniformLocation(p.id, "uAmbient");
     p.fogColor = gl::GetUniformLocation(p.id, "uFogColor");
-    p.fogRange = gl::GetUniformLocation(p.id, "uFogRange");
+    p.fog = gl::GetUniformLocation(p.id, "uFog");
     p.tex = gl::GetUniformLocation(p.id, "uTex");
   }
   skyProgram_ = BuildProgram(kSkyVs, kSkyFs, "sky");
@@ -157,16 +189,10 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
   gl::GenBuffers(1, &instanceVbo_);
   gl::GenVertexArrays(1, &skyVao_);
   gl::GenBuffers(1, &skyVbo_);
-  std::vector<float> grid;
-  for (int r = 0; r < kSkyRows; ++r)
-    for (int c = 0; c < kSkyColumns; ++c) {
-      const float x0 = -1 + 2.0f * c / kSkyColumns, x1 = -1 + 2.0f * (c + 1) / kSkyColumns;
-      const float y0 = -1 + 2.0f * r / kSkyRows, y1 = -1 + 2.0f * (r + 1) / kSkyRows;
-      grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
-    }
+  const float grid[] = {-1, -1, 3, -1, -1, 3};
   gl::BindVertexArray(skyVao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof grid, grid, GL_STATIC_DRAW);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   gl::BindVertexArray(0);
@@ -265,7 +291,7 @@ void SceneRenderer::DrawSky(const RenderFrame& frame, float aspect) {
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::BindVertexArray(skyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
   gl::DepthMask(GL_TRUE);
 }
@@ -299,8 +325,10 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
 
   // Batch by program, mesh and texture so thousands of objects are a handful of draw calls;
   // inside a batch, near objects first, so hidden pixels fail the depth test before shading.
+  // Big items (a ground plane, the ones with fog per pixel) come after the rest: they lie
+  // mostly behind the others, and their hidden part is then never shaded.
   struct Keyed {
-    int textured, shape, lod, field;
+    int pixelFog, textured, shape, lod, field;
     int mirrored;  // a negative scale turns the winding round
     const std::string* texture;
     float distance;
@@ -316,6 +344,8 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
                          (fwd * ty + up * -1.0f).Normalized(), (fwd * ty + up).Normalized()};
   // Pixels per world unit at distance 1, for choosing the coarse meshes of small objects.
   const float pixelsPerUnit = static_cast<float>(height) / (2 * ty);
+  const bool fog = L.fog && L.fogEnd > L.fogStart;
+  const float fogScale = fog ? 1.0f / (L.fogEnd - L.fogStart) : 0.0f;
   culled_ = 0;
   triangles_ = 0;
   for (std::size_t i = 0; i < frame.items.size(); ++i) {
@@ -339,15 +369,20 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     const float det = Dot(Cross(Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)},
                                 Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}),
                           Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)});
-    order.push_back({d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
+    // Fog interpolated from the vertices misses the true distance by at most the sagitta of
+    // the item's extent seen from the camera; per pixel once that could show.
+    const float nearest = std::max(std::sqrt(Dot(rel, rel)) - radius, radius);
+    const int pixelFog = fog && 4 * radius * radius / (8 * nearest) * fogScale > 1.0f / 512 ? 1 : 0;
+    order.push_back({pixelFog, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
                      d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
                      Dot(rel, rel), i});
   }
   auto sameBatch = [](const Keyed& a, const Keyed& b) {
-    return a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
+    return a.pixelFog == b.pixelFog && a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
            a.mirrored == b.mirrored && *a.texture == *b.texture;
   };
   std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.pixelFog != b.pixelFog) return a.pixelFog < b.pixelFog;
     if (a.textured != b.textured) return a.textured < b.textured;
     if (a.shape != b.shape) return a.shape < b.shape;
     if (a.lod != b.lod) return a.lod < b.lod;
@@ -380,8 +415,9 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     std::size_t end = start + 1;
     while (end < order.size() && sameBatch(order[end], order[start])) ++end;
     const DrawItem& first = frame.items[order[start].index];
-    if (order[start].textured != current) {
-      current = order[start].textured;
+    const int variant = order[start].textured * 2 + order[start].pixelFog;
+    if (variant != current) {
+      current = variant;
       const MeshProgram& p = programs_[current];
       gl::UseProgram(p.id);
       gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
@@ -390,12 +426,12 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
       SetColor(p.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
       SetColor(p.ambient, L.ambient);
       SetColor(p.fogColor, L.fogColor);
-      gl::Uniform2f(p.fogRange, L.fog ? L.fogStart : 0.0f, L.fog ? L.fogEnd : 0.0f);
+      gl::Uniform2f(p.fog, fogScale, -L.fogStart * fogScale);
       gl::Uniform1i(p.tex, 0);
     }
     GpuMesh& mesh = MeshFor(first, frame, order[start].lod);
     gl::FrontFace(order[start].mirrored ? GL_CCW : GL_CW);
-    if (current) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
+    if (order[start].textured) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
     gl::BindVertexArray(mesh.vao);
     // Point the instance attributes at this batch's slice of the shared buffer.
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

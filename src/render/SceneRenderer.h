@@ -1,6 +1,6 @@
 #pragma once
-// Draws a RenderFrame: the sky gradient, then every item instanced by mesh and texture, lit by
-// one directional light and an ambient term, with linear distance fog.
+// Draws a RenderFrame: every item instanced by mesh and texture, lit by one directional light and
+// an ambient term, with linear distance fog; then the sky gradient where nothing was drawn.
 #include <map>
 #include <memory>
 #include <string>
@@ -42,9 +42,9 @@ class SceneRenderer {
   struct MeshProgram {
     GLuint id = 0;
     GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
-          fogRange = -1, tex = -1;
+          fog = -1, tex = -1;
   };
-  MeshProgram programs_[2];  // untextured, textured
+  MeshProgram programs_[4];  // untextured, untextured with fog per pixel, textured, textured with it
   GLuint skyProgram_ = 0;
   GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
