@@ -77,7 +77,9 @@ MeshData MakeSphere(int rings, int segments) {
   for (int ring = 0; ring < rings; ++ring)
     for (int s = 0; s < segments; ++s) {
       const std::uint32_t a = ring * stride + s, b = a + stride;
-      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+      // At the poles one triangle of each cell has two corners on the pole: no area, skipped.
+      if (ring > 0) m.indices.insert(m.indices.end(), {a, a + 1, b});
+      if (ring + 1 < rings) m.indices.insert(m.indices.end(), {a + 1, b + 1, b});
     }
   return m;
 }

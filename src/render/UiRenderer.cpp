@@ -91,7 +91,9 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
                       const Color& c, GLuint tex) {
   if (c.a <= 0) return;
   const std::size_t first = vertices_.size() / kVertexFloats;
-  if (batches_.empty() || batches_.back().texture != tex) batches_.push_back({tex, first, 0});
+  const bool opaque = tex == 0 && c.a >= 1;
+  if (batches_.empty() || batches_.back().texture != tex || batches_.back().opaque != opaque)
+    batches_.push_back({tex, opaque, first, 0});
   const float v[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                          {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
   for (const auto& p : v) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
@@ -185,7 +187,7 @@ void UiRenderer::End() {
   gl::UseProgram(program_);
   gl::Uniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
   gl::Uniform1i(uTex_, 0);
-  bool solid = false;
+  bool solid = false, blend = true;
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -199,6 +201,12 @@ void UiRenderer::End() {
     if ((b.texture == 0) != solid) {
       solid = b.texture == 0;
       gl::UseProgram(solid ? solidProgram_ : program_);
+    }
+    // Blending reads every pixel back; opaque panels and buttons go without.
+    if (b.opaque == blend) {
+      blend = !b.opaque;
+      if (blend) gl::Enable(GL_BLEND);
+      else gl::Disable(GL_BLEND);
     }
     if (!solid) gl::BindTexture(GL_TEXTURE_2D, b.texture);
     gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

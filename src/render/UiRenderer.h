@@ -35,6 +35,7 @@ class UiRenderer {
  private:
   struct Batch {
     GLuint texture;  // 0: solid colour
+    bool opaque;     // solid and alpha 1: drawn without blending
     std::size_t first, count;  // vertices
   };
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c, GLuint tex);
