@@ -20,11 +20,8 @@ const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iEmission;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
@@ -34,7 +31,7 @@ uniform vec2 uFog;  // fog factor = distance * x + y, before clamping
 out vec4 vColor;
 #ifdef TEXTURED
 layout(location = 2) in vec2 aUv;
-layout(location = 12) in vec4 iTexST;
+layout(location = 9) in vec4 iTexST;
 out vec3 vEmission;
 out vec2 vUv;
 #endif
@@ -45,7 +42,10 @@ out float vFog;
 #endif
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  // Normals go through the inverse transpose of the model's 3x3 part, which is its cofactor
+  // matrix over the determinant; only the determinant's sign survives the normalising.
+  vec3 c0 = iModel[0].xyz, c1 = iModel[1].xyz, c2 = iModel[2].xyz, x = cross(c1, c2);
+  vec3 n = normalize(mat3(x, cross(c2, c0), cross(c0, c1)) * aNormal) * sign(dot(c0, x));
   float diffuse = max(dot(n, -uLightDir), 0.0);
   // Hemisphere ambient: faces turned to the sky get the full term, faces to the ground less.
   vec3 ambient = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
@@ -127,33 +127,16 @@ void main() {
 }
 )";
 
-constexpr int kInstanceFloats = 37;
+constexpr int kInstanceFloats = 28;
 // Per-instance attributes: location, components, offset in floats.
 constexpr int kInstanceAttribs[][3] = {{3, 4, 0},  {4, 4, 4},  {5, 4, 8},  {6, 4, 12},  // model
-                                       {7, 3, 16}, {8, 3, 19}, {9, 3, 22},              // normal matrix
-                                       {10, 4, 25}, {11, 4, 29}, {12, 4, 33}};          // colour, emission, texture
+                                       {7, 4, 16}, {8, 4, 20}, {9, 4, 24}};             // colour, emission, texture
 
 void PointInstances(std::size_t firstInstance) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   for (const auto& a : kInstanceAttribs)
     gl::VertexAttribPointer(static_cast<GLuint>(a[0]), a[1], GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>((firstInstance * kInstanceFloats + static_cast<std::size_t>(a[2])) * sizeof(float)));
-}
-
-// Inverse transpose of the model's 3x3 part, column-major, for normals under non-uniform scale.
-void NormalMatrix(const Mat4& m, float* out) {
-  const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
-  const float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
-  const float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
-  const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-  const float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
-  const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-  float det = a * A + b * B + c * C;
-  if (std::fabs(det) < 1e-20f) det = 1e-20f;
-  const float k = 1.0f / det;
-  // (M^-1)^T is the cofactor matrix over the determinant; stored column by column.
-  const float cols[9] = {A * k, B * k, C * k, D * k, E * k, F * k, G * k, H * k, I * k};
-  std::copy(cols, cols + 9, out);
 }
 
 void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
@@ -397,10 +380,9 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     const DrawItem& d = frame.items[order[k].index];
     float* p = &instanceData_[k * kInstanceFloats];
     std::copy(d.model.m, d.model.m + 16, p);
-    NormalMatrix(d.model, p + 16);
-    p[25] = d.color.r; p[26] = d.color.g; p[27] = d.color.b; p[28] = d.color.a;
-    p[29] = d.emission.r; p[30] = d.emission.g; p[31] = d.emission.b; p[32] = 0;
-    p[33] = d.texOffsetX; p[34] = d.texOffsetY; p[35] = d.texScaleX; p[36] = d.texScaleY;
+    p[16] = d.color.r; p[17] = d.color.g; p[18] = d.color.b; p[19] = d.color.a;
+    p[20] = d.emission.r; p[21] = d.emission.g; p[22] = d.emission.b; p[23] = 0;
+    p[24] = d.texOffsetX; p[25] = d.texOffsetY; p[26] = d.texScaleX; p[27] = d.texScaleY;
   }
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const std::size_t bytes = instanceData_.size() * sizeof(float);

@@ -2,6 +2,7 @@
 // break the tests but a missing object, a wrong camera or a lost material does.
 #include <stb_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "GlTestContext.h"
@@ -88,6 +89,51 @@ TEST_F(GlSceneRender, ClippingPlanesAndFog) {
   centre = PixelAt(px, kWidth, kWidth / 2, kHeight / 2 - 10);
   EXPECT_GT(centre.g, 200) << "a box past the fog end keeps its own colour";
   EXPECT_GT(centre.b, 200);
+}
+
+// Fog comes from the vertices for small items and per pixel for big ones: a ground plane whose
+// corners lie far beyond the fog keeps its colour close to the camera.
+TEST_F(GlSceneRender, FogOnSmallItemsAndAcrossAGroundPlane) {
+  RenderFrame f = LookingNorth();
+  f.lighting.lightDirection = {0, -1, 0};
+  f.lighting.fog = true;
+  f.lighting.fogColor = {1, 1, 1, 1};
+  f.lighting.fogStart = 1;
+  f.lighting.fogEnd = 30;
+  DrawItem ground;
+  ground.shape = Shape::Plane;
+  ground.model = Mat4::TRS({0, 0, 0}, Quat::Identity(), {400, 1, 400});
+  ground.color = {1, 0, 0, 1};
+  f.items.push_back(ground);
+  f.items.push_back(Box({0, 1, 40}, {1, 0, 0, 1}));  // small and past the fog end
+  auto px = Draw(f);
+  Rgb nearGround = PixelAt(px, kWidth, kWidth / 2, kHeight - 2), box = PixelAt(px, kWidth, kWidth / 2, kHeight / 2 - 1);
+  EXPECT_GT(nearGround.r, 200);
+  EXPECT_LT(nearGround.g, 40) << "the near ground took the fog of its far corners";
+  EXPECT_GT(box.g, 220) << "a small box past the fog end keeps its own colour";
+}
+
+// Normals turn with the object: a box yawed by 45 degrees, lit straight onto its +X face, shows
+// that face bright and its -Z face, edge on to the light, dark.
+TEST_F(GlSceneRender, RotatedObjectsAreLitByTheirTurnedFaces) {
+  RenderFrame f = LookingNorth();
+  const Quat q = Quat::Euler(0, 45, 0);
+  const Vec3 centre{0, 1, 6}, lit = q.Rotate({1, 0, 0}), unlit = q.Rotate({0, 0, -1});
+  ASSERT_LT(lit.z, 0);  // both faces turned to the camera
+  ASSERT_LT(unlit.z, 0);
+  f.lighting.lightDirection = lit * -1.0f;
+  DrawItem box = Box(centre, {1, 1, 1, 1});
+  box.model = Mat4::TRS(centre, q, {2, 2, 2});
+  f.items.push_back(box);
+  auto px = Draw(f);
+  // Screen column of a face's centre; the camera sits at the box's height.
+  auto column = [](Vec3 p) {
+    return static_cast<int>(kWidth / 2 + p.x / (p.z * std::tan(30 * 3.14159265f / 180)) * (kHeight / 2.0f));
+  };
+  Rgb bright = PixelAt(px, kWidth, column(centre + lit), kHeight / 2),
+      dark = PixelAt(px, kWidth, column(centre + unlit), kHeight / 2);
+  EXPECT_GT(bright.r, 200);
+  EXPECT_LT(dark.r, 60);
 }
 
 TEST_F(GlSceneRender, CameraRotationTurnsTheView) {
