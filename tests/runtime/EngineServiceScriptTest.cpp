@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "SceneText.h"
 #include "TestRuntime.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -50,15 +51,7 @@ constexpr const char* kScene = R"({"objects": [
 class EngineScriptTest : public testing::RuntimeTest {
  protected:
   EngineScriptTest() {
-    runtime.scenes().Add("Services", [](std::string& error) -> SceneRegistry::Instantiate {
-      std::vector<SceneError> errors;
-      auto scene = PrepareSceneText(kScene, "services.json", errors);
-      if (!scene) {
-        error = errors.at(0).ToString();
-        return nullptr;
-      }
-      return [scene] { InstantiateScene(Runtime::Require(), *scene); };
-    });
+    testing::AddSceneText(runtime, "Services", kScene, "services.json");
   }
   std::string Run(const std::string& text) {
     ScriptRunner runner(runtime, ParseScript(text, "t.script"));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "SceneText.h"
 #include "TestRuntime.h"
 #include "platform/UI.h"
 #include "runtime/SceneLoader.h"
@@ -28,15 +29,7 @@ TRUCK_REGISTER_COMPONENT(ScriptProbe, [](auto& c) {
 class ScriptTest : public testing::RuntimeTest {
  protected:
   void LoadText(const std::string& name, std::string text) {
-    runtime.scenes().Add(name, [text](std::string& error) -> SceneRegistry::Instantiate {
-      std::vector<SceneError> errors;
-      auto scene = PrepareSceneText(text, "test.json", errors);
-      if (!scene) {
-        error = errors.at(0).ToString();
-        return nullptr;
-      }
-      return [scene] { InstantiateScene(Runtime::Require(), *scene); };
-    });
+    testing::AddSceneText(runtime, name, std::move(text));
     ASSERT_TRUE(runtime.LoadNow(name));
   }
   // Runs a script to its end; returns the runner's error (empty on success).

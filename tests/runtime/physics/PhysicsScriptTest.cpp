@@ -1,5 +1,6 @@
 // The driving commands of the script language and physics parts set up from a scene file.
 #include "PhysicsFixture.h"
+#include "SceneText.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Script.h"
 
@@ -82,15 +83,7 @@ TEST_F(PhysicsScriptTest, SceneFileSetsUpBodiesTriggersAndTheKit) {
         "components": [ {"VehicleCamera": {"TPSDistance": 16, "TPSHeight": 6.5, "cameraMode": 5}} ] }
     ]
   })";
-  runtime.scenes().Add("FromFile", [text](std::string& error) -> SceneRegistry::Instantiate {
-    std::vector<SceneError> errors;
-    auto scene = PrepareSceneText(text, "physics.json", errors);
-    if (!scene) {
-      error = errors.at(0).ToString();
-      return nullptr;
-    }
-    return [scene] { InstantiateScene(Runtime::Require(), *scene); };
-  });
+  AddSceneText(runtime, "FromFile", text, "physics.json");
   ASSERT_TRUE(runtime.LoadNow("FromFile")) << Log::Captured().back().text;
   Run(1);
   auto* crate = runtime.FindAny("Crate")->GetComponent<Rigidbody>();
