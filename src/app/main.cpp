@@ -1,9 +1,11 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "runtime/Runtime.h"
 #if TRUCK_WINDOW
 #include "app/WindowRunner.h"
 #endif
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   Log::SetStderrLevel(o.logLevel);
+  // Ctrl-C or a termination request ends the run between frames, so unsaved progress is written.
+  for (int sig : {SIGINT, SIGTERM}) std::signal(sig, [](int) { Runtime::RequestQuitFromSignal(); });
   try {
     if (!o.headless) {
 #if TRUCK_WINDOW

@@ -1,6 +1,7 @@
 #include "runtime/Runtime.h"
 
 #include <algorithm>
+#include <csignal>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -8,6 +9,7 @@
 namespace truck {
 namespace {
 Runtime* g_current = nullptr;
+volatile std::sig_atomic_t g_signalQuit = 0;
 // Float noise in accumulated time must not push a wait one frame late.
 constexpr double kTimeEpsilon = 1e-9;
 // Most fixed steps one frame may run; a long stall then slows the game instead of spiralling.
@@ -39,6 +41,8 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::Current() { return g_current; }
+void Runtime::RequestQuitFromSignal() { g_signalQuit = 1; }
+bool Runtime::QuitRequested() const { return quitRequested_ || g_signalQuit != 0; }
 Runtime& Runtime::Require() {
   if (!g_current) throw std::logic_error("no engine runtime is running");
   return *g_current;
@@ -184,12 +188,12 @@ void Runtime::Frame() {
 }
 
 void Runtime::RunFrames(std::int64_t n) {
-  for (std::int64_t i = 0; i < n && !quitRequested_; ++i) Frame();
+  for (std::int64_t i = 0; i < n && !QuitRequested(); ++i) Frame();
 }
 
 void Runtime::RunSeconds(double seconds) {
   const double end = clock_->Seconds() + seconds - kTimeEpsilon;
-  while (!quitRequested_ && clock_->Seconds() < end) Frame();
+  while (!QuitRequested() && clock_->Seconds() < end) Frame();
 }
 
 void Runtime::EndOfFrame() {

@@ -109,7 +109,10 @@ class Runtime {
 
   // --- application ---
   void RequestQuit() { quitRequested_ = true; }
-  bool QuitRequested() const { return quitRequested_; }
+  bool QuitRequested() const;
+  // From a signal handler (SIGINT, SIGTERM): every runtime ends its run loop at the next frame,
+  // so the quit notifications still run and unsaved progress is written.
+  static void RequestQuitFromSignal();
   void SendApplicationFocus(bool focused);
   void SendApplicationPause(bool paused);
   // Quit notifications to every component and system (once).

@@ -2,7 +2,11 @@
 
 #include "RunBinary.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -39,6 +43,24 @@ TEST(HeadlessRunner, ExitCodesTellSuccessUsageErrorsAndRuntimeFailures) {
   EXPECT_EQ(out.rfind("truckgame ", 0), 0u);
   EXPECT_EQ(RunGame("--help", &out), 0);
   EXPECT_NE(out.find("--headless"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace truck
+
+namespace truck {
+namespace {
+
+TEST(HeadlessRunner, ATerminationRequestEndsTheRunAndKeepsUnsavedProgress) {
+  const std::string dir = ::testing::TempDir() + "truck-sigterm-" + std::to_string(getpid());
+  const std::string script = dir + ".txt";
+  std::ofstream(script) << "set-key totalcash int 1234\nwait 100000\n";
+  const std::string cmd = std::string(TRUCK_BINARY) + " --headless --log-level off --data-dir " +
+                          dir + " --script " + script + " & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::string out;
+  EXPECT_EQ(testing::RunBinary("prefs show --data-dir " + dir, &out), 0);
+  EXPECT_NE(out.find("\"totalcash\" int = 1234"), std::string::npos) << out;
 }
 
 }  // namespace
