@@ -342,8 +342,9 @@ void AdmobManager::LogLoadErrorDetails(const AdError& error) {
   PrintStatus("Response info: " + error.responseInfo);
 }
 
-void AdmobManager::ReportImpression(const AdValue* value, const std::string& unit, int adType) {
-  ReportAdImpression(value, static_cast<AdImpressionFormat>(adType),
+void AdmobManager::ReportImpression(const AdValue* value, const std::string& unit,
+                                   AdImpressionFormat format) {
+  ReportAdImpression(value, format,
                      {unit, _UseMediation, Android_AppId});
 }
 
@@ -417,7 +418,7 @@ void AdmobManager::RegisterBannerEvents(int index, BannerView& view) {
     LogLoadErrorDetails(error);
   }));
   view.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
-    ReportImpression(&value, _BannerAdId[index], 1);
+    ReportImpression(&value, _BannerAdId[index], AdImpressionFormat::Banner);
   }));
 }
 
@@ -491,7 +492,7 @@ struct FullScreenAdFormat {
   Array<std::string> AdmobManager::*ids;
   UIEvent<> AdsController::*onShow;        // the facade's event list
   bool onShowBeforeShow;                   // the facade hears of it before the advert shows
-  int impressionType;
+  AdImpressionFormat impressionType;
 
   const char* alreadyLoading;
   const char* destroyingHeld;              // nullptr: the held advert goes silently
@@ -524,7 +525,7 @@ constexpr FullScreenAdFormat<InterstitialAd> kInterstitial{
     .ids = &AdmobManager::InterstitialAdId,
     .onShow = &AdsController::OnShowInterstitialAd,
     .onShowBeforeShow = false,
-    .impressionType = 2,
+    .impressionType = AdImpressionFormat::Interstitial,
     .alreadyLoading = "_Already Loading Interstitial",
     .destroyingHeld = nullptr,
     .loadedNothing = "Unexpected error: Interstitial ad  {0} load event fired with null ad and "
@@ -544,7 +545,7 @@ constexpr FullScreenAdFormat<RewardedAd> kRewarded{
     .ids = &AdmobManager::RewardedAdId,
     .onShow = &AdsController::OnShowRewardedAd,
     .onShowBeforeShow = false,
-    .impressionType = 3,
+    .impressionType = AdImpressionFormat::Rewarded,
     .alreadyLoading = "_RewardedAdUnit Already Loading",
     .destroyingHeld = nullptr,
     .loadedNothing = "Unexpected error: Rewarded load event fired with null ad and null error.",
@@ -563,7 +564,7 @@ constexpr FullScreenAdFormat<RewardedInterstitialAd> kRewardedInterstitial{
     .ids = &AdmobManager::RewardedInterstitialAdId,
     .onShow = &AdsController::OnShowRewardedInterstitialAd,
     .onShowBeforeShow = true,
-    .impressionType = 4,
+    .impressionType = AdImpressionFormat::RewardedInterstitial,
     .alreadyLoading = "_RewardedInterstitalAdUnit is loading",
     .destroyingHeld = "Destroying rewardedInterstitial Ad at {0}",
     .loadedNothing = "RewardedInterstital ad failed to load.",
@@ -826,7 +827,7 @@ void AdmobManager::RegisterAppOpenEvents(int index, AppOpenAd& ad) {
     closed("App open ad failed to open full screen content with error : " + error.ToString());
   }));
   ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
-    ReportImpression(&value, _AppOpenAdId[index], 5);
+    ReportImpression(&value, _AppOpenAdId[index], AdImpressionFormat::AppOpen);
   }));
 }
 

@@ -18,6 +18,8 @@
 
 namespace truck {
 
+enum class AdImpressionFormat;  // services/AdImpressionReport.h
+
 class FirebaseRemoteConfigHandler;
 template <class Ad>
 struct FullScreenAdFormat;  // what tells one full-screen format apart (AdmobManager.cpp)
@@ -208,7 +210,8 @@ class AdmobManager : public Component {
   void DestroyFullScreen(const FullScreenAdFormat<Ad>& format, int index);
 
   // Impression report to analytics and attribution (paid events of every format).
-  void ReportImpression(const AdsSdk::AdValue* value, const std::string& unit, int adType);
+  void ReportImpression(const AdsSdk::AdValue* value, const std::string& unit,
+                        AdImpressionFormat format);
 
   // Runs `fn` on this manager if it still exists when an SDK callback arrives.
   template <class F>
