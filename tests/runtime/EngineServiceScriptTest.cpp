@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "SceneText.h"
+#include "ScriptText.h"
 #include "TestRuntime.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -54,10 +55,7 @@ class EngineScriptTest : public testing::RuntimeTest {
     testing::AddSceneText(runtime, "Services", kScene, "services.json");
   }
   std::string Run(const std::string& text) {
-    ScriptRunner runner(runtime, ParseScript(text, "t.script"));
-    runner.print = [this](const std::string& line) { printed.push_back(line); };
-    runner.Run();
-    return runner.error();
+    return testing::RunScriptText(runtime, text, "t.script", printed);
   }
   std::vector<std::string> printed;
 };

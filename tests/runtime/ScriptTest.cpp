@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "SceneText.h"
+#include "ScriptText.h"
 #include "TestRuntime.h"
 #include "platform/UI.h"
 #include "runtime/SceneLoader.h"
@@ -34,10 +35,7 @@ class ScriptTest : public testing::RuntimeTest {
   }
   // Runs a script to its end; returns the runner's error (empty on success).
   std::string Run(const std::string& text) {
-    ScriptRunner runner(runtime, ParseScript(text, "t.script"));
-    runner.print = [this](const std::string& line) { printed.push_back(line); };
-    runner.Run();
-    return runner.error();
+    return testing::RunScriptText(runtime, text, "t.script", printed);
   }
   std::vector<std::string> printed;
 };

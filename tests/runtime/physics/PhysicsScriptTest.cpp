@@ -1,6 +1,7 @@
 // The driving commands of the script language and physics parts set up from a scene file.
 #include "PhysicsFixture.h"
 #include "SceneText.h"
+#include "ScriptText.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Script.h"
 
@@ -10,10 +11,7 @@ namespace {
 class PhysicsScriptTest : public PhysicsTest {
  protected:
   std::string RunScript(const std::string& text) {
-    ScriptRunner runner(runtime, ParseScript(text, "drive.script"));
-    runner.print = [this](const std::string& line) { printed.push_back(line); };
-    runner.Run();
-    return runner.error();
+    return RunScriptText(runtime, text, "drive.script", printed);
   }
   void BuildPlayerTruck() {
     Build([&] {

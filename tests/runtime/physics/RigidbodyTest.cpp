@@ -14,6 +14,14 @@ Rigidbody& DropBox(const char* name, const Vec3& at, float mass = 1) {
   return rb;
 }
 
+// A box that drifts without gravity.
+Rigidbody& DriftingBox(const Vec3& velocity) {
+  Rigidbody& rb = DropBox("Box", {0, 0, 0});
+  rb.useGravity = false;
+  rb.SetVelocity(velocity);
+  return rb;
+}
+
 // ---------------------------------------------------------------- stepping
 
 struct RateCase {
@@ -46,10 +54,8 @@ TEST_F(PhysicsTest, DragDividesVelocityEachStep) {
     SCOPED_TRACE(drag);
     Rigidbody* rb = nullptr;
     Build([&] {
-      rb = &DropBox("Box", {0, 0, 0});
-      rb->useGravity = false;
+      rb = &DriftingBox({10, 0, 0});
       rb->drag = drag;
-      rb->SetVelocity({10, 0, 0});
     });
     Run(1.0);
     const float expected = 10 / std::pow(1 + drag * 0.02f, 50.0f);
@@ -85,10 +91,8 @@ TEST_F(PhysicsTest, PlacingAMovingBodyTeleportsItAtOnce) {
     SCOPED_TRACE(static_cast<int>(interpolation));
     Rigidbody* rb = nullptr;
     Build([&] {
-      rb = &DropBox("Box", {0, 0, 0});
-      rb->useGravity = false;
+      rb = &DriftingBox({0, 0, 10});
       rb->interpolation = interpolation;
-      rb->SetVelocity({0, 0, 10});
     });
     clock().SetStep(1.0 / 60);
     Run(1);
@@ -106,10 +110,8 @@ TEST_F(PhysicsTest, InterpolationMovesTheTransformEveryFrame) {
     SCOPED_TRACE(static_cast<int>(interpolation));
     Rigidbody* rb = nullptr;
     Build([&] {
-      rb = &DropBox("Box", {0, 0, 0});
-      rb->useGravity = false;
+      rb = &DriftingBox({0, 0, 10});
       rb->interpolation = interpolation;
-      rb->SetVelocity({0, 0, 10});
     });
     clock().SetStep(0.005);  // 200 frames per second, 4 per physics step
     Run(0.1);
