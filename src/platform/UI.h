@@ -88,16 +88,30 @@ struct FieldTraits<UIEvent<Args...>> {
   static void Read(FieldReader& r, UIEvent<Args...>& e) { ReadField(r, e.sceneCalls); }
 };
 
-// A rectangle in its parent's UI space: `anchoredPosition` is where the pivot sits, `size` the
-// width and height, `pivot` the point of the rectangle (0..1 on each axis) that is placed.
+// A rectangle in its parent's UI space (canvas units, y up). `anchorMin` / `anchorMax` are points
+// of the parent's rectangle (0..1 on each axis, (0, 0) its lower-left corner): equal anchors pin
+// the rectangle to that point of the parent (a corner, an edge's middle, the centre); different
+// anchors stretch it with the parent along that axis. `pivot` is the point of the rectangle
+// (0..1) that is placed; `anchoredPosition` is where the pivot sits, measured from the anchors'
+// reference point (the anchor, or the point of the anchored span at the pivot's fraction);
+// `size` is the width and height, added to the anchors' span when they stretch (so a full
+// stretch with size (0, 0) fills the parent, and (-20, -20) leaves a 10-unit margin).
+// The defaults keep a rectangle centred on its parent's centre.
 class UIRect : public Component {
  public:
   Vec2 anchoredPosition{};
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
 
-  // The rectangle in its own local coordinates (origin at the pivot): x, y of the lower-left
-  // corner, then width and height.
+  // Pins the rectangle to one point of its parent: anchors and pivot both at `point`.
+  void AnchorTo(Vec2 point) {
+    anchorMin = anchorMax = pivot = point;
+  }
+
+  // The rectangle in its own local coordinates (origin at the pivot) while the anchors do not
+  // stretch: x, y of the lower-left corner, then width and height.
   float xMin() const { return -pivot.x * size.x; }
   float yMin() const { return -pivot.y * size.y; }
   // True when `local` (relative to the pivot) lies inside, edges included.
@@ -105,7 +119,7 @@ class UIRect : public Component {
     return local.x >= xMin() && local.x <= xMin() + size.x && local.y >= yMin() &&
            local.y <= yMin() + size.y;
   }
-  // The same for a point in the parent's space.
+  // The same for a point in the parent's space, measured from the anchors' reference point.
   bool ContainsParentPoint(Vec2 p) const {
     return Contains({p.x - anchoredPosition.x, p.y - anchoredPosition.y});
   }

@@ -1,6 +1,6 @@
 // The scene's UI elements as the window draws them: every active canvas (an object with a
 // CanvasScaler) covers the screen; its descendants are placed by their UI rectangles relative
-// to their parent's pivot, drawn in hierarchy order, and take presses, drags and typing.
+// to their parent's rectangle (anchors, pivot, position and size), drawn in hierarchy order, and take presses, drags and typing.
 #include <algorithm>
 
 #include "platform/UI.h"
@@ -11,11 +11,10 @@ namespace truck::render {
 namespace {
 
 struct Frame {
-  Rect rect;            // pixels
-  float pivotX, pivotY;  // pixels: where children's positions start
-  float scale;          // pixels per canvas unit
-  int handler;          // selectable ancestor (local index) or -1
-  bool canvas;          // the canvas itself, not an element
+  Rect rect;     // pixels
+  float scale;   // pixels per canvas unit, for this element's children
+  int handler;   // selectable ancestor (local index) or -1
+  bool canvas;   // the canvas itself, not an element
 };
 
 // Sizes (canvas units) of elements that have no UI rectangle, by what they are.
@@ -68,7 +67,7 @@ class UiBridge : public Bridge {
     if (o.IsDestroyed() || !o.activeSelf()) return;
     if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
       const float k = scaler->ScaleFactorFor({static_cast<float>(width), static_cast<float>(height)});
-      const Frame screen{{0, 0, static_cast<float>(width), static_cast<float>(height)}, width / 2.0f, height / 2.0f, k, -1, true};
+      const Frame screen{{0, 0, static_cast<float>(width), static_cast<float>(height)}, k, -1, true};
       for (const auto& ch : o.children()) Element(*ch, screen, out);
       return;
     }
@@ -82,21 +81,26 @@ class UiBridge : public Bridge {
     f.canvas = false;
     f.scale = parent.scale * std::max(ls.x, 0.0f);
     const auto* r = o.GetComponent<UIRect>();
-    const float ox = lp.x + (r ? r->anchoredPosition.x : 0), oy = lp.y + (r ? r->anchoredPosition.y : 0);
-    const float px = parent.pivotX + ox * parent.scale, py = parent.pivotY - oy * parent.scale;
-    if (r || parent.canvas) {
-      const Vec2 size = r ? r->size : DefaultSize(o);
-      const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
-      const float w = size.x * f.scale, h = size.y * f.scale;
-      f.rect = {px - pivot.x * w, py - (1 - pivot.y) * h, w, h};
-      f.pivotX = px;
-      f.pivotY = py;
+    Anchoring a;
+    a.posX = lp.x + (r ? r->anchoredPosition.x : 0);
+    a.posY = lp.y + (r ? r->anchoredPosition.y : 0);
+    a.localScale = ls.x;
+    if (r) {
+      a.anchorMinX = r->anchorMin.x, a.anchorMinY = r->anchorMin.y;
+      a.anchorMaxX = r->anchorMax.x, a.anchorMaxY = r->anchorMax.y;
+      a.pivotX = r->pivot.x, a.pivotY = r->pivot.y;
+      a.sizeX = r->size.x, a.sizeY = r->size.y;
+    } else if (parent.canvas) {
+      const Vec2 size = DefaultSize(o);
+      a.sizeX = size.x, a.sizeY = size.y;
     } else {
       // Inside an element, one without a rectangle fills its parent's (a button's label).
-      f.rect = {parent.rect.x + (px - parent.pivotX), parent.rect.y + (py - parent.pivotY), parent.rect.w, parent.rect.h};
-      f.pivotX = px;
-      f.pivotY = py;
+      a.anchorMinX = a.anchorMinY = 0;
+      a.anchorMaxX = a.anchorMaxY = 1;
+      a.sizeX = a.sizeY = 0;
+      a.localScale = 1;
     }
+    f.rect = ResolveRect(parent.rect, a, parent.scale);
 
     auto* image = o.GetComponent<Image>();
     const auto* button = o.GetComponent<Button>();

@@ -25,7 +25,8 @@ Rect ResolveRect(const Rect& parent, const Anchoring& a, float scale) {
   // Work in the parent's space with y up, then flip back.
   const float minX = parent.w * a.anchorMinX, maxX = parent.w * a.anchorMaxX;
   const float minY = parent.h * a.anchorMinY, maxY = parent.h * a.anchorMaxY;
-  const float w = (maxX - minX) + a.sizeX * scale, h = (maxY - minY) + a.sizeY * scale;
+  const float k = std::max(a.localScale, 0.0f);
+  const float w = ((maxX - minX) + a.sizeX * scale) * k, h = ((maxY - minY) + a.sizeY * scale) * k;
   const float refX = minX + (maxX - minX) * a.pivotX, refY = minY + (maxY - minY) * a.pivotY;
   const float left = refX + a.posX * scale - w * a.pivotX;
   const float bottom = refY + a.posY * scale - h * a.pivotY;

@@ -31,11 +31,13 @@ float CanvasScaleFactor(const CanvasScaling& s, float screenWidth, float screenH
 // An anchored rectangle in its parent's space, with the usual meaning: anchors and pivot in
 // [0, 1] of the parent (y up), position of the pivot from the anchor reference point, size added
 // to the anchors' span. Parent and result are in pixels with y down; `scale` is the canvas factor.
+// `localScale` then scales the placed rectangle about its pivot (a pop-up growing in place).
 struct Anchoring {
   float anchorMinX = 0.5f, anchorMinY = 0.5f, anchorMaxX = 0.5f, anchorMaxY = 0.5f;
   float pivotX = 0.5f, pivotY = 0.5f;
   float posX = 0, posY = 0;       // canvas units, y up
   float sizeX = 100, sizeY = 100;  // canvas units
+  float localScale = 1;
 };
 Rect ResolveRect(const Rect& parent, const Anchoring& a, float scale);
 

@@ -385,6 +385,8 @@ TRUCK_REGISTER_COMPONENT(UIRect, [](auto& c) {
   c.Field("anchoredPosition", &UIRect::anchoredPosition);
   c.Field("size", &UIRect::size);
   c.Field("pivot", &UIRect::pivot);
+  c.Field("anchorMin", &UIRect::anchorMin);
+  c.Field("anchorMax", &UIRect::anchorMax);
 });
 
 TRUCK_REGISTER_COMPONENT(CanvasScaler, [](auto& c) {

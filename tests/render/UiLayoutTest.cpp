@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+
+#include "SceneText.h"
+#include "TestRuntime.h"
+#include "render/Bridges.h"
 
 namespace truck::render {
 namespace {
@@ -112,6 +117,68 @@ TEST(UiHitTest, OnlyTheTopmostElementUnderThePointerGetsThePress) {
   for (const Case& c : cases) EXPECT_EQ(HitTest(ui, c.x, c.y), c.expected) << c.why;
   ui[5].raycastTarget = false;  // an overlay that lets presses through
   EXPECT_EQ(HitTest(ui, 100, 150), 4);
+}
+
+// A HUD written as a scene file, laid out by the window's UI bridge: the corner and edge pieces
+// stay on the window's edges at every aspect, a stretched bar follows the width, and a rectangle
+// with no anchors keeps today's centre-relative place.
+constexpr const char* kHudScene = R"({"objects": [
+  {"name": "Canvas", "components": [ {"CanvasScaler": {"referenceResolution": [1920, 1080],
+                                                       "screenMatchMode": "Expand"}} ],
+   "children": [
+    {"name": "Pause", "components": [ {"UIRect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                                  "anchoredPosition": [-20, -20], "size": [120, 120]}},
+                                      {"Button": {}} ]},
+    {"name": "Gas", "components": [ {"UIRect": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                                "anchoredPosition": [-40, 40], "size": [200, 300]}},
+                                    {"Button": {}} ]},
+    {"name": "Speed", "components": [ {"UIRect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+                                                  "anchoredPosition": [0, 10], "size": [300, 100]}},
+                                      {"Image": {}} ]},
+    {"name": "TopBar", "components": [ {"UIRect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                                   "size": [-40, 80]}}, {"Image": {}} ],
+     "children": [
+      {"name": "Coins", "components": [ {"UIRect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                                                    "anchoredPosition": [10, 0], "size": [150, 60]}},
+                                        {"Image": {}} ]} ]},
+    {"name": "Dim", "components": [ {"UIRect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+                                    {"Image": {"raycastTarget": false}} ]},
+    {"name": "Old", "transform": {"position": [0, 100, 0]},
+     "components": [ {"UIRect": {"size": [240, 60]}}, {"Button": {}} ]}
+  ]}
+]})";
+
+using UiAnchors = testing::RuntimeTest;
+TEST_F(UiAnchors, SceneHudSticksToTheWindowEdgesAt16by9And4by3And21by9) {
+  testing::AddSceneText(runtime, "Hud", kHudScene, "hud.json");
+  ASSERT_TRUE(runtime.LoadNow("Hud"));
+  auto bridge = MakeBridge("ui");
+  ASSERT_NE(bridge, nullptr);
+  for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {2520, 1080}}) {
+    std::vector<UiElement> ui;
+    bridge->CollectUi(runtime, w, h, ui);
+    std::map<std::string, Rect> at;
+    for (const UiElement& e : ui)
+      at[static_cast<const Component*>(e.source)->gameObject().name()] = e.rect;
+    const float k = std::min(w / 1920.0f, h / 1080.0f);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    auto expect = [&](const char* name, Rect r) {
+      ASSERT_TRUE(at.count(name)) << name;
+      const Rect got = at[name];
+      EXPECT_NEAR(got.x, r.x, 0.01f) << name << " " << size;
+      EXPECT_NEAR(got.y, r.y, 0.01f) << name << " " << size;
+      EXPECT_NEAR(got.w, r.w, 0.01f) << name << " " << size;
+      EXPECT_NEAR(got.h, r.h, 0.01f) << name << " " << size;
+    };
+    expect("Pause", {W - 140 * k, 20 * k, 120 * k, 120 * k});
+    expect("Gas", {W - 240 * k, H - 340 * k, 200 * k, 300 * k});
+    expect("Speed", {W / 2 - 150 * k, H - 110 * k, 300 * k, 100 * k});
+    expect("TopBar", {20 * k, 0, W - 40 * k, 80 * k});
+    expect("Coins", {30 * k, 10 * k, 150 * k, 60 * k});
+    expect("Dim", {0, 0, W, H});
+    expect("Old", {W / 2 - 120 * k, H / 2 - 130 * k, 240 * k, 60 * k});
+  }
 }
 
 }  // namespace
