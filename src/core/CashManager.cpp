@@ -1,0 +1,51 @@
+#include "core/CashManager.h"
+
+#include <string>
+
+#include "core/ProgressKeys.h"
+#include "platform/PrefsStore.h"
+
+namespace truck {
+
+void CashManager::Awake() {
+  lastCashValue = PrefsStore::GetInt(keys::TotalCash, 0);
+  UpdateCashUI(lastCashValue);
+  InvokeRepeating("CheckCashChange", kPollPeriod, kPollPeriod);
+}
+
+void CashManager::CheckCashChange() {
+  const int balance = PrefsStore::GetInt(keys::TotalCash, 0);
+  if (balance == lastCashValue) return;
+  lastCashValue = balance;
+  UpdateCashUI(balance);
+}
+
+void CashManager::UpdateCashUI(int value) {
+  const std::string digits = std::to_string(value);
+  for (const auto& text : cashTexts)
+    if (Text* t = text.get()) t->SetText(digits);
+}
+
+void CashManager::AddCash(int amount) {
+  if (amount <= 0) return;
+  PrefsStore::SetInt(keys::TotalCash, PrefsStore::GetInt(keys::TotalCash, 0) + amount);
+  PrefsStore::Save();
+}
+
+bool CashManager::SpendCash(int amount) {
+  const int balance = PrefsStore::GetInt(keys::TotalCash, 0);
+  if (balance < amount) return false;
+  PrefsStore::SetInt(keys::TotalCash, balance - amount);
+  PrefsStore::Save();
+  return true;
+}
+
+TRUCK_REGISTER_COMPONENT(CashManager, [](auto& c) {
+  c.Field("cashTexts", &CashManager::cashTexts);
+  c.Field("lastCashValue", &CashManager::lastCashValue);
+  c.Op("AddCash", &CashManager::AddCash);
+  c.Op("SpendCash", &CashManager::SpendCash);
+  c.Op("CheckCashChange", &CashManager::CheckCashChange);
+});
+
+}  // namespace truck

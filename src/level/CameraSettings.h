@@ -1,0 +1,20 @@
+#pragma once
+// The third-person view one truck model wants: how far behind, how high above and how steeply
+// the vehicle camera looks at it. One record per truck in the level controllers.
+#include "platform/Fields.h"
+
+namespace truck {
+
+struct CameraSettings {
+  float distance = 12;   // m behind the truck
+  float height = 4;      // m above it
+  float pitchAngle = 7;  // degrees, + looks down
+};
+
+// Scene data: {"distance": 14, "height": 5, "pitchAngle": 8}; an absent member keeps its default.
+template <>
+struct FieldTraits<CameraSettings> {
+  static void Read(FieldReader& r, CameraSettings& value);
+};
+
+}  // namespace truck
