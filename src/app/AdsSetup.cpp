@@ -13,6 +13,9 @@
 
 namespace truck {
 namespace {
+// Seeds stay below 2^53 so that every one reads back exactly through a double.
+const bool declared = Settings::DeclareNumber("ads.seed", {0, 9007199254740991.0, true});
+
 const bool step = RegisterSetupStep(200, "ads and analytics", [](Runtime& rt, const Options& o) {
   // The scene step applies --content later; the profile must come from the same tree.
   const std::filesystem::path content =

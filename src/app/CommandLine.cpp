@@ -1,22 +1,21 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cstdlib>
+#include "runtime/NumberInput.h"
+#include "runtime/Settings.h"
 
 namespace truck {
 namespace {
-bool ToDouble(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
-}
-bool ToLong(const std::string& s, long long& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
+// Documented in the usage text; a run must end, so neither bound is open-ended.
+constexpr NumberRange kSecondsRange{0, 1e6};          // s of (virtual) time
+constexpr NumberRange kFramesRange{0, 1e9, true};     // frames
+constexpr NumberRange kFrameStepRange{1e-4, 1};       // s per virtual frame
 std::map<std::string, FlagSpec>& Flags() {
   static std::map<std::string, FlagSpec> flags;
   return flags;
+}
+std::map<std::string, FlagCheck>& FlagChecks() {
+  static std::map<std::string, FlagCheck> checks;
+  return checks;
 }
 std::map<std::string, SubcommandSpec>& Subcommands() {
   static std::map<std::string, SubcommandSpec> commands;
@@ -27,6 +26,11 @@ std::map<std::string, SubcommandSpec>& Subcommands() {
 bool RegisterFlag(FlagSpec spec) {
   std::string name = spec.name;
   Flags()[name] = std::move(spec);
+  return true;
+}
+
+bool RegisterFlagCheck(std::string name, FlagCheck check) {
+  FlagChecks()[std::move(name)] = std::move(check);
   return true;
 }
 
@@ -49,9 +53,9 @@ std::string UsageText() {
       "\n"
       "  --headless        run without a window on a virtual clock, as fast as the CPU allows\n"
       "  --scene NAME      start in scene NAME instead of build position 0\n"
-      "  --seconds S       stop after S seconds of (virtual) time\n"
-      "  --frames N        stop after N frames\n"
-      "  --frame-step S    virtual frame duration in headless runs (default 1/60)\n"
+      "  --seconds S       stop after S seconds of (virtual) time (0 to 1e6)\n"
+      "  --frames N        stop after N frames (0 to 1e9)\n"
+      "  --frame-step S    virtual frame duration in headless runs (1e-4 to 1, default 1/60)\n"
       "  --log-level L     lowest level printed to stderr: info, warning, error, off\n";
   for (const auto& [name, f] : Flags()) {
     std::string left = "  " + name + (f.valueName.empty() ? "" : " " + f.valueName);
@@ -83,23 +87,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--headless") o.headless = true;
     else if (a == "--scene") {
       if (auto* v = need(i, a)) o.scene = *v;
-    } else if (a == "--seconds") {
-      double s;
+    } else if (a == "--seconds" || a == "--frames" || a == "--frame-step") {
       if (auto* v = need(i, a)) {
-        if (!ToDouble(*v, s) || s < 0) r.error = "--seconds needs a non-negative number";
-        else o.seconds = s;
-      }
-    } else if (a == "--frames") {
-      long long n;
-      if (auto* v = need(i, a)) {
-        if (!ToLong(*v, n) || n < 0) r.error = "--frames needs a non-negative whole number";
-        else o.frames = n;
-      }
-    } else if (a == "--frame-step") {
-      double s;
-      if (auto* v = need(i, a)) {
-        if (!ToDouble(*v, s) || s <= 0 || s > 1) r.error = "--frame-step needs a number in (0, 1]";
-        else o.frameStep = s;
+        const NumberRange& range = a == "--seconds" ? kSecondsRange
+                                   : a == "--frames" ? kFramesRange
+                                                     : kFrameStepRange;
+        std::string why;
+        if (auto n = ParseNumber(*v, range, why)) {
+          if (a == "--seconds") o.seconds = *n;
+          else if (a == "--frames") o.frames = static_cast<long long>(*n);
+          else o.frameStep = *n;
+        } else {
+          r.error = a + ": " + why;
+        }
       }
     } else if (a == "--log-level") {
       if (auto* v = need(i, a))
@@ -111,13 +111,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       } else if (f.valueName.empty()) {
         o.flags[a].push_back("1");
       } else if (auto* v = need(i, a)) {
-        o.flags[a].push_back(*v);
+        if (auto c = FlagChecks().find(a); c != FlagChecks().end()) r.error = c->second(*v);
+        if (r.error.empty()) o.flags[a].push_back(*v);
       }
     } else {
       r.error = "unknown argument '" + a + "'";
     }
   }
   if (r.error.empty() && o.seconds && o.frames) r.error = "give --seconds or --frames, not both";
+  // Settings from the environment are checked as strictly as those given with --set.
+  if (r.error.empty() && o.command == Options::Command::Run) r.error = Settings::CheckAll();
   return r;
 }
 

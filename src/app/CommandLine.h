@@ -48,6 +48,9 @@ struct FlagSpec {
 };
 // Registers a flag; call from a static initialiser.
 bool RegisterFlag(FlagSpec spec);
+// Checks each value of flag `name` while parsing; a non-empty result is the usage error (exit 2).
+using FlagCheck = std::function<std::string(const std::string& value)>;
+bool RegisterFlagCheck(std::string name, FlagCheck check);
 
 // A sub-command: `truckgame NAME ARGS...`; returns the exit code (2 for a usage error).
 struct SubcommandSpec {

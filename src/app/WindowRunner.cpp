@@ -14,6 +14,7 @@
 #include "render/Gl.h"
 #include "render/Window.h"
 #include "runtime/DataDir.h"
+#include "runtime/NumberInput.h"
 #include "runtime/Runtime.h"
 #include "runtime/Script.h"
 
@@ -33,10 +34,14 @@ struct Shot {
   bool done = false;
 };
 
-bool ParseNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && out >= 0;
+// s after the start; the same bound as --seconds.
+constexpr NumberRange kRunTimeRange{0, 1e6};
+
+bool ParseRunTime(const std::string& s, double& out) {
+  std::string why;
+  auto v = ParseNumber(s, kRunTimeRange, why);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 std::optional<render::Key> MapKey(SDL_Keycode k) {
@@ -104,8 +109,8 @@ int RunWindowed(const Options& o) {
     }
     for (std::size_t i = 0; i < nAt; ++i) {
       double t;
-      if (!ParseNumber(at->second[i], t)) {
-        std::fprintf(stderr, "truckgame: --screenshot-at needs a non-negative number\n");
+      if (!ParseRunTime(at->second[i], t)) {
+        std::fprintf(stderr, "truckgame: --screenshot-at needs a number from 0 to 1e6\n");
         return 2;
       }
       shots.push_back({t, out->second[i]});
@@ -114,8 +119,8 @@ int RunWindowed(const Options& o) {
   std::optional<double> quitAfter;
   if (auto q = o.Value("--quit-after")) {
     double t;
-    if (!ParseNumber(*q, t)) {
-      std::fprintf(stderr, "truckgame: --quit-after needs a non-negative number\n");
+    if (!ParseRunTime(*q, t)) {
+      std::fprintf(stderr, "truckgame: --quit-after needs a number from 0 to 1e6\n");
       return 2;
     }
     quitAfter = t;

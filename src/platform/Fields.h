@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -75,7 +76,10 @@ void ReadField(FieldReader& r, T& value) {
   } else if constexpr (std::is_enum_v<T>) {
     value = static_cast<T>(r.ReadInt());
   } else if constexpr (std::is_integral_v<T>) {
-    value = static_cast<T>(r.ReadInt());
+    // A value the field cannot hold is refused rather than wrapped.
+    const long long v = r.ReadInt();
+    if (!std::in_range<T>(v)) throw FieldError("out of range for this field");
+    value = static_cast<T>(v);
   } else if constexpr (std::is_floating_point_v<T>) {
     value = static_cast<T>(r.ReadNumber());
   } else if constexpr (std::is_same_v<T, std::string>) {

@@ -19,6 +19,7 @@ namespace truck {
 namespace {
 // Larger answers are not kept whole: the probe and small config reads never need more.
 constexpr std::size_t kMaxBody = 16u << 20;
+const bool declared = Settings::DeclareNumber("device.memory_mb", {0, 1e9, true});  // MB
 
 void GlobalCurlInit() {
   static std::once_flag once;
@@ -76,7 +77,7 @@ std::optional<NetworkReachability> DeviceServices::ParseReachability(std::string
 int DeviceServices::memoryMB() const {
   if (auto v = Settings::Find("device.memory_mb")) {
     double mb = Settings::GetNumber("device.memory_mb", -1);
-    if (mb >= 0 && mb <= 1e9) return static_cast<int>(mb);
+    if (mb >= 0) return static_cast<int>(mb);
     Log::Warning("[Device] ignoring device.memory_mb='" + *v + "': not a size in MB");
   }
   static const int machine = MachineMemoryMB();
@@ -216,7 +217,9 @@ void WebRequest::Transfer() {
   auto progress = +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
   };
-  const long timeoutMs = std::max(1L, std::lround(timeout_ * 1000.0));
+  // 1 ms to an hour: curl reads 0 as "no timeout", and NaN or a huge value has no long.
+  const double seconds = std::isfinite(timeout_) ? std::clamp(timeout_, 0.001, 3600.0) : 3600.0;
+  const long timeoutMs = std::lround(seconds * 1000.0);
   curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   // Only web addresses: a configured address must not read local files or other schemes.

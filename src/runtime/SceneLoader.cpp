@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneBindings.h"
+#include "runtime/SourceFile.h"
 
 namespace truck {
 
@@ -41,6 +41,13 @@ const char* TypeName(const json& v) {
     case json::value_t::object: return "an object";
     default: return "an unsupported value";
   }
+}
+
+// A JSON number that converts to float without overflow.
+bool IsFloat(const json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
 // A readable class name for a C++ type name from typeid: the registered name when there is one.
@@ -255,8 +262,8 @@ class PlanBuilder {
         if (!target) {
           Error(node.path, "transform." + k, "unknown transform value (position, rotation, scale)");
         } else if (!v.is_array() || v.size() != 3 ||
-                   !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); })) {
-          Error(node.path, "transform." + k, "expected [x, y, z]");
+                   !std::all_of(v.begin(), v.end(), [](const json& e) { return IsFloat(e); })) {
+          Error(node.path, "transform." + k, "expected [x, y, z] within the float range");
         } else {
           *target = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         }
@@ -377,8 +384,10 @@ class JsonReader : public FieldReader, public ValueKindReader {
     }
     Fail("expected a whole number");
   }
+  // Within the float range, since most number fields are floats.
   double ReadNumber() override {
     if (!v_.is_number()) Fail("expected a number");
+    if (!IsFloat(v_)) Fail("out of range: numbers are at most 3.4e38 in size");
     return v_.get<double>();
   }
   std::string ReadString() override {
@@ -525,13 +534,31 @@ std::filesystem::path& ContentDirStorage() {
 
 // ---------------------------------------------------------------- public
 
+namespace {
+std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string& file,
+                                       std::vector<SceneError>& errors);
+}  // namespace
+
 std::shared_ptr<PreparedScene> PrepareSceneText(std::string_view text, const std::string& file,
                                                 std::vector<SceneError>& errors) {
+  // Whatever the text holds, the outcome is a scene or errors naming the file.
+  try {
+    return Prepare(text, file, errors);
+  } catch (const std::exception& e) {
+    errors.push_back({file, "", "", e.what()});
+    return nullptr;
+  }
+}
+
+namespace {
+std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string& file,
+                                       std::vector<SceneError>& errors) {
   const std::size_t before = errors.size();
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Numbers beyond a double (1e999) come as out_of_range, not parse_error.
     errors.push_back({file, "", "", std::string("not valid JSON: ") + e.what()});
     return nullptr;
   }
@@ -568,17 +595,16 @@ std::shared_ptr<PreparedScene> PrepareSceneText(std::string_view text, const std
   if (errors.size() != before) return nullptr;
   return scene;
 }
+}  // namespace
 
 std::shared_ptr<PreparedScene> PrepareSceneFile(const std::filesystem::path& file,
                                                 std::vector<SceneError>& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back({file.string(), "", "", "cannot read the file"});
+  std::string text, error;
+  if (!ReadSourceFile(file, text, error)) {
+    errors.push_back({file.string(), "", "", "cannot read the file: " + error});
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return PrepareSceneText(ss.str(), file.string(), errors);
+  return PrepareSceneText(text, file.string(), errors);
 }
 
 void InstantiateScene(Runtime& runtime, PreparedScene& scene) {
@@ -619,12 +645,16 @@ std::vector<SceneFileEntry> ListSceneFiles(const std::filesystem::path& dir,
   std::set<std::string> listed;
   const fs::path buildFile = dir / "build.json";
   if (fs::exists(buildFile, ec)) {
-    std::ifstream in(buildFile, std::ios::binary);
+    std::string text, error;
     json doc;
-    try {
-      doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-      errors.push_back({buildFile.string(), "", "", std::string("not valid JSON: ") + e.what()});
+    if (!ReadSourceFile(buildFile, text, error)) {
+      errors.push_back({buildFile.string(), "", "", "cannot read the file: " + error});
+    } else {
+      try {
+        doc = json::parse(text);
+      } catch (const json::exception& e) {
+        errors.push_back({buildFile.string(), "", "", std::string("not valid JSON: ") + e.what()});
+      }
     }
     if (!doc.is_null()) {
       auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();

@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/SourceFile.h"
 
 namespace truck {
 namespace {
@@ -244,11 +245,9 @@ Script ParseScript(std::string_view text, std::string file) {
 }
 
 Script LoadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError("cannot read script " + path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseScript(ss.str(), path);
+  std::string text, error;
+  if (!ReadSourceFile(path, text, error)) throw ScriptError("cannot read script " + path + ": " + error);
+  return ParseScript(text, path);
 }
 
 // ---------------------------------------------------------------- running

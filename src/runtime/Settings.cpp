@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace truck::Settings {
@@ -10,6 +11,10 @@ namespace {
 std::map<std::string, std::string>& Values() {
   static std::map<std::string, std::string> values;
   return values;
+}
+std::map<std::string, NumberRange>& Declared() {
+  static std::map<std::string, NumberRange> declared;
+  return declared;
 }
 std::string EnvName(const std::string& name) {
   std::string env = "TRUCK_";
@@ -35,9 +40,10 @@ std::string GetString(const std::string& name, const std::string& fallback) {
 double GetNumber(const std::string& name, double fallback) {
   auto v = Find(name);
   if (!v) return fallback;
-  char* end = nullptr;
-  double d = std::strtod(v->c_str(), &end);
-  return end && *end == '\0' && !v->empty() ? d : fallback;
+  auto it = Declared().find(name);
+  const NumberRange any{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+  std::string why;
+  return ParseNumber(*v, it == Declared().end() ? any : it->second, why).value_or(fallback);
 }
 
 bool GetBool(const std::string& name, bool fallback) {
@@ -48,6 +54,26 @@ bool GetBool(const std::string& name, bool fallback) {
   if (s == "1" || s == "true" || s == "yes" || s == "on") return true;
   if (s == "0" || s == "false" || s == "no" || s == "off") return false;
   return fallback;
+}
+
+bool DeclareNumber(const std::string& name, NumberRange range) {
+  Declared()[name] = range;
+  return true;
+}
+
+std::string CheckValue(const std::string& name, const std::string& value) {
+  auto it = Declared().find(name);
+  if (it == Declared().end()) return {};
+  std::string why;
+  if (ParseNumber(value, it->second, why)) return {};
+  return name + ": " + why;
+}
+
+std::string CheckAll() {
+  for (const auto& [name, range] : Declared())
+    if (auto v = Find(name))
+      if (std::string error = CheckValue(name, *v); !error.empty()) return error;
+  return {};
 }
 
 }  // namespace truck::Settings

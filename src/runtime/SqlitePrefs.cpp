@@ -16,6 +16,9 @@ namespace truck {
 namespace {
 
 constexpr const char* kPrefix = "[PrefsStore] ";
+// ms another process may hold the file before a read or save gives up.
+constexpr double kDefaultBusyTimeoutMs = 2000;
+const bool declared = Settings::DeclareNumber("prefs.busy_timeout_ms", {0, 60000, true});
 
 // The store the facade used last, so that the hot path skips the system lookup.
 struct Cache {
@@ -100,7 +103,7 @@ int OpenConnection(const std::filesystem::path& file, int flags, sqlite3** db) {
   if (*db) sqlite3_extended_result_codes(*db, 1);
   // Another process (a second game, the prefs tool) may hold the file for a moment.
   if (rc == SQLITE_OK)
-    sqlite3_busy_timeout(*db, static_cast<int>(Settings::GetNumber("prefs.busy_timeout_ms", 2000)));
+    sqlite3_busy_timeout(*db, static_cast<int>(Settings::GetNumber("prefs.busy_timeout_ms", kDefaultBusyTimeoutMs)));
   return rc;
 }
 

@@ -45,6 +45,53 @@ TEST(HeadlessRunner, ExitCodesTellSuccessUsageErrorsAndRuntimeFailures) {
   EXPECT_NE(out.find("--headless"), std::string::npos);
 }
 
+// Numbers and other values from the outside: finite and in range, else a usage error (exit 2)
+// that names the flag or setting; the run itself never starts.
+TEST(HeadlessRunner, NumberFlagsAndSettingsOutOfRangeAreUsageErrorsNamingThem) {
+  const struct {
+    const char* env;  // NAME=VALUE put in the environment, or null
+    std::string args;
+    int code;
+    const char* named;
+  } cases[] = {
+      {nullptr, "--seconds inf", 2, "--seconds"},
+      {nullptr, "--seconds nan", 2, "--seconds"},
+      {nullptr, "--seconds 1e300", 2, "--seconds"},
+      {nullptr, "--frame-step 1e-300", 2, "--frame-step"},
+      {nullptr, "--frame-step nan", 2, "--frame-step"},
+      {nullptr, "--frames 1e10", 2, "--frames"},
+      {nullptr, "--set novalue", 2, "--set"},
+      {nullptr, "--set =5", 2, "--set"},
+      {nullptr, "--set prefs.busy_timeout_ms=1e300", 2, "prefs.busy_timeout_ms"},
+      {nullptr, "--set ads.seed=nan", 2, "ads.seed"},
+      {nullptr, "--set remote-config.timeout=0.0001", 2, "remote-config.timeout"},
+      {nullptr, "--set remote-config.throttle=1e300", 2, "remote-config.throttle"},
+      {nullptr, "--remote-config-fault bogus", 2, "--remote-config-fault"},
+      {nullptr, "--remote-config-latency -1", 2, "--remote-config-latency"},
+      {nullptr, "--remote-config ftp://localhost/t.json", 2, "--remote-config"},
+      {"TRUCK_ADS_SEED=-1", "", 2, "ads.seed"},
+      {"TRUCK_REMOTE_CONFIG_LATENCY=inf", "", 2, "remote-config.latency"},
+      // A directory is not an empty script.
+      {nullptr, "--script " + ::testing::TempDir(), 1, "is a directory"},
+      {nullptr, "--frames 2 --set ads.seed=42 --set remote-config.timeout=0.5", 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string name, value;
+    if (c.env) {
+      name = std::string(c.env).substr(0, std::string(c.env).find('='));
+      value = std::string(c.env).substr(name.size() + 1);
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames 1 " + c.args, &out), c.code) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.named), std::string::npos) << c.args << "\n" << out;
+    if (c.code == 2) {
+      EXPECT_NE(out.find("(see --help)"), std::string::npos) << out;
+    }
+    if (c.env) unsetenv(name.c_str());
+  }
+}
+
 }  // namespace
 }  // namespace truck
 

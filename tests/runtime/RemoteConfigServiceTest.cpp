@@ -151,9 +151,13 @@ TEST_F(RemoteConfigTest, UnusableSourcesAreFetchFailuresWithAClearError) {
     std::string source;
     const char* logged;
   } cases[] = {
-      {::testing::TempDir() + "no_such_template.json", "cannot open template file"},
+      {::testing::TempDir() + "no_such_template.json", "cannot read template file"},
       {notJson, "not valid JSON"},
-      {::testing::TempDir(), "template"},  // a directory
+      // Beyond a double: the parser's out_of_range, not a parse_error.
+      {WriteFile("{\"parameters\": {\"a\": {\"defaultValue\": {\"value\": 1e999}}}}"),
+       "number overflow"},
+      {::testing::TempDir(), "is a directory"},
+      {"/dev/zero", "not a regular file"},  // never read whole
   };
   for (const auto& c : cases) {
     Runtime rt;

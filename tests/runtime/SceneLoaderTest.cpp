@@ -168,6 +168,14 @@ const BrokenCase kBroken[] = {
     {"UnknownProperty", R"({"objects": [{"name": "A", "colour": "red"}]})",
      {"A: colour: unknown object property"}},
     {"NotJson", R"({"objects": [ {"name": "A",, } ]})", {"not valid JSON"}},
+    // Numbers: beyond a double (the parser's out_of_range), beyond a float, beyond an int.
+    {"NumberBeyondDouble", R"({"objects": [{"name": "A", "transform": {"position": [1e999, 0, 0]}}]})",
+     {"not valid JSON: [json.exception.out_of_range.406] number overflow"}},
+    {"NumbersBeyondTheirField", R"({"objects": [{"name": "A",
+       "transform": {"scale": [1, -1e300, 1]},
+       "components": [{"LoaderProbe": {"speed": 1e39, "count": 3000000000}}]}]})",
+     {"A: transform.scale: expected [x, y, z] within the float range",
+      "A: LoaderProbe.speed: out of range", "A: LoaderProbe.count: out of range for this field"}},
     {"EveryErrorListed", R"({"objects": [{"name": "A", "components": [{"LoaderProbe":
        {"count": 1.5, "target": "Gone"}}, {"Nothing": {}}]}]})",
      {"A: LoaderProbe.count: expected a whole number", "A: LoaderProbe.target: 'Gone' names no",

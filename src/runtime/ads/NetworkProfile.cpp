@@ -1,10 +1,9 @@
 // Reading content/ad_network.json into a NetworkProfile.
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
+#include "runtime/SourceFile.h"
 #include "runtime/ads/SimulatedAdNetwork.h"
 
 namespace truck::ads {
@@ -76,7 +75,8 @@ NetworkProfile NetworkProfile::FromJson(const std::string& text) {
   json j;
   try {
     j = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // parse_error, and out_of_range for numbers beyond a double (1e999).
     Fail("file", e.what());
   }
   NetworkProfile p;
@@ -154,11 +154,10 @@ NetworkProfile NetworkProfile::FromJson(const std::string& text) {
 }
 
 NetworkProfile NetworkProfile::FromFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("ad network profile: cannot read " + path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return FromJson(ss.str());
+  std::string text, error;
+  if (!ReadSourceFile(path, text, error))
+    throw std::runtime_error("ad network profile: cannot read " + path + ": " + error);
+  return FromJson(text);
 }
 
 }  // namespace truck::ads

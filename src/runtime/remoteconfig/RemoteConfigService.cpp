@@ -16,6 +16,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Settings.h"
+#include "runtime/SourceFile.h"
 #include "runtime/TaskQueue.h"
 #include "runtime/remoteconfig/Template.h"
 
@@ -27,8 +28,12 @@ using RemoteConfig::LastFetchStatus;
 
 namespace {
 const std::string kPrefix = "[RemoteConfig] ";
-// A template is a few kilobytes; anything far larger is not one.
-constexpr std::size_t kMaxTemplateBytes = 4u << 20;
+// A template is a few kilobytes; anything far larger is not one (files and http answers alike).
+constexpr std::size_t kMaxTemplateBytes = kMaxSourceFileBytes;
+constexpr NumberRange kThrottleRange{0, 31536000};  // s: up to a year
+constexpr NumberRange kLatencyRange{0, 3600};       // s
+// s: below a millisecond the http layer would read the timeout as none at all.
+constexpr NumberRange kTimeoutRange{0.001, 3600};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -49,24 +54,10 @@ constexpr DependencyStatus kStatuses[] = {
     DependencyStatus::UnavailableUpdating, DependencyStatus::UnavailableOther,
 };
 
-bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open template file '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read template file '" + path + "'";
-    return false;
-  }
-  text = ss.str();
-  if (text.size() > kMaxTemplateBytes) {
-    error = "template file '" + path + "' is larger than 4 MiB";
-    return false;
-  }
-  return true;
+bool ReadTemplateFile(const std::string& path, std::string& text, std::string& error) {
+  if (ReadSourceFile(path, text, error, kMaxTemplateBytes)) return true;
+  error = "cannot read template file '" + path + "': " + error;
+  return false;
 }
 }  // namespace
 
@@ -142,6 +133,12 @@ std::string BundledTemplatePath() { return (ContentDir() / "remote_config.json")
 
 bool IsHttpSource(const std::string& source) { return Lower(source.substr(0, 7)) == "http://"; }
 
+namespace {
+const bool declared = Settings::DeclareNumber("remote-config.throttle", kThrottleRange) &&
+                      Settings::DeclareNumber("remote-config.latency", kLatencyRange) &&
+                      Settings::DeclareNumber("remote-config.timeout", kTimeoutRange);
+}  // namespace
+
 RemoteConfigOptions RemoteConfigOptions::FromSettings(std::string& error) {
   RemoteConfigOptions o;
   o.source = Settings::GetString("remote-config.source");
@@ -158,18 +155,14 @@ RemoteConfigOptions RemoteConfigOptions::FromSettings(std::string& error) {
     else if (f == "pending") o.fetchFault = FetchFault::Pending;
     else error = "remote-config.fetch: expected ok, fail, throttle or pending, got '" + *fetch + "'";
   }
-  auto seconds = [&](const char* name, double fallback) {
-    double v = Settings::GetNumber(name, -1);
-    if (Settings::Find(name) && !(v >= 0)) {
-      error = std::string(name) + ": expected a number of seconds >= 0";
-      return fallback;
-    }
-    return Settings::Find(name) ? v : fallback;
-  };
-  o.throttleSeconds = seconds("remote-config.throttle", o.throttleSeconds);
-  o.latencySeconds = seconds("remote-config.latency", o.latencySeconds);
-  o.timeoutSeconds = seconds("remote-config.timeout", o.timeoutSeconds);
-  if (o.timeoutSeconds <= 0) o.timeoutSeconds = 10;
+  // Refused values were reported as usage errors when the flags were read; a fallback here only
+  // covers settings changed later (tests).
+  o.throttleSeconds = Settings::GetNumber("remote-config.throttle", o.throttleSeconds);
+  o.latencySeconds = Settings::GetNumber("remote-config.latency", o.latencySeconds);
+  o.timeoutSeconds = Settings::GetNumber("remote-config.timeout", o.timeoutSeconds);
+  for (const char* name : {"remote-config.throttle", "remote-config.latency", "remote-config.timeout"})
+    if (auto v = Settings::Find(name))
+      if (std::string e = Settings::CheckValue(name, *v); !e.empty() && error.empty()) error = e;
   return o;
 }
 
@@ -200,7 +193,8 @@ void Download(const std::string& url, double timeout, std::string& body, std::st
     return;
   }
   char message[CURL_ERROR_SIZE] = {};
-  const long ms = static_cast<long>(timeout * 1000);
+  // At least 1 ms: curl reads 0 as "no timeout".
+  const long ms = std::max(1L, static_cast<long>(std::ceil(timeout * 1000)));
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   // Plain http only, and no redirects: the configuration comes from the address given.
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
@@ -319,7 +313,7 @@ Task<> RemoteConfigService::Fetch(double cacheExpirationSeconds) {
     f->http = StartHttp(SourceName());
   } else {
     std::string text, error;
-    if (ReadFile(SourceName(), text, error)) f->text = std::move(text);
+    if (ReadTemplateFile(SourceName(), text, error)) f->text = std::move(text);
     else f->error = error;
   }
   info_.lastFetchStatus = LastFetchStatus::Pending;

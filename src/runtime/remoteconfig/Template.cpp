@@ -7,7 +7,10 @@ namespace {
 using nlohmann::json;
 
 void ReadParameters(const json& params, const std::string& where, ParsedTemplate& out) {
-  for (const auto& [key, p] : params.items()) {
+  for (const auto& item : params.items()) {
+    // Named, not a structured binding: clang 14 does not let a lambda capture one.
+    const std::string& key = item.key();
+    const json& p = item.value();
     auto fail = [&](const std::string& why) {
       out.keyErrors.push_back(where + "parameter '" + key + "': " + why + "; key skipped");
     };
@@ -43,16 +46,12 @@ void ReadParameters(const json& params, const std::string& where, ParsedTemplate
 
 bool ParseTemplate(std::string_view text, ParsedTemplate& out, std::string& error) {
   out = {};
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions for the position of the fault.
-    try {
-      json again = json::parse(text);
-      (void)again;
-      error = "not valid JSON";
-    } catch (const json::parse_error& e) {
-      error = std::string("not valid JSON: ") + e.what();
-    }
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    // parse_error, and out_of_range for numbers beyond a double (1e999).
+    error = std::string("not valid JSON: ") + e.what();
     return false;
   }
   if (!doc.is_object()) {
