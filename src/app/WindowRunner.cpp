@@ -16,6 +16,7 @@
 #include "runtime/DataDir.h"
 #include "runtime/NumberInput.h"
 #include "runtime/Runtime.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/Script.h"
 
 namespace truck {
@@ -193,7 +194,7 @@ int RunWindowed(const Options& o) {
       std::fprintf(stderr, "truckgame: no scenes in the build\n");
       return 1;
     }
-    render::GameView view(render::MakeBridges(), std::string(TRUCK_SOURCE_DIR) + "/content/textures");
+    render::GameView view(render::MakeBridges(), (ContentDir() / "textures").string());
     const std::string first = o.scene ? *o.scene : *runtime.scenes().NameAt(0);
     if (!runtime.LoadNow(first)) {
       std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());

@@ -525,8 +525,21 @@ std::size_t CountNodes(const std::vector<PlanNode>& list) {
   return n;
 }
 
+// An installed binary lives in PREFIX/bin and finds its content in PREFIX/share/truckgame; a
+// binary in a build tree falls back to the source tree it was built from.
+std::filesystem::path DefaultContentDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed =
+        exe.parent_path().parent_path() / "share" / "truckgame" / "content";
+    if (std::filesystem::is_regular_file(installed / "scenes" / "build.json", ec)) return installed;
+  }
+  return std::filesystem::path(TRUCK_SOURCE_DIR) / "content";
+}
+
 std::filesystem::path& ContentDirStorage() {
-  static std::filesystem::path dir = std::filesystem::path(TRUCK_SOURCE_DIR) / "content";
+  static std::filesystem::path dir = DefaultContentDir();
   return dir;
 }
 

@@ -78,7 +78,8 @@ std::vector<SceneFileEntry> ListSceneFiles(const std::filesystem::path& dir,
 // Every error of every scene file in `dir`.
 std::vector<SceneError> ValidateSceneDir(const std::filesystem::path& dir);
 
-// The content directory: `--content DIR`, else the source tree's content/.
+// The content directory: `--content DIR`, else the installed content beside the binary, else the
+// source tree's content/.
 std::filesystem::path ContentDir();
 void SetContentDir(const std::filesystem::path& dir);
 
