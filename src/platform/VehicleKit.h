@@ -37,11 +37,20 @@ constexpr int kCameraModeCount = 6;
 class VehicleController : public Component {
  public:
   // --- engine and drive ---
+  // A diesel engine with a torque curve and an automatic gearbox. Game code changes
+  // `engineTorque` and `maxspeed` at any time; they take effect at the next physics step.
   bool engineRunning = false;       // no drive force while off
-  float engineTorque = 400;         // N·m at the engine
-  float driveRatio = 30;            // gearbox and axle, engine to driven wheels
+  float engineTorque = 400;         // N·m: peak of the torque curve, which scales with it
+  float driveRatio = 40;            // gearbox and axle in first gear, engine to driven wheels
+  // Forward gears as shares of the first gear's ratio, lowest first.
+  std::vector<float> gearRatios{1.0f, 0.75f, 0.57f, 0.43f, 0.32f, 0.24f};
+  float firstGearTopSpeed = 30;     // km/h at maxEngineRPM in first gear (the others scale)
+  float shiftTime = 0.25f;          // s without drive while the gearbox changes gear
+  float engineBraking = 0.6f;       // share of the gear's peak drive that holds back off-throttle
   float maxspeed = 100;             // km/h; the drive force fades out over the last 2 %
-  float brakeTorque = 30000;        // N·m per wheel at full brake
+  float maxReverseSpeed = 12;       // km/h, the same fade
+  float reverseEngageTime = 0.3f;   // s of brake held at a standstill before reverse engages
+  float brakeTorque = 3000;         // N·m per wheel at full brake (about 0.5 g for the truck)
   float handbrakeTorque = 40000;    // N·m per driven wheel at full handbrake
   float rollingResistance = 0.012f; // share of the weight
   float dragArea = 6;               // m², drag coefficient times frontal area
@@ -64,6 +73,9 @@ class VehicleController : public Component {
   // The looping engine sound; its pitch and volume follow the engine each frame. May be empty.
   Ref<AudioSource> engineSound;
 
+  // --- cab ---
+  Vec3 driverSeat{-0.55f, 2.4f, 2.3f};  // the driver's eye point, local m (the in-cab view)
+
   // --- trailer ---
   Vec3 trailerHitch{0, 1.3f, -2.5f};   // the fifth wheel, local m
   Ref<VehicleTrailer> attachedTrailer;  // empty when none is coupled
@@ -83,6 +95,9 @@ class VehicleController : public Component {
   float speed() const;  // km/h along the vehicle's forward axis, signed
   float currentSteerAngle() const { return currentSteerAngle_; }  // degrees
   float engineRPM() const { return engineRPM_; }
+  // The gear engaged: 1 to gearRatios.size() forward, -1 reverse.
+  int gear() const { return reverse_ ? -1 : gear_ + 1; }
+  bool reversing() const { return reverse_; }
   // What the engine sound source plays: pitch in [min, max] pitch, volume between the idle
   // and the maximum volume (0 while the engine is off).
   float engineSoundPitch() const { return soundPitch_; }
@@ -100,9 +115,15 @@ class VehicleController : public Component {
 
  private:
   void FindWheels();
+  void SelectGear(float kmh, float throttle, float brake, float handbrake, float dt);
+  float TopSpeedInGear(int gear) const;  // km/h at maxEngineRPM
   std::vector<Ref<WheelCollider>> wheels_;  // handles: a wheel may be destroyed on its own
   std::vector<bool> drives_, steers_;
   float currentSteerAngle_ = 0, engineRPM_ = 0;
+  int gear_ = 0;             // index into gearRatios
+  bool reverse_ = false;
+  float shiftLeft_ = 0;      // s until the gear change ends
+  float reverseHeld_ = 0;    // s the brake has been held at a standstill
   float soundPitch_ = 0, soundVolume_ = 0;
 };
 
@@ -117,6 +138,9 @@ class VehicleTrailer : public Component {
   Ref<GameObject> COM;
 
   Ref<VehicleController> attachedVehicle;  // the truck it is coupled to
+  // Its brakes work with the truck's brake pedal while coupled, so the combination stops as
+  // the truck does alone.
+  float brakeTorque = 3300;  // N·m per wheel at full brake
 
   void AttachTo(VehicleController& truck);
   void Detach();
@@ -128,12 +152,16 @@ class VehicleTrailer : public Component {
 
  private:
   Joint& EnsureJoint();
+  void Brake();
+  std::vector<Ref<WheelCollider>> wheels_;
   unsigned long long comVersion_ = ~0ull;
   Vec3 comLocal_{};
   bool waitForApart_ = false;
 };
 
-// Drives its vehicle along waypoints by writing the vehicle's input each physics step.
+// Drives its vehicle along waypoints by writing the vehicle's input each physics step: it
+// steers at the next waypoint, slows ahead of corners and for the end of the route, and holds
+// the vehicle on brake and handbrake once the last waypoint is reached.
 class Autopilot : public Component {
  public:
   Array<Ref<GameObject>> waypoints;  // followed in order (their world positions)
@@ -142,6 +170,16 @@ class Autopilot : public Component {
   float cornerSpeed = 12;    // km/h through a 90-degree turn
   float reachDistance = 6;   // m: a waypoint counts as reached within this distance
   int currentWaypoint = 0;
+  // --- tuning ---
+  float steerGain = 1;                  // steer per (heading error / the vehicle's steer angle)
+  float throttleGain = 0.15f;           // throttle per km/h below the wanted speed
+  float brakeGain = 0.08f;              // brake per km/h above it
+  float brakingDeceleration = 1.5f;     // m/s² planned when slowing for a corner or the end
+  float brakingMargin = 8;              // m added to the braking distance before a corner
+  float offCourseAngle = 20;            // degrees of heading error before it slows down
+  float offCourseFullAngle = 80;        // degrees at which it slows the most
+  float offCourseSlowdown = 0.6f;       // share of the speed taken off when far off course
+  float arrivalSpeed = 3;               // km/h at which it rolls into the last waypoint
 
   // A route of plain positions (used when `waypoints` is empty).
   void SetRoute(std::vector<Vec3> points);
@@ -163,12 +201,24 @@ class VehicleCamera : public Component {
  public:
   Ref<VehicleController> playerCar;
   CameraMode cameraMode = CameraMode::ThirdPerson;
-  bool useHoodCameraMode = true;  // the first-person view is the in-cab (hood) view
+  // With it on, the first-person view is the in-cab view from the vehicle's `driverSeat`
+  // through the windscreen; off, it is the view from `hoodCameraPosition` on the cab roof.
+  bool useHoodCameraMode = true;
   float TPSDistance = 12;         // m behind the target
   float TPSHeight = 4;            // m above it
   float TPSPitchAngle = 7;        // degrees, + looks down
-  Vec3 hoodCameraPosition{0, 2.6f, 1.8f};  // local to the vehicle, m
+  float TPSTrailerDistance = 12;  // m further back while a trailer is coupled
+  float TPSTrailerHeight = 3;     // m higher while a trailer is coupled
+  float pivotHeight = 5;          // m above the target: where the clearance cast starts
+  float clearanceRadius = 0.4f;   // m kept between the camera and any solid
+  float cabPitchAngle = 4;        // degrees, + looks down, in the in-cab view
+  Vec3 hoodCameraPosition{0, 3.4f, 2.8f};  // local to the vehicle, m
   Vec3 wheelCameraPosition{1.6f, 0.8f, 1.5f};
+  Vec3 fixedCameraOffset{5, 2, 25};  // m right, up and ahead of the target where it waits
+  float fixedCameraRange = 60;    // m: farther than this, the fixed view moves ahead again
+  float cinematicRadius = 16;     // m
+  float cinematicHeight = 5;      // m
+  float cinematicRate = 12;       // degrees/s round the target
   float topCameraHeight = 40;     // m
   float followRate = 6;           // 1/s, how fast the third-person view swings behind
 
@@ -187,6 +237,8 @@ class VehicleCamera : public Component {
 
  private:
   void Place(bool snap);
+  // `desired` pulled in towards `pivot` so that it is clear of every solid but the target.
+  Vec3 Clear(const Vec3& pivot, const Vec3& desired) const;
   Vec3 fixedPoint_{};
   float orbit_ = 0;
   float yaw_ = 0;

@@ -767,6 +767,31 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   return true;
 }
 
+float PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore) {
+  Sync();
+  if (Distance(from, to) < 1e-4f) return 1;
+  const btCollisionObject* self = nullptr;
+  if (ignore) {
+    auto it = index_.find(ignore);
+    if (it != index_.end() && it->second->body) self = it->second->body->body.get();
+  }
+  struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+    Callback(const btVector3& f, const btVector3& t) : ClosestConvexResultCallback(f, t) {}
+    const btCollisionObject* self = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (proxy->m_clientObject == self) return false;
+      return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+  } cb(B(from), B(to));
+  cb.self = self;
+  cb.m_collisionFilterGroup = kRay;
+  cb.m_collisionFilterMask = kSolidMask;
+  btSphereShape sphere(std::max(radius, 0.01f));
+  const btTransform a(btQuaternion::getIdentity(), B(from)), b(btQuaternion::getIdentity(), B(to));
+  impl_->world.convexSweepTest(&sphere, a, b, cb);
+  return cb.hasHit() ? static_cast<float>(cb.m_closestHitFraction) : 1.0f;
+}
+
 std::size_t PhysicsWorld::BodyCount() const {
   std::size_t n = 0;
   for (auto& r : records_) n += r->body ? 1 : 0;

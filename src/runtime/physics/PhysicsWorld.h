@@ -39,6 +39,9 @@ class PhysicsWorld : public RuntimeSystem {
   Vec3 gravity() const { return gravity_; }
   void SetGravity(const Vec3& g);
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit);
+  // Sweeps a sphere of `radius` from `from` to `to` against the solids, leaving out the body of
+  // `ignore` (may be null). Returns the share of the way it travels free (1 when nothing is hit).
+  float SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore);
   std::size_t BodyCount() const;
   std::size_t TriggerPairCount() const { return pairs_.size(); }
   unsigned long long NextSerial() { return ++serial_; }

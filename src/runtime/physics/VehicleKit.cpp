@@ -15,6 +15,27 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.2f;  // kg/m³
 
+// The torque curve: share of the peak torque against the engine's place in its speed range
+// (0 at minEngineRPM, 1 at maxEngineRPM): a diesel pulls hardest low in the middle.
+constexpr float kTorqueCurve[][2] = {{0.0f, 0.8f}, {0.3f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.8f}, {1.05f, 0.0f}};
+constexpr float kUpshiftShare = 0.92f;    // of a gear's top speed: change up
+constexpr float kDownshiftShare = 0.7f;   // of the lower gear's top speed: change down
+constexpr float kStandstillSpeed = 1.0f;  // km/h below which the vehicle counts as stopped
+constexpr float kPedalPressed = 0.5f;     // pedal travel that counts as held
+constexpr float kHoldTorque = 6000;       // N·m per wheel holding a parked vehicle
+constexpr float kLimiterBand = 0.02f;     // share of a speed limit over which the drive fades
+constexpr float kLaunchRPMShare = 0.3f;   // of the speed range: the clutch slips up to here
+
+float TorqueShare(float rpmShare) {
+  if (rpmShare <= kTorqueCurve[0][0]) return kTorqueCurve[0][1];
+  for (std::size_t i = 1; i < std::size(kTorqueCurve); ++i)
+    if (rpmShare <= kTorqueCurve[i][0]) {
+      const float t = (rpmShare - kTorqueCurve[i - 1][0]) / (kTorqueCurve[i][0] - kTorqueCurve[i - 1][0]);
+      return kTorqueCurve[i - 1][1] + (kTorqueCurve[i][1] - kTorqueCurve[i - 1][1]) * t;
+    }
+  return 0;
+}
+
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Heading(const Vec3& forward) { return std::atan2(forward.x, forward.z) * 180.0f / kPi; }
 float WrapAngle(float deg) {
@@ -139,6 +160,40 @@ Vec3 VehicleController::hitchWorldPosition() const {
   return transform().position() + transform().rotation().Rotate(trailerHitch);
 }
 
+float VehicleController::TopSpeedInGear(int g) const {
+  if (gearRatios.empty()) return firstGearTopSpeed;
+  const float r = gearRatios[static_cast<std::size_t>(std::clamp(g, 0, static_cast<int>(gearRatios.size()) - 1))];
+  return r > 0 ? firstGearTopSpeed / r : firstGearTopSpeed;
+}
+
+// Reverse engages with the brake held at a standstill (no throttle, no handbrake) and
+// disengages with the throttle at a standstill; forward gears change up and down with speed.
+void VehicleController::SelectGear(float kmh, float throttle, float brake, float handbrake, float dt) {
+  const bool still = std::fabs(kmh) < kStandstillSpeed;
+  if (!reverse_) {
+    const bool asking = engineRunning && still && brake >= kPedalPressed && throttle == 0 && handbrake == 0;
+    reverseHeld_ = asking ? reverseHeld_ + dt : 0;
+    if (asking && reverseHeld_ >= reverseEngageTime) {
+      reverse_ = true;
+      gear_ = 0;
+      reverseHeld_ = 0;
+    }
+  } else if (still && throttle > 0) {
+    reverse_ = false;
+    gear_ = 0;
+  }
+  if (reverse_) return;
+  const int top = static_cast<int>(gearRatios.size()) - 1;
+  gear_ = std::clamp(gear_, 0, std::max(top, 0));
+  const float forward = std::max(kmh, 0.0f);
+  if (gear_ < top && forward > kUpshiftShare * TopSpeedInGear(gear_) && throttle > 0) {
+    ++gear_;
+    shiftLeft_ = shiftTime;
+  } else if (gear_ > 0 && forward < kDownshiftShare * TopSpeedInGear(gear_ - 1)) {
+    --gear_;  // changing down under way costs no drive: it happens off the throttle or uphill
+  }
+}
+
 void VehicleController::FixedUpdate() {
   Rigidbody* rb = GetComponent<Rigidbody>();
   if (!rb) return;
@@ -151,6 +206,7 @@ void VehicleController::FixedUpdate() {
     if (!ap || !ap->IsActiveAndEnabled()) input = kit.driverInput;
   }
 
+  const float dt = static_cast<float>(gameObject().runtime().time().fixedDeltaTime);
   const Vec3 v = rb->velocity();
   const float kmh = Dot(v, transform().forward()) * 3.6f;
   const float absKmh = std::fabs(kmh);
@@ -159,28 +215,50 @@ void VehicleController::FixedUpdate() {
   const float maxSteer = steerAngle + (highspeedsteerAngle - steerAngle) * blend;
   currentSteerAngle_ = std::clamp(input.steer, -1.0f, 1.0f) * maxSteer;
 
-  const float throttle = Clamp01(input.throttle);
-  // The drive force fades out over the last 2 % below the top speed, so the speed settles at
-  // the limit instead of hunting around it.
-  const float fade = maxspeed > 0 ? Clamp01((maxspeed - kmh) / (0.02f * maxspeed)) : 0.0f;
-  const float wheelTorque = engineRunning ? throttle * engineTorque * driveRatio * fade : 0.0f;
+  const float throttleIn = Clamp01(input.throttle), brakeIn = Clamp01(input.brake);
+  const float handIn = Clamp01(input.handbrake);
+  SelectGear(kmh, throttleIn, brakeIn, handIn, dt);
+  shiftLeft_ = std::max(0.0f, shiftLeft_ - dt);
+  // In reverse the pedals swap: the brake pedal drives backwards, the throttle brakes.
+  const float pedal = reverse_ ? brakeIn : throttleIn;
+  const float brakePedal = reverse_ ? throttleIn : brakeIn;
+
+  // Engine speed from the road speed in the engaged gear; the clutch slips at pull-away.
+  const float ratio = reverse_ || gearRatios.empty() ? 1.0f : gearRatios[static_cast<std::size_t>(gear_)];
+  const float rpmSpan = std::max(1.0f, maxEngineRPM - minEngineRPM);
+  float rpmShare = (maxEngineRPM * absKmh / std::max(1e-3f, TopSpeedInGear(reverse_ ? 0 : gear_)) - minEngineRPM) / rpmSpan;
+  rpmShare = std::max({rpmShare, 0.0f, pedal * kLaunchRPMShare});
+  const float peakDrive = engineTorque * driveRatio * ratio;  // N·m at the driven wheels
+
+  float wheelTorque = 0;
+  if (engineRunning && shiftLeft_ <= 0) {
+    float limit;
+    if (reverse_) limit = maxReverseSpeed > 0 ? Clamp01((maxReverseSpeed + kmh) / (kLimiterBand * 5 * maxReverseSpeed)) : 0.0f;
+    else limit = maxspeed > 0 ? Clamp01((maxspeed - kmh) / (kLimiterBand * maxspeed)) : 0.0f;
+    wheelTorque = pedal * peakDrive * TorqueShare(rpmShare) * limit * (reverse_ ? -1.0f : 1.0f);
+  }
+  // Off the throttle in gear, the engine holds the vehicle back (less in the tall gears).
+  const bool coasting = engineRunning && pedal == 0 && absKmh >= kStandstillSpeed;
+  const float engineBrake = coasting ? engineBraking * peakDrive * std::min(rpmShare, 1.0f) : 0.0f;
+
   const int driven = static_cast<int>(std::count(drives_.begin(), drives_.end(), true));
-  const float brake = Clamp01(input.brake) * brakeTorque;
-  const float hand = Clamp01(input.handbrake) * handbrakeTorque;
-  // Standing still with nothing pressed: a light hold so a parked truck does not creep.
+  const float brake = brakePedal * brakeTorque;
+  const float hand = handIn * handbrakeTorque;
+  // Standing still with nothing pressed: a hold so a parked truck does not creep.
   const bool hold = absKmh < 0.5f && wheelTorque == 0 && brake == 0 && hand == 0;
   bool grounded = false;
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider& w = *wheels_[i];
     grounded = grounded || w.isGrounded();
-    float b = brake + (drives_[i] ? hand : 0.0f) + (hold ? 0.2f * brakeTorque : 0.0f);
-    w.motorTorque = drives_[i] && driven > 0 && b == 0 ? wheelTorque / driven : 0.0f;
+    const bool drives = drives_[i] && driven > 0;
+    float b = brake + (drives_[i] ? hand : 0.0f) + (hold ? kHoldTorque : 0.0f);
+    w.motorTorque = drives && b == 0 ? wheelTorque / driven : 0.0f;
+    if (drives && b == 0 && wheelTorque == 0) b = engineBrake / driven;
     w.brakeTorque = b;
     w.steerAngle = steers_[i] ? currentSteerAngle_ : 0.0f;
   }
 
   // Rolling resistance and air drag, which the wheel model leaves out.
-  const float dt = static_cast<float>(gameObject().runtime().time().fixedDeltaTime);
   const float speedMs = v.Length();
   if (grounded && speedMs > 1e-3f && dt > 0) {
     const float m = std::max(rb->mass, 1e-3f);
@@ -189,10 +267,7 @@ void VehicleController::FixedUpdate() {
     rb->AddForce(v * (-resist / speedMs));
   }
 
-  const float speedShare = maxspeed > 0 ? Clamp01(absKmh / maxspeed) : 0.0f;
-  engineRPM_ = engineRunning
-                   ? minEngineRPM + (maxEngineRPM - minEngineRPM) * Clamp01(0.75f * speedShare + 0.25f * throttle)
-                   : 0.0f;
+  engineRPM_ = engineRunning ? minEngineRPM + rpmSpan * std::min(rpmShare, 1.0f) : 0.0f;
 }
 
 void VehicleController::Update() {
@@ -252,9 +327,27 @@ void VehicleTrailer::Detach() {
   if (was) waitForApart_ = true;
 }
 
-void VehicleTrailer::Start() { EnsureJoint(); }
+void VehicleTrailer::Start() {
+  EnsureJoint();
+  std::vector<WheelCollider*> found;
+  CollectWheels(gameObject(), found, true);
+  for (WheelCollider* w : found) wheels_.push_back(RefTo(*w));
+}
+
+void VehicleTrailer::Brake() {
+  const VehicleController* truck = attachedVehicle.get();
+  // The brake pedal, which in reverse is the throttle; a parked combination stays held.
+  float pedal = 0;
+  if (truck) {
+    pedal = Clamp01(truck->reversing() ? truck->input.throttle : truck->input.brake);
+    pedal = std::max(pedal, Clamp01(truck->input.handbrake));
+  }
+  for (const auto& ref : wheels_)
+    if (WheelCollider* w = ref.get()) w->brakeTorque = pedal * brakeTorque;
+}
 
 void VehicleTrailer::FixedUpdate() {
+  Brake();
   if (GameObject* marker = COM.get()) {
     if (marker->transform().version() != comVersion_) {
       comVersion_ = marker->transform().version();
@@ -310,9 +403,11 @@ void Autopilot::OnDisable() {
 void Autopilot::FixedUpdate() {
   VehicleController* v = GetComponent<VehicleController>();
   if (!v) return;
+  // Held on brake and handbrake: the handbrake keeps a held brake from engaging reverse.
+  const DriverInput stop{0, 1, 0, 1};
   const int n = Count();
   if (n == 0 || finished_) {
-    v->input = {0, 1, 0, 0};
+    v->input = stop;
     return;
   }
   currentWaypoint = std::clamp(currentWaypoint, 0, n - 1);
@@ -324,7 +419,7 @@ void Autopilot::FixedUpdate() {
     if (++currentWaypoint >= n) {
       if (!loop) {
         finished_ = true;
-        v->input = {0, 1, 0, 0};
+        v->input = stop;
         return;
       }
       currentWaypoint = 0;
@@ -333,24 +428,32 @@ void Autopilot::FixedUpdate() {
 
   const Vec3 local = transform().rotation().Conjugate().Rotate(target - pos);
   const float error = std::atan2(local.x, local.z) * 180.0f / kPi;
-  const float steer = std::clamp(error / std::max(5.0f, v->steerAngle), -1.0f, 1.0f);
+  const float steer = std::clamp(steerGain * error / std::max(5.0f, v->steerAngle), -1.0f, 1.0f);
 
   // Slow down ahead of a turn: the sharper the turn at the next waypoint, the lower the speed.
   float desired = targetSpeed;
+  const float toTarget = FlatDistance(pos, target);
+  const float vNow = std::max(0.0f, v->speed()) / 3.6f;
+  const float decel = std::max(0.1f, brakingDeceleration);
   Vec3 next;
   const int after = currentWaypoint + 1 < n ? currentWaypoint + 1 : (loop ? 0 : -1);
   if (after >= 0 && Point(after, next)) {
     const Vec3 in = (target - pos), out = (next - target);
     const float turn = std::fabs(WrapAngle(Heading(out) - Heading(in)));
     const float corner = targetSpeed + (cornerSpeed - targetSpeed) * Clamp01(turn / 90.0f);
-    const float vNow = v->speed() / 3.6f, vCorner = corner / 3.6f;
-    const float brakingDistance = std::max(0.0f, vNow * vNow - vCorner * vCorner) / (2 * 1.5f) + 8;
-    if (FlatDistance(pos, target) < brakingDistance) desired = std::min(desired, corner);
+    const float vCorner = corner / 3.6f;
+    const float brakingDistance = std::max(0.0f, vNow * vNow - vCorner * vCorner) / (2 * decel) + brakingMargin;
+    if (toTarget < brakingDistance) desired = std::min(desired, corner);
+  } else if (after < 0) {
+    // The last waypoint: a speed from which it stops by the time it gets there.
+    const float left = std::max(0.0f, toTarget - reachDistance);
+    desired = std::min(desired, std::max(arrivalSpeed, std::sqrt(2 * decel * left) * 3.6f));
   }
-  desired *= 1.0f - 0.6f * Clamp01((std::fabs(error) - 20) / 60);  // far off course: crawl round
+  const float span = std::max(1.0f, offCourseFullAngle - offCourseAngle);
+  desired *= 1.0f - offCourseSlowdown * Clamp01((std::fabs(error) - offCourseAngle) / span);
 
   const float gap = desired - v->speed();
-  v->input = {Clamp01(gap * 0.15f), Clamp01(-gap * 0.08f), steer, 0};
+  v->input = {Clamp01(gap * throttleGain), Clamp01(-gap * brakeGain), steer, 0};
 }
 
 // ---------------------------------------------------------------- camera rig
@@ -389,11 +492,20 @@ void VehicleCamera::Start() {
 
 void VehicleCamera::LateUpdate() { Place(!placed_); }
 
+Vec3 VehicleCamera::Clear(const Vec3& pivot, const Vec3& desired) const {
+  PhysicsWorld* world = PhysicsWorld::Find(gameObject().runtime());
+  const VehicleController* v = playerCar.get();
+  if (!world || !v) return desired;
+  const float free = world->SphereCast(pivot, desired, clearanceRadius, &v->gameObject());
+  return pivot + (desired - pivot) * free;
+}
+
 void VehicleCamera::Place(bool snap) {
   VehicleController* v = playerCar.get();
   if (!v) return;
   const Transform& t = v->transform();
   const Vec3 at = t.position();
+  const Vec3 pivot = at + Vec3::Up() * pivotHeight;
   const float dt = static_cast<float>(gameObject().runtime().time().deltaTime);
   const float heading = Heading(t.forward());
   Vec3 pos;
@@ -402,28 +514,39 @@ void VehicleCamera::Place(bool snap) {
     default:  // an unknown mode from scene data shows the third-person view
     case CameraMode::ThirdPerson: {
       yaw_ = snap ? heading : yaw_ + WrapAngle(heading - yaw_) * Clamp01(followRate * dt);
-      const Vec3 back = Quat::Euler(0, yaw_, 0).Rotate(Vec3::Forward()) * -TPSDistance;
-      pos = at + back + Vec3::Up() * TPSHeight;
+      // With a trailer the view backs off and rises to take in the whole combination.
+      const bool towing = v->HasTrailer();
+      const float distance = TPSDistance + (towing ? TPSTrailerDistance : 0.0f);
+      const float height = TPSHeight + (towing ? TPSTrailerHeight : 0.0f);
+      const Vec3 back = Quat::Euler(0, yaw_, 0).Rotate(Vec3::Forward()) * -distance;
+      pos = Clear(pivot, at + back + Vec3::Up() * height);
       rot = Quat::Euler(TPSPitchAngle, yaw_, 0);
       break;
     }
     case CameraMode::FirstPerson:
-      pos = at + t.rotation().Rotate(hoodCameraPosition);
-      rot = t.rotation();
+      if (useHoodCameraMode) {
+        pos = at + t.rotation().Rotate(v->driverSeat);
+        rot = t.rotation() * Quat::Euler(cabPitchAngle, 0, 0);
+      } else {
+        pos = at + t.rotation().Rotate(hoodCameraPosition);
+        rot = t.rotation();
+      }
       break;
     case CameraMode::Wheel:
       pos = at + t.rotation().Rotate(wheelCameraPosition);
       rot = t.rotation();
       break;
     case CameraMode::Fixed:
-      if (snap || Distance(fixedPoint_, at) > 60)
-        fixedPoint_ = at + t.forward() * 25 + t.right() * 5 + Vec3::Up() * 2;
+      if (snap || Distance(fixedPoint_, at) > fixedCameraRange)
+        fixedPoint_ = Clear(pivot, at + t.right() * fixedCameraOffset.x + Vec3::Up() * fixedCameraOffset.y +
+                                       t.forward() * fixedCameraOffset.z);
       pos = fixedPoint_;
       rot = LookRotation(at - pos);
       break;
     case CameraMode::Cinematic:
-      orbit_ = snap ? heading : orbit_ + 12 * dt;
-      pos = at + Quat::Euler(0, orbit_, 0).Rotate(Vec3{0, 0, -16}) + Vec3::Up() * 5;
+      orbit_ = snap ? heading : orbit_ + cinematicRate * dt;
+      pos = Clear(pivot, at + Quat::Euler(0, orbit_, 0).Rotate(Vec3{0, 0, -cinematicRadius}) +
+                             Vec3::Up() * cinematicHeight);
       rot = LookRotation(at - pos);
       break;
     case CameraMode::Top:
@@ -441,7 +564,13 @@ TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
   c.Field("engineRunning", &VehicleController::engineRunning);
   c.Field("engineTorque", &VehicleController::engineTorque);
   c.Field("driveRatio", &VehicleController::driveRatio);
+  c.Field("gearRatios", &VehicleController::gearRatios);
+  c.Field("firstGearTopSpeed", &VehicleController::firstGearTopSpeed);
+  c.Field("shiftTime", &VehicleController::shiftTime);
+  c.Field("engineBraking", &VehicleController::engineBraking);
   c.Field("maxspeed", &VehicleController::maxspeed);
+  c.Field("maxReverseSpeed", &VehicleController::maxReverseSpeed);
+  c.Field("reverseEngageTime", &VehicleController::reverseEngageTime);
   c.Field("brakeTorque", &VehicleController::brakeTorque);
   c.Field("handbrakeTorque", &VehicleController::handbrakeTorque);
   c.Field("rollingResistance", &VehicleController::rollingResistance);
@@ -458,6 +587,7 @@ TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
   c.Field("minEngineRPM", &VehicleController::minEngineRPM);
   c.Field("maxEngineRPM", &VehicleController::maxEngineRPM);
   c.Field("engineSound", &VehicleController::engineSound);
+  c.Field("driverSeat", &VehicleController::driverSeat);
   c.Field("trailerHitch", &VehicleController::trailerHitch);
   c.Field("attachedTrailer", &VehicleController::attachedTrailer);
   c.Op("StartEngine", &VehicleController::StartEngine);
@@ -471,6 +601,7 @@ TRUCK_REGISTER_COMPONENT(VehicleTrailer, [](auto& c) {
   c.Field("couplingDistance", &VehicleTrailer::couplingDistance);
   c.Field("autoCouple", &VehicleTrailer::autoCouple);
   c.Field("COM", &VehicleTrailer::COM);
+  c.Field("brakeTorque", &VehicleTrailer::brakeTorque);
   c.Op("Detach", &VehicleTrailer::Detach);
 });
 
@@ -480,6 +611,15 @@ TRUCK_REGISTER_COMPONENT(Autopilot, [](auto& c) {
   c.Field("targetSpeed", &Autopilot::targetSpeed);
   c.Field("cornerSpeed", &Autopilot::cornerSpeed);
   c.Field("reachDistance", &Autopilot::reachDistance);
+  c.Field("steerGain", &Autopilot::steerGain);
+  c.Field("throttleGain", &Autopilot::throttleGain);
+  c.Field("brakeGain", &Autopilot::brakeGain);
+  c.Field("brakingDeceleration", &Autopilot::brakingDeceleration);
+  c.Field("brakingMargin", &Autopilot::brakingMargin);
+  c.Field("offCourseAngle", &Autopilot::offCourseAngle);
+  c.Field("offCourseFullAngle", &Autopilot::offCourseFullAngle);
+  c.Field("offCourseSlowdown", &Autopilot::offCourseSlowdown);
+  c.Field("arrivalSpeed", &Autopilot::arrivalSpeed);
 });
 
 TRUCK_REGISTER_COMPONENT(VehicleCamera, [](auto& c) {
@@ -491,7 +631,18 @@ TRUCK_REGISTER_COMPONENT(VehicleCamera, [](auto& c) {
   c.Field("TPSPitchAngle", &VehicleCamera::TPSPitchAngle);
   c.Field("hoodCameraPosition", &VehicleCamera::hoodCameraPosition);
   c.Field("wheelCameraPosition", &VehicleCamera::wheelCameraPosition);
+  c.Field("TPSTrailerDistance", &VehicleCamera::TPSTrailerDistance);
+  c.Field("TPSTrailerHeight", &VehicleCamera::TPSTrailerHeight);
+  c.Field("pivotHeight", &VehicleCamera::pivotHeight);
+  c.Field("clearanceRadius", &VehicleCamera::clearanceRadius);
+  c.Field("cabPitchAngle", &VehicleCamera::cabPitchAngle);
+  c.Field("fixedCameraOffset", &VehicleCamera::fixedCameraOffset);
+  c.Field("fixedCameraRange", &VehicleCamera::fixedCameraRange);
+  c.Field("cinematicRadius", &VehicleCamera::cinematicRadius);
+  c.Field("cinematicHeight", &VehicleCamera::cinematicHeight);
+  c.Field("cinematicRate", &VehicleCamera::cinematicRate);
   c.Field("topCameraHeight", &VehicleCamera::topCameraHeight);
+  c.Field("followRate", &VehicleCamera::followRate);
   c.Op("ChangeCamera", static_cast<void (VehicleCamera::*)()>(&VehicleCamera::ChangeCamera));
 });
 

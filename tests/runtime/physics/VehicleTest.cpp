@@ -29,7 +29,7 @@ TEST_F(VehicleTest, ReachesItsMaximumSpeedAndHoldsIt) {
   truck->StartEngine();
   truck->input.throttle = 1;
   float lowest = 1e9f, highest = 0;
-  Run(25);
+  Run(40);
   Run(10, [&] {
     lowest = std::min(lowest, truck->speed());
     highest = std::max(highest, truck->speed());
@@ -39,10 +39,11 @@ TEST_F(VehicleTest, ReachesItsMaximumSpeedAndHoldsIt) {
   EXPECT_LT(std::fabs(truck->transform().position().x), 2.0f);  // and runs straight
 }
 
-TEST_F(VehicleTest, MoreTorqueAcceleratesHarder) {
-  float reached[2];
-  const float torques[2] = {120, 400};
-  for (int i = 0; i < 2; ++i) {
+TEST_F(VehicleTest, EngineTorqueScalesTheDriveAndMaxspeedCapsIt) {
+  // The missions' torque settings: 120 after a delivery, 280 in a torque-down zone, 400 normal.
+  float reached[3];
+  const float torques[3] = {120, 280, 400};
+  for (int i = 0; i < 3; ++i) {
     BuildTruckOnRoad();
     truck->engineTorque = torques[i];
     truck->StartEngine();
@@ -51,7 +52,22 @@ TEST_F(VehicleTest, MoreTorqueAcceleratesHarder) {
     reached[i] = truck->speed();
   }
   EXPECT_GT(reached[0], 5);
-  EXPECT_GT(reached[1], reached[0] * 2.5f);
+  EXPECT_GT(reached[1], reached[0] * 1.6f);
+  EXPECT_GT(reached[2], reached[1] * 1.2f);
+  // Changed under way (a torque zone), the new torque applies at once.
+  BuildTruckOnRoad();
+  truck->maxspeed = 40;
+  truck->StartEngine();
+  truck->input.throttle = 1;
+  Run(15);
+  EXPECT_NEAR(truck->speed(), 40, 1.5f);
+  truck->engineTorque = 120;
+  truck->maxspeed = 100;
+  Run(3);
+  const float slow = truck->speed();
+  truck->engineTorque = 400;
+  Run(3);
+  EXPECT_GT(truck->speed() - slow, 2 * (slow - 40));
 }
 
 TEST_F(VehicleTest, WithTheEngineOffItCoastsAndStops) {
@@ -80,7 +96,7 @@ TEST_F(VehicleTest, Drag100HoldsItStillUnderFullThrottle) {
   truck->input.throttle = 1;
   const Vec3 start = truck->transform().position();
   Run(5);
-  EXPECT_LT(Distance(truck->transform().position(), start), 0.5f);
+  EXPECT_LT(Distance(truck->transform().position(), start), 1.0f);  // a creep under 0.2 m/s
   body().drag = 0;  // released, it drives off
   Run(3);
   EXPECT_GT(truck->speed(), 10);
@@ -102,6 +118,117 @@ TEST_F(VehicleTest, ToggleEngineAndTheSwitchedOffController) {
   EXPECT_LT(std::fabs(truck->speed()), 0.5f);
 }
 
+// ---------------------------------------------------------------- heavy-truck figures
+
+class TruckFigures : public VehicleTest {
+ protected:
+  // The truck on the road, coupled to its 8 t trailer when `towing`.
+  void BuildCombination(bool towing) {
+    BuildTruckOnRoad();
+    if (!towing) return;
+    Build([&] {
+      FlatGround();
+      truck = &vehicles::BuildTruck({0, 0.2f, -900});
+      auto& trailer = vehicles::BuildTrailer({0, 0.2f, -920});
+      Vec3 p;
+      Quat q;
+      vehicles::CouplingPose(*truck, trailer, p, q);
+      trailer.transform().SetPositionAndRotation(p, q);
+      trailer.AttachTo(*truck);
+    });
+    Run(1);
+  }
+  // Full throttle from rest until `kmh`, then the same speed held for a moment.
+  void DriveUpTo(float kmh) {
+    truck->StartEngine();
+    truck->input = {1, 0, 0, 0};
+    for (int i = 0; i < 10000 && truck->speed() < kmh; ++i) runtime.Frame();
+    truck->input = {};
+  }
+};
+
+// The figures docs/physics.md gives: speed after full throttle from rest and the stopping
+// distance from 50 km/h on full brake (0.5 g is 19.7 m).
+TEST_F(TruckFigures, AccelerationAndStoppingDistanceAloneAndWithATrailer) {
+  struct Case {
+    bool towing;
+    double seconds;
+    float minKmh, maxKmh;
+    float minStop, maxStop;  // m from 50 km/h
+  } const cases[] = {
+      {true, 10, 45, 55, 17, 23},   // 15 t: 0-50 km/h in about 10 s
+      {false, 5, 45, 55, 17, 23},  // the tractor alone, 7 t: about 5 s
+      {true, 60, 95, 101, 0, 0},    // and it still reaches the 100 km/h limit
+  };
+  for (const Case& c : cases) {
+    BuildCombination(c.towing);
+    ASSERT_EQ(truck->HasTrailer(), c.towing);
+    truck->StartEngine();
+    truck->input = {1, 0, 0, 0};
+    Run(c.seconds);
+    EXPECT_GE(truck->speed(), c.minKmh) << c.towing << " after " << c.seconds << " s";
+    EXPECT_LE(truck->speed(), c.maxKmh) << c.towing << " after " << c.seconds << " s";
+    if (c.maxStop == 0) continue;
+    BuildCombination(c.towing);
+    DriveUpTo(50);
+    const Vec3 from = truck->transform().position();
+    truck->input = {0, 1, 0, 0};
+    for (int i = 0; i < 2000 && truck->speed() > 0.3f; ++i) runtime.Frame();
+    const float stop = Distance(truck->transform().position(), from);
+    EXPECT_GE(stop, c.minStop) << c.towing;
+    EXPECT_LE(stop, c.maxStop) << c.towing;
+  }
+}
+
+TEST_F(TruckFigures, ReleasingTheThrottleBrakesOnTheEngine) {
+  float drop[2];  // km/h lost in 5 s from 80 km/h: coasting with the engine off, then in gear
+  for (int engine = 0; engine < 2; ++engine) {
+    BuildCombination(true);
+    DriveUpTo(80);
+    if (!engine) truck->KillEngine();
+    const float start = truck->speed();
+    Run(5);
+    drop[engine] = start - truck->speed();
+    for (auto* w : truck->wheels()) EXPECT_EQ(w->motorTorque, 0);
+  }
+  EXPECT_GT(drop[0], 2);                // rolling resistance and air
+  EXPECT_GT(drop[1], drop[0] + 3);      // the engine holds it back
+  EXPECT_LT(drop[1], 20);               // but is no brake: under 1.1 m/s²
+}
+
+TEST_F(TruckFigures, BrakeHeldAtAStandstillEngagesReverseAndThrottleLeavesIt) {
+  BuildCombination(true);
+  truck->StartEngine();
+  truck->input = {0, 1, 0, 1};  // brake with the handbrake: held, no reverse
+  Run(1);
+  EXPECT_FALSE(truck->reversing());
+  truck->KillEngine();
+  truck->input = {0, 1, 0, 0};  // engine off: the brake only holds
+  Run(1);
+  EXPECT_FALSE(truck->reversing());
+  truck->StartEngine();
+  Run(truck->reverseEngageTime - 0.1);
+  EXPECT_FALSE(truck->reversing()) << "a short press only brakes";
+  Run(0.2);
+  EXPECT_TRUE(truck->reversing());
+  EXPECT_EQ(truck->gear(), -1);
+  const Vec3 start = truck->transform().position();
+  Run(8);
+  EXPECT_NEAR(truck->speed(), -truck->maxReverseSpeed, 0.5f);
+  EXPECT_LT(Dot(truck->transform().position() - start, truck->transform().forward()), -15);
+  truck->input = {1, 0, 0, 0};  // the throttle brakes the reversing truck, then drives forward
+  Run(0.5);
+  EXPECT_TRUE(truck->reversing());
+  EXPECT_GT(truck->speed(), -truck->maxReverseSpeed + 2);
+  Run(4);
+  EXPECT_FALSE(truck->reversing());
+  EXPECT_GT(truck->speed(), 5);
+  truck->input = {0, 1, 0, 0};  // under way the brake pedal is a brake
+  Run(1);
+  EXPECT_FALSE(truck->reversing());
+  EXPECT_GT(truck->speed(), 0);
+}
+
 // ---------------------------------------------------------------- steering
 
 TEST_F(VehicleTest, SteeringTurnsRightForPositiveAndNarrowsWithSpeed) {
@@ -119,8 +246,8 @@ TEST_F(VehicleTest, SteeringTurnsRightForPositiveAndNarrowsWithSpeed) {
   truck->input = {0.3f, 0, 1, 0};
   Run(0.1);
   EXPECT_FLOAT_EQ(truck->currentSteerAngle(), 10);  // at and above 40 km/h
-  truck->input = {0, 1, 0, 0};
-  Run(10);  // stop
+  truck->input = {0, 1, 0, 1};
+  Run(10);  // stop (the handbrake keeps the held brake from engaging reverse)
   const float h0 = Heading(truck->transform());
   truck->input = {0.4f, 0, 1, 0};
   Run(4);
@@ -146,18 +273,22 @@ TEST_F(VehicleTest, EngineSoundFollowsEngineSpeedWithinItsSettings) {
   EXPECT_NEAR(truck->engineSoundPitch(), 0.5f, 0.01f);  // idling
   EXPECT_NEAR(truck->engineSoundVolume(), 0.4f, 0.01f);
   truck->input.throttle = 1;
-  float lastPitch = 0;
-  bool rising = true;
-  for (int s = 0; s < 30; ++s) {
-    Run(1);
-    rising = rising && truck->engineSoundPitch() >= lastPitch - 1e-4f;
-    lastPitch = truck->engineSoundPitch();
-    EXPECT_LE(truck->engineSoundPitch(), 1.0f);
+  // The pitch climbs through each gear and drops at every change up.
+  float lastPitch = 0, highest = 0;
+  int drops = 0;
+  Run(40, [&] {
+    const float p = truck->engineSoundPitch();
+    if (p < lastPitch - 0.05f) ++drops;
+    lastPitch = p;
+    highest = std::max(highest, p);
+    EXPECT_GE(p, 0.5f);
+    EXPECT_LE(p, 1.0f);
     EXPECT_LE(truck->engineSoundVolume(), 0.9f);
-  }
-  EXPECT_TRUE(rising);
-  EXPECT_NEAR(truck->engineSoundPitch(), 1.0f, 0.02f);  // at the top speed
-  EXPECT_NEAR(truck->engineSoundVolume(), 0.9f, 0.02f);
+  });
+  EXPECT_EQ(drops, static_cast<int>(truck->gearRatios.size()) - 1);
+  EXPECT_GT(highest, 0.9f);  // near the top of each gear
+  EXPECT_GT(truck->engineSoundPitch(), 0.7f);  // at the top speed, in top gear
+  EXPECT_GT(truck->engineSoundVolume(), 0.7f);
   truck->idleEngineSoundVolume = truck->maxEngineSoundVolume = 0;  // the missions' "volumes 0"
   Run(0.1);
   EXPECT_EQ(truck->engineSoundVolume(), 0);
