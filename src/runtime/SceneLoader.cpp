@@ -97,6 +97,66 @@ struct PreparedScene {
 
 namespace {
 
+// ---------------------------------------------------------------- limits
+
+// Far above what our worlds use (a few levels deep, a few thousand objects, templates two or
+// three deep), and low enough that recursion stays within the stack and expansion within memory.
+constexpr int kMaxJsonDepth = 256;             // nested JSON arrays and objects
+constexpr std::size_t kMaxObjectDepth = 64;    // objects inside objects
+constexpr std::size_t kMaxTemplateChain = 32;  // templates expanded inside one another
+constexpr std::size_t kMaxObjects = 50000;     // objects after every template is expanded
+// Bytes of JSON text the template copies would take, about; bounds what expansion allocates.
+constexpr std::size_t kMaxExpandedBytes = 16u << 20;
+
+// Whether the arrays and objects of `text` nest deeper than `limit`, by a scan of the text
+// (the parser's own callback would cost quadratic time on wide objects). Brackets inside strings
+// do not count; malformed text is left to the parser.
+bool NestsDeeper(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// About the length of `v` as JSON text.
+std::size_t TextSize(const json& v) {
+  switch (v.type()) {
+    case json::value_t::string: return v.get_ref<const json::string_t&>().size() + 2;
+    case json::value_t::array: {
+      std::size_t n = 2;
+      for (const auto& e : v) n += TextSize(e) + 1;
+      return n;
+    }
+    case json::value_t::object: {
+      std::size_t n = 2;
+      for (auto it = v.begin(); it != v.end(); ++it) n += it.key().size() + 4 + TextSize(*it);
+      return n;
+    }
+    default: return 8;
+  }
+}
+
+// Levels of objects below `object` (0 without children).
+std::size_t ObjectHeight(const json& object) {
+  std::size_t h = 0;
+  if (auto ch = object.find("children"); ch != object.end() && ch->is_array())
+    for (const auto& c : *ch)
+      if (c.is_object()) h = std::max(h, 1 + ObjectHeight(c));
+  return h;
+}
+
 // ---------------------------------------------------------------- template expansion
 
 class Expander {
@@ -107,11 +167,15 @@ class Expander {
   // `asPath` names the instance while its template is expanded, so errors point at it.
   // Moves what it uses out of `def`.
   json Expand(json& def, const std::string& parentPath, const std::string* asPath = nullptr) {
+    if (stopped_) return json::object();
     if (!def.is_object()) {
       Error(parentPath, "", std::string("an object must be a JSON object, not ") + TypeName(def));
       return json::object();
     }
     const std::string path = asPath ? *asPath : PathOf(def, parentPath);
+    // A template's own root is the instance, already counted.
+    if (!asPath && ++objects_ > kMaxObjects)
+      return Stop(path, "", "more than " + std::to_string(kMaxObjects) + " objects");
     json base = json::object();
     if (auto it = def.find("template"); it != def.end()) {
       if (!it->is_string()) {
@@ -124,18 +188,32 @@ class Expander {
           Error(path, "template", "template cycle: " + chain + name);
         } else if (!templates_ || !templates_->contains(name)) {
           Error(path, "template", "unknown template '" + name + "'");
+        } else if (stack_.size() >= kMaxTemplateChain) {
+          return Stop(path, "template", "templates inside templates more than " +
+                                            std::to_string(kMaxTemplateChain) + " deep");
         } else {
           // Thirty pedestrians expand their template once; a copy is far cheaper than a rerun.
+          // A template with errors is cached too: its errors are reported once, not per copy.
           auto cached = cache_.find(name);
           if (cached != cache_.end()) {
-            base = cached->second;
+            objects_ += cached->second.objects;
+            copiedBytes_ += cached->second.bytes;
+            if (objects_ > kMaxObjects)
+              return Stop(path, "template", "more than " + std::to_string(kMaxObjects) + " objects");
+            if (copiedBytes_ > kMaxExpandedBytes)
+              return Stop(path, "template", "templates expand to more than " +
+                                                std::to_string(kMaxExpandedBytes >> 20) + " MiB");
+            if (depth_ + cached->second.height > kMaxObjectDepth) return TooDeepObjects(path);
+            base = cached->second.expanded;
           } else {
-            const std::size_t errorsBefore = errors_.size();
+            const std::size_t objectsBefore = objects_;
             stack_.push_back(name);
             json definition = (*templates_)[name];
             base = Expand(definition, parentPath, &path);
             stack_.pop_back();
-            if (errors_.size() == errorsBefore) cache_.emplace(name, base);
+            if (stopped_) return json::object();
+            cache_.emplace(name, Cached{base, objects_ - objectsBefore, TextSize(base),
+                                        ObjectHeight(base)});
           }
         }
       }
@@ -143,6 +221,8 @@ class Expander {
     Apply(base, def, path);
     return base;
   }
+
+  bool stopped() const { return stopped_; }
 
  private:
   std::string PathOf(const json& def, const std::string& parentPath) const {
@@ -197,7 +277,13 @@ class Expander {
         }
         json& list = base["children"];
         if (!list.is_array()) list = json::array();
+        if (depth_ >= kMaxObjectDepth) {
+          TooDeepObjects(path);
+          continue;
+        }
+        ++depth_;
         for (auto& ch : value) {
+          if (stopped_) break;
           json* same = nullptr;
           if (ch.is_object() && !ch.contains("template"))
             if (auto n = ch.find("name"); n != ch.end() && n->is_string())
@@ -213,6 +299,7 @@ class Expander {
             list.push_back(Expand(ch, path));
           }
         }
+        --depth_;
       } else {
         Error(path, key, "unknown object property (name, tag, active, transform, components, "
                          "children, template)");
@@ -223,12 +310,33 @@ class Expander {
   void Error(const std::string& object, const std::string& field, std::string message) {
     errors_.push_back({file_, object, field, std::move(message)});
   }
+  // Past a limit nothing more is expanded: the file is refused with this one error.
+  json Stop(const std::string& object, const std::string& field, const std::string& what) {
+    if (!stopped_) Error(object, field, "scene too large: " + what + " (see docs/scene-files.md)");
+    stopped_ = true;
+    return json::object();
+  }
 
+  json TooDeepObjects(const std::string& object) {
+    return Stop(object, "children",
+                "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+  }
+
+  struct Cached {
+    json expanded;
+    std::size_t objects = 0;  // below the root
+    std::size_t bytes = 0;    // TextSize of `expanded`
+    std::size_t height = 0;   // ObjectHeight of `expanded`
+  };
   const json* templates_;
   const std::string& file_;
   std::vector<SceneError>& errors_;
   std::vector<std::string> stack_;
-  std::map<std::string, json> cache_;
+  std::map<std::string, Cached> cache_;
+  std::size_t objects_ = 0;
+  std::size_t copiedBytes_ = 0;
+  std::size_t depth_ = 0;  // objects nested around the one being expanded
+  bool stopped_ = false;
 };
 
 // ---------------------------------------------------------------- building the plan
@@ -567,6 +675,12 @@ namespace {
 std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string& file,
                                        std::vector<SceneError>& errors) {
   const std::size_t before = errors.size();
+  if (NestsDeeper(text, kMaxJsonDepth)) {
+    errors.push_back({file, "", "", "scene too large: nested deeper than " +
+                                        std::to_string(kMaxJsonDepth) +
+                                        " levels (see docs/scene-files.md)"});
+    return nullptr;
+  }
   json doc;
   try {
     doc = json::parse(text);
@@ -597,7 +711,10 @@ std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string&
   }
   Expander expander(templates, file, errors);
   scene->expanded = json::array();
-  for (auto& def : *objects) scene->expanded.push_back(expander.Expand(def, ""));
+  for (auto& def : *objects) {
+    scene->expanded.push_back(expander.Expand(def, ""));
+    if (expander.stopped()) break;
+  }
   if (errors.size() != before) return nullptr;
 
   PlanBuilder builder(file, errors);

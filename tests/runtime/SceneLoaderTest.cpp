@@ -223,6 +223,66 @@ TEST_P(BrokenSceneTest, FailsWithItsErrorAndKeepsThePreviousScene) {
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenSceneTest, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Files built to exhaust the stack or memory are refused with one clear error, and the same
+// shapes within the limits load.
+std::string Nested(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+  text += R"({"name": "Leaf"})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+// T0 uses T1, which uses T2, ...
+std::string Chain(int length) {
+  std::string text = R"({"templates": {)";
+  for (int i = 0; i < length; ++i)
+    text += "\"T" + std::to_string(i) + "\": {\"template\": \"T" + std::to_string(i + 1) + "\"},";
+  text += "\"T" + std::to_string(length) + "\": {\"name\": \"End\"}}, ";
+  return text + R"("objects": [{"template": "T0", "name": "A"}]})";
+}
+// Each template holds two of the next: 2^levels copies of the last, which carries `pad` bytes.
+std::string Doubling(int levels, std::size_t pad) {
+  std::string text = R"({"templates": {)";
+  for (int i = 0; i < levels; ++i) {
+    const std::string next = "T" + std::to_string(i + 1);
+    text += "\"T" + std::to_string(i) + "\": {\"children\": [{\"template\": \"" + next +
+            "\", \"name\": \"a\"}, {\"template\": \"" + next + "\", \"name\": \"b\"}]},";
+  }
+  text += "\"T" + std::to_string(levels) + "\": {\"components\": [{\"LoaderProbe\": {\"label\": \"" +
+          std::string(pad, 'x') + "\"}}]}}, ";
+  return text + R"("objects": [{"template": "T0", "name": "Root"}]})";
+}
+
+TEST(SceneLimits, OversizedShapesAreLoadErrorsAndShapesWithinTheLimitsLoad) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* error;  // null: loads
+  } cases[] = {
+      {"nesting at the limit", Nested(63), nullptr},
+      {"nesting past the limit", Nested(100), "objects nested more than 64 deep"},
+      {"nesting past the parser's limit", Nested(7000), "nested deeper than 256 levels"},
+      {"template chain at the limit", Chain(31), nullptr},
+      {"template chain past the limit", Chain(21000), "templates inside templates more than 32 deep"},
+      {"doubling within the limits", Doubling(12, 10), nullptr},
+      {"doubling past the object limit", Doubling(20, 0), "more than 50000 objects"},
+      {"doubling past the size limit", Doubling(11, 100000), "templates expand to more than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    std::vector<SceneError> errors;
+    auto scene = PrepareSceneText(c.text, "big.json", errors);
+    if (!c.error) {
+      EXPECT_NE(scene, nullptr) << c.name << ": " << (errors.empty() ? "" : errors[0].ToString());
+      continue;
+    }
+    EXPECT_EQ(scene, nullptr) << c.name;
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0].file, "big.json");
+    EXPECT_NE(errors[0].ToString().find(std::string("scene too large: ") + c.error), std::string::npos)
+        << c.name << ": " << errors[0].ToString();
+  }
+}
+
 TEST_F(SceneLoaderTest, BuildOrderComesFromBuildJsonThenTheRestByName) {
   SceneDir dir;
   for (const char* n : {"Menu", "Boot", "Extra", "AdsCheck"})

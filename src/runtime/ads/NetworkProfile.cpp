@@ -105,7 +105,10 @@ NetworkProfile NetworkProfile::FromJson(const std::string& text) {
       p.adapters.clear();
       for (const json& a : s["adapters"]) {
         OnlyKeys(a, "init.adapters[]", {"name", "ready"});
-        p.adapters.emplace_back(String(a.value("name", json()), "init.adapters[].name"),
+        // Looked up, not copied with value(): a copy of a deeply nested value recurses.
+        static const json kMissing;
+        auto name = a.find("name");
+        p.adapters.emplace_back(String(name == a.end() ? kMissing : *name, "init.adapters[].name"),
                                 a.contains("ready") ? Bool(a["ready"], "init.adapters[].ready")
                                                     : true);
       }
