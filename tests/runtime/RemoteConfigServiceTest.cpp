@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "LoopbackHttpServer.h"
 #include "RemoteConfigFixture.h"
 #include "platform/RemoteConfig.h"
@@ -222,6 +224,13 @@ TEST_F(RemoteConfigTest, InjectedFaults) {
     EXPECT_FALSE(fetch.IsCompleted());
     EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Pending);
     EXPECT_EQ(s.FetchesInFlight(), 1u);
+    // The fetch timeout (60 s by default) ends it as a failure.
+    rt.RunSeconds(50.5);
+    ASSERT_TRUE(fetch.IsFaulted());
+    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(RemoteConfig::Info().lastFetchFailureReason, FetchFailureReason::Error);
+    EXPECT_TRUE(Log::Contains("fetch timed out after 60 s"));
+    EXPECT_EQ(s.FetchesInFlight(), 0u);
   }
   o.fetchFault = RemoteConfigOptions::FetchFault::None;
   o.latencySeconds = 2;
@@ -305,17 +314,22 @@ TEST_F(RemoteConfigTest, HttpFailuresAreFetchFailures) {
   }
 }
 
-TEST_F(RemoteConfigTest, ARuntimeEndingWithAFetchInFlightWaitsForItsThread) {
+TEST_F(RemoteConfigTest, ARuntimeEndingWithAFetchInFlightDoesNotWaitOutItsTimeout) {
   LoopbackHttpServer silent(200, "", /*silent=*/true);
-  Runtime rt(std::make_unique<SystemClock>());
-  RemoteConfigOptions o;
-  o.source = silent.Url();
-  o.timeoutSeconds = 0.2;
-  rt.AddSystem<RemoteConfigService>(rt, o);
-  rt.scenes().AddBuilt("S", [] { GameObject::Create("O"); });
-  ASSERT_TRUE(rt.LoadNow("S"));
-  RemoteConfig::FetchAsync(0);
-  // Destroying the runtime now must neither crash nor leak the request thread.
+  const auto start = std::chrono::steady_clock::now();
+  {
+    Runtime rt(std::make_unique<SystemClock>());
+    RemoteConfigOptions o;
+    o.source = silent.Url();
+    o.timeoutSeconds = 120;
+    rt.AddSystem<RemoteConfigService>(rt, o);
+    rt.scenes().AddBuilt("S", [] { GameObject::Create("O"); });
+    ASSERT_TRUE(rt.LoadNow("S"));
+    RemoteConfig::FetchAsync(0);
+    rt.RunFrames(1);
+    // Destroying the runtime now must neither crash, leak the request thread, nor wait for it.
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -168,6 +170,8 @@ RemoteConfigOptions RemoteConfigOptions::FromSettings(std::string& error) {
 
 // --- http -----------------------------------------------------------------------------------
 
+// Shared by the service and the request's thread, so that a thread still running when the
+// service gives up on it (timed out, shut down) is let go rather than waited for.
 struct RemoteConfigService::HttpRequest {
   std::thread thread;
   std::mutex mutex;
@@ -175,6 +179,8 @@ struct RemoteConfigService::HttpRequest {
   bool done = false;
   std::string body;
   std::string error;
+  std::atomic<bool> abort{false};
+  std::chrono::steady_clock::time_point deadline;  // real time the fetch timeout ends
 };
 
 namespace {
@@ -186,7 +192,8 @@ std::size_t Collect(char* data, std::size_t size, std::size_t n, void* user) {
 }
 
 // Runs on the request's own thread; touches nothing but its locals and the result.
-void Download(const std::string& url, double timeout, std::string& body, std::string& error) {
+void Download(const std::string& url, double timeout, const std::atomic<bool>& abort,
+              std::string& body, std::string& error) {
   CURL* curl = curl_easy_init();
   if (!curl) {
     error = "cannot start an http request";
@@ -205,11 +212,19 @@ void Download(const std::string& url, double timeout, std::string& body, std::st
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  // Shutdown ends a transfer at once instead of waiting out its timeout.
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
+                   +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+                     return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+                   });
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
   const CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
   if (rc == CURLE_WRITE_ERROR) error = "response from " + url + " is larger than 4 MiB";
+  else if (rc == CURLE_ABORTED_BY_CALLBACK) error = "http fetch of " + url + " abandoned";
   else if (rc != CURLE_OK)
     error = "http fetch of " + url + " failed: " + (message[0] ? message : curl_easy_strerror(rc));
   else if (status < 200 || status > 299)
@@ -222,9 +237,12 @@ std::shared_ptr<RemoteConfigService::HttpRequest> RemoteConfigService::StartHttp
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   auto req = std::make_shared<HttpRequest>();
   const double timeout = options_.timeoutSeconds;
-  req->thread = std::thread([req = req.get(), url, timeout] {
+  req->deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(timeout));
+  req->thread = std::thread([req, url, timeout] {
     std::string body, error;
-    Download(url, timeout, body, error);
+    Download(url, timeout, req->abort, body, error);
     std::lock_guard lock(req->mutex);
     req->body = std::move(body);
     req->error = std::move(error);
@@ -236,12 +254,28 @@ std::shared_ptr<RemoteConfigService::HttpRequest> RemoteConfigService::StartHttp
 
 void RemoteConfigService::WaitForHttp() {
   // On a virtual clock frames do not wait for real time, so a run would end before the server
-  // answers: hold the frame until the request finishes (its own timeout bounds the wait).
+  // answers: hold the frame until the request finishes or its timeout ends.
   for (auto& f : fetches_) {
     if (!f->http) continue;
     std::unique_lock lock(f->http->mutex);
-    f->http->cv.wait_for(lock, std::chrono::duration<double>(options_.timeoutSeconds + 5),
-                         [&] { return f->http->done; });
+    f->http->cv.wait_until(lock, f->http->deadline, [&] { return f->http->done; });
+  }
+}
+
+void RemoteConfigService::Release(HttpRequest& http) {
+  http.abort = true;
+  {
+    // The abort is seen within a moment; the fetch timeout bounds the wait all the same.
+    std::unique_lock lock(http.mutex);
+    http.cv.wait_until(lock, http.deadline, [&] { return http.done; });
+  }
+  if (!http.thread.joinable()) return;
+  std::unique_lock lock(http.mutex);
+  if (http.done) {
+    lock.unlock();
+    http.thread.join();
+  } else {
+    http.thread.detach();  // it owns its share of the request and ends on its own
   }
 }
 
@@ -256,7 +290,7 @@ RemoteConfigService::RemoteConfigService(Runtime& runtime, RemoteConfigOptions o
 
 RemoteConfigService::~RemoteConfigService() {
   for (auto& f : fetches_)
-    if (f->http && f->http->thread.joinable()) f->http->thread.join();
+    if (f->http) Release(*f->http);
 }
 
 RemoteConfigService& RemoteConfigService::For(Runtime& runtime) {
@@ -292,6 +326,7 @@ Task<> RemoteConfigService::Fetch(double cacheExpirationSeconds) {
   using FetchFault = RemoteConfigOptions::FetchFault;
   auto f = std::make_unique<PendingFetch>();
   f->due = Now() + options_.latencySeconds;
+  f->deadline = Now() + options_.timeoutSeconds;
   auto task = f->done.task();
   const DateTime wallNow = runtime_.clock().LocalNow();
 
@@ -330,6 +365,13 @@ void RemoteConfigService::Fail(PendingFetch& f, FetchFailureReason reason, const
 }
 
 void RemoteConfigService::Complete(PendingFetch& f) {
+  if (f.timedOut) {
+    if (f.http) Release(*f.http);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options_.timeoutSeconds);
+    return Fail(f, FetchFailureReason::Error,
+                std::string("fetch timed out after ") + seconds + " s (remote-config.timeout)");
+  }
   if (f.http) {
     if (f.http->thread.joinable()) f.http->thread.join();
     if (!f.http->error.empty()) f.error = f.http->error;
@@ -388,11 +430,20 @@ void RemoteConfigService::OnFrameEnd(double) {
   for (auto& c : checks) c->done.SetResult(options_.dependencies);
 
   std::vector<std::unique_ptr<PendingFetch>> ready;
+  const auto realNow = std::chrono::steady_clock::now();
   for (auto& f : fetches_) {
-    if (f->never || f->due > now) continue;
-    if (f->http) {
+    // A fetch that has not completed within its timeout fails, as with the real service; on a
+    // virtual clock an http request is also held to its timeout in real time.
+    f->timedOut = now + 1e-9 >= f->deadline || (f->http && realNow >= f->http->deadline);
+    if (!f->timedOut) {
+      if (f->never || f->due > now) continue;
+      if (f->http) {
+        std::lock_guard lock(f->http->mutex);
+        if (!f->http->done) continue;
+      }
+    } else if (f->http) {
       std::lock_guard lock(f->http->mutex);
-      if (!f->http->done) continue;
+      f->timedOut = !f->http->done;  // an answer that made it in time still counts
     }
     ready.push_back(std::move(f));
   }

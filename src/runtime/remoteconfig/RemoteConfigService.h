@@ -10,7 +10,7 @@
 //   remote-config.fetch         ok | fail | throttle | pending (default ok)
 //   remote-config.throttle      seconds a throttled fetch refuses further fetches (default 3600)
 //   remote-config.latency       seconds before a dependency check or fetch completes (default 0)
-//   remote-config.timeout       seconds an http fetch may take (default 10)
+//   remote-config.timeout       seconds a fetch may take before it fails (default 60)
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -35,7 +35,7 @@ struct RemoteConfigOptions {
   FetchFault fetchFault = FetchFault::None;
   double throttleSeconds = 3600;  // s
   double latencySeconds = 0;      // s, clock time
-  double timeoutSeconds = 10;     // s, http only
+  double timeoutSeconds = 60;     // s of clock time a fetch may take before it fails
 
   // From the settings above; `error` names a setting with a value it cannot use.
   static RemoteConfigOptions FromSettings(std::string& error);
@@ -63,7 +63,7 @@ class RemoteConfigService : public RuntimeSystem {
   std::vector<std::string> Keys() const;
   RemoteConfig::ConfigValue GetValue(std::string_view key) const;
   RemoteConfig::ConfigInfo Info() const { return info_; }
-  // Fetches started and not yet completed (pending fetches stay here).
+  // Fetches started and not yet completed (pending fetches stay here until their timeout).
   std::size_t FetchesInFlight() const { return fetches_.size(); }
 
   void OnFrameEnd(double dt) override;
@@ -73,7 +73,9 @@ class RemoteConfigService : public RuntimeSystem {
   struct PendingFetch {
     TaskCompletionSource<> done;
     double due = 0;  // clock seconds
+    double deadline = 0;  // clock seconds: the fetch fails as timed out then
     bool never = false;
+    bool timedOut = false;
     // What the fetch delivers: a template text read at once, a failure, or an http request.
     std::optional<std::string> text;
     std::optional<std::string> error;
@@ -89,6 +91,8 @@ class RemoteConfigService : public RuntimeSystem {
   void Complete(PendingFetch& f);
   void Fail(PendingFetch& f, RemoteConfig::FetchFailureReason reason, const std::string& error);
   void WaitForHttp();
+  // Stops a request: joins its thread when it ends within its timeout, else lets it go.
+  static void Release(HttpRequest& http);
   std::shared_ptr<HttpRequest> StartHttp(const std::string& url);
 
   Runtime& runtime_;
