@@ -193,6 +193,26 @@ TEST_F(LevelSetupTest, LevelOutsideTheLevelsStopsAtTheLevelsStep) {
   }
 }
 
+// A scene without the camera rig: the set-up ends at the camera target, silently.
+TEST_F(LevelSetupTest, MissingCameraRigEndsTheSetUpThere) {
+  for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
+    SCOPED_TRACE(Name(mode));
+    std::string text = testing::LevelFixtureScene(mode);
+    const std::string rig = "\"RigCamera\":\"Rig\"";
+    ASSERT_NE(text.find(rig), std::string::npos);
+    text.replace(text.find(rig), rig.size(), "\"RigCamera\":null");
+    const char* name = mode == PlayMode::City ? "GamePlay" : "OffRoadGamePlay";
+    testing::AddSceneText(runtime, name, text);
+    Log::ClearCapture();
+    ASSERT_TRUE(runtime.LoadNow(name));
+    mode_ = mode;
+    EXPECT_TRUE(Active("Trucks/0"));
+    EXPECT_EQ(Switched(), std::set<std::string>{});
+    EXPECT_EQ(runtime.SequenceCount(), 0u);
+    EXPECT_EQ(Log::Count("rror"), 0u) << "nothing is logged";
+  }
+}
+
 // A truck index outside the catalogue (the garage can leave one behind) drives truck 0 rather
 // than leaving the level without a truck, and says so.
 TEST_F(LevelSetupTest, TruckOutsideTheCatalogueDrivesTruckZero) {
