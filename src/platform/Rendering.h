@@ -48,7 +48,7 @@ struct FieldTraits<std::shared_ptr<Texture>> {
 };
 
 // A shader of the build and the properties it declares. Built in: "Standard", "Unlit/Texture",
-// "Skybox/6 Sided", "Skybox/Blended".
+// "Skybox/6 Sided", "Skybox/Blended", "Custom/SimpleImageEffect".
 class Shader {
  public:
   Shader(std::string name, std::vector<std::string> properties)
@@ -60,6 +60,14 @@ class Shader {
   // nullptr when the build has no shader of that name.
   static std::shared_ptr<Shader> Find(std::string_view name);
   static std::shared_ptr<Shader> Register(std::string name, std::vector<std::string> properties);
+  // Takes a shader out of the build (tests of a build without it).
+  static void Unregister(std::string_view name);
+};
+
+// Scene data names a shader of the build; an unknown name is a load error.
+template <>
+struct FieldTraits<std::shared_ptr<Shader>> {
+  static void Read(FieldReader& r, std::shared_ptr<Shader>& shader);
 };
 
 // ---------------------------------------------------------------- materials
@@ -126,6 +134,7 @@ class Material {
   std::map<std::string, TextureSlot, std::less<>> textures_;
   std::set<std::string, std::less<>> keywords_;
   unsigned long long version_ = 0;
+  TextureSlot& Slot(std::string_view name);
 };
 
 // Scene data names a shared material ("Road"), or defines one in place:
@@ -213,6 +222,9 @@ class Renderer : public Component {
   const MaterialPropertyBlock& propertyBlock() const { return block_; }
   // Slot `i` as drawn: the material with the property block on top.
   Material Resolved(std::size_t slot) const;
+
+  // Every enabled renderer of the loaded scenes whose object is active in the hierarchy.
+  static std::vector<Renderer*> AllActive();
 
  private:
   std::vector<bool> instanced_;

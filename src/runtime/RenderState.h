@@ -28,6 +28,9 @@ class RenderState : public RuntimeSystem {
 
   void OnBeforeSceneUnload() override { settings = RenderSettingsState{}; }
   void OnFrameEnd(double dt) override;
+
+ private:
+  std::vector<std::weak_ptr<Component>> finishing_;
 };
 
 }  // namespace truck

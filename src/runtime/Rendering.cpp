@@ -59,6 +59,8 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Shaders() {
     }
     add("Skybox/6 Sided", sixSided);
     add("Skybox/Blended", blended);
+    add("Custom/SimpleImageEffect", {"_MainTex", "_Sharpness", "_Vibrance", "_Brightness", "_Contrast",
+                                     "_EdgeDarkness", "_EdgeSmooth", "_DepthFade"});
     return m;
   }();
   return shaders;
@@ -117,6 +119,20 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
   return s ? *s : nullptr;
 }
 
+void Shader::Unregister(std::string_view name) {
+  if (auto it = Shaders().find(name); it != Shaders().end()) Shaders().erase(it);
+}
+
+void FieldTraits<std::shared_ptr<Shader>>::Read(FieldReader& r, std::shared_ptr<Shader>& shader) {
+  if (r.IsNull()) {
+    shader = nullptr;
+    return;
+  }
+  std::string name = r.ReadString();
+  shader = Shader::Find(name);
+  if (!shader) throw FieldError("unknown shader '" + name + "'");
+}
+
 std::shared_ptr<Shader> Shader::Register(std::string name, std::vector<std::string> properties) {
   auto s = std::make_shared<Shader>(name, std::move(properties));
   Shaders()[std::move(name)] = s;
@@ -134,8 +150,10 @@ float Material::GetFloat(std::string_view n) const {
   auto* v = FindIn(floats_, n);
   return v ? *v : 0.0f;
 }
+// Setters find an existing property first: per-frame updates of a material then allocate nothing.
 void Material::SetFloat(std::string_view n, float v) {
-  floats_[std::string(n)] = v;
+  if (auto it = floats_.find(n); it != floats_.end()) it->second = v;
+  else floats_.emplace(std::string(n), v);
   ++version_;
 }
 Color Material::GetColor(std::string_view n) const {
@@ -143,7 +161,8 @@ Color Material::GetColor(std::string_view n) const {
   return v ? *v : Color::Clear();
 }
 void Material::SetColor(std::string_view n, const Color& c) {
-  colors_[std::string(n)] = c;
+  if (auto it = colors_.find(n); it != colors_.end()) it->second = c;
+  else colors_.emplace(std::string(n), c);
   ++version_;
 }
 std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
@@ -151,7 +170,7 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
   return v ? v->texture : nullptr;
 }
 void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> t) {
-  textures_[std::string(n)].texture = std::move(t);
+  Slot(n).texture = std::move(t);
   ++version_;
 }
 Vec2 Material::GetTextureOffset(std::string_view n) const {
@@ -159,7 +178,7 @@ Vec2 Material::GetTextureOffset(std::string_view n) const {
   return v ? v->offset : Vec2{};
 }
 void Material::SetTextureOffset(std::string_view n, Vec2 o) {
-  textures_[std::string(n)].offset = o;
+  Slot(n).offset = o;
   ++version_;
 }
 Vec2 Material::GetTextureScale(std::string_view n) const {
@@ -167,8 +186,12 @@ Vec2 Material::GetTextureScale(std::string_view n) const {
   return v ? v->scale : Vec2::One();
 }
 void Material::SetTextureScale(std::string_view n, Vec2 s) {
-  textures_[std::string(n)].scale = s;
+  Slot(n).scale = s;
   ++version_;
+}
+TextureSlot& Material::Slot(std::string_view n) {
+  if (auto it = textures_.find(n); it != textures_.end()) return it->second;
+  return textures_[std::string(n)];
 }
 void Material::EnableKeyword(std::string_view k) {
   keywords_.emplace(k);
@@ -397,6 +420,18 @@ Material Renderer::Resolved(std::size_t slot) const {
   return m;
 }
 
+std::vector<Renderer*> Renderer::AllActive() {
+  std::vector<Renderer*> out;
+  auto walk = [&](auto& self, GameObject& o) -> void {
+    if (o.IsDestroyed() || !o.activeSelf()) return;
+    for (Renderer* r : o.GetComponents<Renderer>())
+      if (r->enabled()) out.push_back(r);
+    for (const auto& ch : o.children()) self(self, *ch);
+  };
+  for (const auto& root : Runtime::Require().roots()) walk(walk, *root);
+  return out;
+}
+
 // ---------------------------------------------------------------- cameras
 
 void Camera::OnEnable() { RenderState::Of(gameObject().runtime()).cameras.push_back(this); }
@@ -437,10 +472,11 @@ RenderState& RenderState::Current() { return Of(Runtime::Require()); }
 
 void RenderState::OnFrameEnd(double) {
   if (!finishProbeRendersAtFrameEnd || probesInFlight.empty()) return;
-  auto probes = std::move(probesInFlight);
-  probesInFlight.clear();
-  for (auto& w : probes)
+  // Swapped with a kept list, so a probe re-rendered every frame allocates nothing.
+  finishing_.swap(probesInFlight);
+  for (auto& w : finishing_)
     if (auto c = w.lock(); c && !c->IsDestroyed()) static_cast<ReflectionProbe&>(*c).FinishRenders();
+  finishing_.clear();
 }
 
 namespace RenderSettings {
