@@ -109,7 +109,7 @@ TEST_F(RenderingTest, HasPropertyFollowsTheShaderAndTheValuesGiven) {
   EXPECT_FALSE(plain.HasProperty("_MainTex"));
   plain.SetTextureOffset("_MainTex", {1, 0});
   EXPECT_TRUE(plain.HasProperty("_MainTex"));
-  EXPECT_EQ(Shader::Find("Custom/SimpleImageEffect"), nullptr);
+  EXPECT_EQ(Shader::Find("Custom/NoSuchShader"), nullptr);
   plain.SetInt("_BlendMode", 5);
   EXPECT_EQ(plain.GetInt("_BlendMode"), 5);
   plain.EnableKeyword("_EMISSION");
