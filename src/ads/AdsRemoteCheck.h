@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Log.h"
 #include "platform/Ref.h"
 #include "platform/Task.h"
 
@@ -96,17 +97,25 @@ class AdsRemoteCheck : public Component {
   static inline bool configFetchedSuccessfully = false;
 
   // --- queries: true exactly when the set is ready and the switch is on ---
+  // Every answer goes to the debug log, so a script can check the order of a flow's adverts.
+  static bool Asked(const char* query, bool answer) {
+    if (Log::DebugEnabled())
+      Log::Debug(std::string("[AdsRemoteCheck] ") + query + "() = " + (answer ? "true" : "false"));
+    return answer;
+  }
 #define TRUCK_ADS_QUERY(key, name, query, def) \
-  static bool query() { return isRemoteConfigReady && name; }
+  static bool query() { return Asked(#query, isRemoteConfigReady && name); }
 #define TRUCK_ADS_NO_QUERY(key, name, def)
   TRUCK_ADS_BASE_SWITCHES(TRUCK_ADS_QUERY, TRUCK_ADS_NO_QUERY)
 #define TRUCK_ADS_LEVEL_QUERY(e, E, mode, Mode, n) \
-  static bool CanShowInterstitial##E##Mode##n() { return isRemoteConfigReady && interstitial_##e##_##mode##_##n; }
+  static bool CanShowInterstitial##E##Mode##n() {                                     \
+    return Asked("CanShowInterstitial" #E #Mode #n, isRemoteConfigReady && interstitial_##e##_##mode##_##n); \
+  }
 #define TRUCK_ADS_LEVEL_QUERIES(mode, Mode, n) TRUCK_ADS_LEVEL_EVENTS(TRUCK_ADS_LEVEL_QUERY, mode, Mode, n)
   TRUCK_ADS_LEVELS(TRUCK_ADS_LEVEL_QUERIES)
 #define TRUCK_ADS_PAIR_QUERIES(place, rq, iq)                                   \
-  static bool rq() { return isRemoteConfigReady && rewarded_ad_##place; }       \
-  static bool iq() { return isRemoteConfigReady && interstitial_ad_##place; }
+  static bool rq() { return Asked(#rq, isRemoteConfigReady && rewarded_ad_##place); } \
+  static bool iq() { return Asked(#iq, isRemoteConfigReady && interstitial_ad_##place); }
   TRUCK_ADS_UNLOCK_PAIRS(TRUCK_ADS_PAIR_QUERIES)
 
   // --- the switch update ---

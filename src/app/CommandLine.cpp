@@ -56,7 +56,7 @@ std::string UsageText() {
       "  --seconds S       stop after S seconds of (virtual) time (0 to 1e6)\n"
       "  --frames N        stop after N frames (0 to 1e9)\n"
       "  --frame-step S    virtual frame duration in headless runs (1e-4 to 1, default 1/60)\n"
-      "  --log-level L     lowest level printed to stderr: info, warning, error, off\n";
+      "  --log-level L     lowest level printed to stderr: debug, info, warning, error, off\n";
   for (const auto& [name, f] : Flags()) {
     std::string left = "  " + name + (f.valueName.empty() ? "" : " " + f.valueName);
     if (left.size() < 20) left.resize(20, ' ');

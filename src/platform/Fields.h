@@ -12,6 +12,7 @@
 // field type into the reader's few primitive reads, so game code never sees the file format.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -121,5 +122,138 @@ void ReadField(FieldReader& r, T& value) {
     FieldTraits<T>::Read(r, value);
   }
 }
+
+
+// ---------------------------------------------------------------- looking at a field's value
+
+// What `inspect CLASS.FIELD[INDEX]` sees of a field now: its value as text, and the object it
+// refers to (for a reference, or an element of an array of references).
+struct FieldView {
+  std::string text;
+  const GameObject* object = nullptr;  // live target of a reference, else nullptr
+  bool outOfRange = false;             // INDEX past the end (text holds the length)
+};
+
+// A small record (a struct field such as a camera setting) lists its members once:
+//
+//   struct CameraSettings {
+//     float TPSDistance = 12;
+//     template <class V> static void Members(V& v) { v("TPSDistance", &CameraSettings::TPSDistance); }
+//   };
+//
+// and then reads from scene data (members by name, absent ones keep their defaults) and prints in
+// `inspect` as {TPSDistance=12.000, ...} with no further code.
+namespace detail {
+struct MemberProbe {
+  template <class M, class R>
+  void operator()(const char*, M R::*) {}
+};
+}  // namespace detail
+template <class T>
+concept FieldRecord = requires(detail::MemberProbe& probe) { T::Members(probe); };
+
+namespace detail {
+// Formatting shared with the inspect lines (defined by the runtime).
+std::string DescribeNumber(double v);
+std::string DescribeText(std::string_view text);
+const GameObject* ObjectOf(const Component* c);
+std::string DescribeObject(const GameObject* o);  // quoted path, or null
+
+template <class R>
+struct MemberReader {
+  FieldReader& reader;
+  R& record;
+  template <class M>
+  void operator()(const char* name, M R::*member) {
+    if (FieldReader* m = reader.Member(name)) ReadField(*m, record.*member);
+  }
+};
+template <class T>
+std::string Describe(const T& value);
+template <class R>
+struct MemberWriter {
+  const R& record;
+  std::string text;
+  template <class M>
+  void operator()(const char* name, M R::*member) {
+    text += (text.empty() ? "" : ", ") + std::string(name) + "=" + Describe(record.*member);
+  }
+};
+
+template <class T>
+std::string Describe(const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    return std::to_string(static_cast<long long>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    return std::to_string(value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return DescribeNumber(static_cast<double>(value));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return DescribeText(value);
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    return "(" + DescribeNumber(value.x) + ", " + DescribeNumber(value.y) + ", " +
+           DescribeNumber(value.z) + ")";
+  } else if constexpr (std::is_same_v<T, Color>) {
+    return "(" + DescribeNumber(value.r) + ", " + DescribeNumber(value.g) + ", " +
+           DescribeNumber(value.b) + ", " + DescribeNumber(value.a) + ")";
+  } else if constexpr (std::is_same_v<T, Quat>) {
+    return Describe(value.EulerAngles());
+  } else if constexpr (detail::IsRef<T>::value) {
+    using Target = std::remove_cvref_t<decltype(*value.get())>;
+    if constexpr (std::is_same_v<Target, GameObject>) return DescribeObject(value.get());
+    else return DescribeObject(ObjectOf(value.get()));
+  } else if constexpr (detail::IsVector<T>::value) {
+    std::string list;
+    for (const auto& e : value) list += (list.empty() ? "" : ", ") + Describe(e);
+    return "[" + list + "]";
+  } else if constexpr (FieldRecord<T>) {
+    MemberWriter<T> w{value, {}};
+    T::Members(w);
+    return "{" + w.text + "}";
+  } else {
+    return "(set)";
+  }
+}
+
+template <class T>
+const GameObject* Target(const T& value) {
+  if constexpr (detail::IsRef<T>::value) {
+    using Target = std::remove_cvref_t<decltype(*value.get())>;
+    if constexpr (std::is_same_v<Target, GameObject>) return value.get();
+    else return ObjectOf(value.get());
+  } else {
+    return nullptr;
+  }
+}
+}  // namespace detail
+
+// The field's value, or element `index` of an array field (index < 0: the whole field).
+template <class T>
+FieldView ViewField(const T& value, long long index) {
+  FieldView view;
+  if constexpr (detail::IsVector<T>::value) {
+    if (index >= 0) {
+      if (static_cast<std::size_t>(index) >= value.size()) {
+        view.outOfRange = true;
+        view.text = std::to_string(value.size());
+        return view;
+      }
+      return ViewField(value[static_cast<std::size_t>(index)], -1);
+    }
+  }
+  view.text = detail::Describe(value);
+  view.object = detail::Target(value);
+  return view;
+}
+
+template <FieldRecord T>
+struct FieldTraits<T> {
+  static void Read(FieldReader& r, T& value) {
+    detail::MemberReader<T> reader{r, value};
+    T::Members(reader);
+  }
+};
 
 }  // namespace truck

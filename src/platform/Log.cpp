@@ -5,6 +5,7 @@
 namespace truck::Log {
 namespace {
 LogLevel g_stderrLevel = LogLevel::Info;
+bool g_debug = false;
 std::vector<LogLine>& Lines() {
   static std::vector<LogLine> lines;
   return lines;
@@ -18,10 +19,15 @@ void Write(LogLevel level, std::string_view text) {
   if (lines.size() >= kMaxCaptured) lines.erase(lines.begin(), lines.begin() + kMaxCaptured / 2);
   lines.push_back({level, std::string(text)});
   if (level >= g_stderrLevel) {
-    static const char* kPrefix[] = {"[info] ", "[warning] ", "[error] "};
-    std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)],
+    static const char* kPrefix[] = {"[debug] ", "[info] ", "[warning] ", "[error] "};
+    std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level) + 1],
                  static_cast<int>(text.size()), text.data());
   }
+}
+bool DebugEnabled() { return g_debug || g_stderrLevel == LogLevel::Debug; }
+void SetDebug(bool on) { g_debug = on; }
+void Debug(std::string_view text) {
+  if (DebugEnabled()) Write(LogLevel::Debug, text);
 }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -31,7 +37,8 @@ void SetStderrLevel(LogLevel level) { g_stderrLevel = level; }
 LogLevel StderrLevel() { return g_stderrLevel; }
 
 bool ParseLevel(std::string_view name, LogLevel& out) {
-  if (name == "info") out = LogLevel::Info;
+  if (name == "debug") out = LogLevel::Debug;
+  else if (name == "info") out = LogLevel::Info;
   else if (name == "warning") out = LogLevel::Warning;
   else if (name == "error") out = LogLevel::Error;
   else if (name == "off") out = LogLevel::Off;

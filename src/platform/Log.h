@@ -1,12 +1,14 @@
 #pragma once
 // Developer log: information, warning and error lines to stderr and to an in-memory capture.
+// Debug lines (the steps of a flow: sequences started and stopped, advert switches asked) are
+// written only while debug logging is on, so that building them costs nothing otherwise.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace truck {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2, Off = 3 };
 
 struct LogLine {
   LogLevel level;
@@ -14,6 +16,10 @@ struct LogLine {
 };
 
 namespace Log {
+// On with `--log-level debug` (or SetDebug); test DebugEnabled() before building a line.
+bool DebugEnabled();
+void SetDebug(bool on);
+void Debug(std::string_view text);
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);

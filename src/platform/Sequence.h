@@ -12,6 +12,9 @@
 #include <exception>
 #include <functional>
 #include <type_traits>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 #include <utility>
 
 namespace truck {
@@ -43,6 +46,12 @@ class [[nodiscard]] Sequence {
   struct promise_type {
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
+    // The coroutine's signature ("Sequence GamePlay::Intro()"), for the debug log.
+    const char* function = "";
+#if defined(__cpp_lib_source_location)
+    promise_type(std::source_location where = std::source_location::current())
+        : function(where.function_name()) {}
+#endif
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }

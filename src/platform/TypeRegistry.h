@@ -35,6 +35,8 @@ struct OperationInfo {
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, FieldReader&)> read;
+  // The value now (element `index` of an array; index < 0: all of it), for `inspect`.
+  std::function<FieldView(const Component&, long long index)> view = nullptr;
 };
 
 struct TypeInfo {
@@ -43,6 +45,8 @@ struct TypeInfo {
   std::function<std::shared_ptr<Component>()> create;
   std::map<std::string, OperationInfo, std::less<>> operations;
   std::vector<FieldInfo> fields;  // in registration order
+  // The class's static instance (`TruckPlayer.instance`), when it has one; may return nullptr.
+  std::function<Component*()> instance = nullptr;
 
   const FieldInfo* FindField(std::string_view field) const {
     for (const auto& f : fields)
@@ -101,9 +105,24 @@ class ClassBuilder {
   // A field bound by name to scene data.
   template <class M>
   ClassBuilder& Field(const std::string& name, M T::*member) {
-    info_.fields.push_back({name, [member](Component& c, FieldReader& r) {
+    info_.fields.push_back({name,
+                            [member](Component& c, FieldReader& r) {
                               ReadField(r, static_cast<T&>(c).*member);
+                            },
+                            [member](const Component& c, long long index) {
+                              return ViewField(static_cast<const T&>(c).*member, index);
                             }});
+    return *this;
+  }
+
+  // The static instance that `inspect CLASS.FIELD` follows: c.Instance(&TruckPlayer::instance),
+  // for a Ref<T> or a T* static.
+  template <class P>
+  ClassBuilder& Instance(P* staticInstance) {
+    info_.instance = [staticInstance]() -> Component* {
+      if constexpr (std::is_pointer_v<P>) return *staticInstance;
+      else return staticInstance->get();
+    };
     return *this;
   }
 

@@ -41,7 +41,4 @@ class SceneBindings : public RuntimeSystem {
   std::map<const Component*, Entry> entries_;
 };
 
-// "CLASS.FIELD[INDEX]" or "CLASS.FIELD": the line `inspect` prints; throws ScriptError.
-std::string InspectBinding(Runtime& runtime, const std::string& expression);
-
 }  // namespace truck

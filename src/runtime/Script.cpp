@@ -197,6 +197,7 @@ std::string InspectObject(const GameObject& object) {
                             (object.activeInHierarchy() ? "true" : "false"));
   head.Add("position", object.transform().position());
   head.Add("rotation", object.transform().eulerAngles());
+  head.Add("children", object.childCount());
   std::string line = "object " + QuoteText(object.Path()) + head.text();
   for (const auto& c : object.components()) {
     if (c->IsDestroyed()) continue;

@@ -120,6 +120,14 @@ bool RegisterInspector(F&& fn) {
 // " | Class key=value ..." for every component.
 std::string InspectObject(const GameObject& object);
 
+// What `inspect WHAT` prints: an object by path (a "#k" step is the k-th child), CLASS (the
+// object of the class's first component, or of its static instance), or CLASS.FIELD[INDEX] (the
+// field's value now; a reference prints its object, and "/#k" or "/NAME" steps may follow).
+// Throws ScriptError when nothing matches.
+std::string Inspect(Runtime& runtime, const std::string& what);
+// The class's static instance when set, else its first component in the loaded scene.
+Component* FindClassComponent(Runtime& runtime, const std::string& className);
+
 // `inspect-key KEY` asks this hook for the stored value, already formatted ("int 500",
 // "string \"Ann\""), or nullopt when the key is not stored. The preference store installs it.
 using KeyInspectorHook = std::function<std::optional<std::string>(Runtime&, const std::string&)>;

@@ -4,7 +4,6 @@
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Script.h"
-#include "runtime/SceneBindings.h"
 
 namespace truck {
 namespace {
@@ -51,14 +50,9 @@ const bool load = RegisterScriptCommand("load", "load SCENE", [](ScriptCall& cal
 });
 
 const bool inspect = RegisterScriptCommand(
-    "inspect", "inspect PATH | inspect CLASS.FIELD[INDEX]", [](ScriptCall& call) {
+    "inspect", "inspect PATH | inspect CLASS | inspect CLASS.FIELD[INDEX]", [](ScriptCall& call) {
       call.ExpectArgs(1, 1);
-      const std::string& what = call.args[0];
-      if (GameObject* o = call.runtime.FindAny(what)) {
-        call.print(InspectObject(*o));
-        return;
-      }
-      call.print(InspectBinding(call.runtime, what));
+      call.print(Inspect(call.runtime, call.args[0]));
     });
 
 const bool inspectKey = RegisterScriptCommand("inspect-key", "inspect-key KEY", [](ScriptCall& call) {

@@ -46,6 +46,24 @@ void SuspendUntil(std::coroutine_handle<> h, std::function<bool()> predicate) {
 }
 }  // namespace detail
 
+namespace {
+// "Sequence GamePlay::Intro(int)" -> "Intro".
+std::string_view OperationName(std::string_view signature) {
+  signature = signature.substr(0, signature.find('('));
+  if (auto colons = signature.rfind("::"); colons != std::string_view::npos)
+    signature = signature.substr(colons + 2);
+  if (auto space = signature.rfind(' '); space != std::string_view::npos)
+    signature = signature.substr(space + 1);
+  return signature;
+}
+void LogSequence(const char* what, const detail::SequenceState& s) {
+  if (!Log::DebugEnabled()) return;
+  Log::Debug(std::string("[Sequence] ") + what + " " + std::string(s.owner->ClassName()) + "." +
+             std::string(OperationName(s.root.handle().promise().function)) + " on '" +
+             s.owner->gameObject().Path() + "'");
+}
+}  // namespace
+
 SequenceHandle Runtime::StartSequence(Component& owner, Sequence seq) {
   if (!seq.Valid()) return {};
   if (owner.IsDestroyed() || !owner.gameObject().activeInHierarchy()) {
@@ -60,6 +78,7 @@ SequenceHandle Runtime::StartSequence(Component& owner, Sequence seq) {
   state->root = std::move(seq);
   detail::SequenceState& s = *state;
   sequences_.push_back(std::move(state));
+  LogSequence("started", s);
   Resume(s);
   return {s.id};
 }
@@ -125,12 +144,18 @@ void Runtime::ResumeSequences() {
 
 void Runtime::StopSequence(Component& owner, SequenceHandle h) {
   for (auto& s : sequences_)
-    if (s->id == h.id && s->owner == &owner) s->stopped = true;
+    if (s->id == h.id && s->owner == &owner && !s->stopped) {
+      s->stopped = true;
+      LogSequence("stopped", *s);
+    }
 }
 
 void Runtime::StopAllSequences(const Component& owner) {
   for (auto& s : sequences_)
-    if (s->owner == &owner) s->stopped = true;
+    if (s->owner == &owner && !s->stopped) {
+      s->stopped = true;
+      LogSequence("stopped", *s);
+    }
 }
 
 bool Runtime::IsRunning(const Component& owner, SequenceHandle h) const {

@@ -251,6 +251,12 @@ std::string SqlitePrefs::GetString(std::string_view key, std::string_view defaul
 
 void SqlitePrefs::SetInt(std::string_view key, int value) { SlotFor(key).value = value; }
 
+void SqlitePrefs::SetIntForRun(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
+  it->second.value = value;  // left clean, so no save writes it
+}
+
 void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
   Slot& s = SlotFor(key);
   if (auto* str = std::get_if<std::string>(&s.value)) str->assign(value);

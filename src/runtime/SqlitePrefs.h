@@ -35,6 +35,9 @@ class SqlitePrefs : public RuntimeSystem {
   void SetInt(std::string_view key, int value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Holds a value for this run only (a command-line choice): reads see it, saves leave the
+  // stored value as it was, until game code sets the key itself.
+  void SetIntForRun(std::string_view key, int value);
   // Writes every changed value; false (logged) when the file could not be written, in which
   // case the values stay pending for the next save.
   bool Save();

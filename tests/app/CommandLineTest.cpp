@@ -112,3 +112,51 @@ TEST(HeadlessRunner, ATerminationRequestEndsTheRunAndKeepsUnsavedProgress) {
 
 }  // namespace
 }  // namespace truck
+
+namespace truck {
+namespace {
+
+// Starting a level without the menu: what is a usage error and what the set-up must handle.
+TEST(LevelFlags, UsageErrorsExitTwoAndTheSetUpCasesRun) {
+  struct Case {
+    const char* args;
+    int code;
+  } cases[] = {
+      {"--level 0 --truck 0", 0},  {"--level 5", 0},  {"--truck 99", 0},
+      {"--companion 7", 0},        {"--level 6", 2},  {"--level -1", 2},
+      {"--level two", 2},          {"--truck -1", 2}, {"--companion -2", 2},
+      {"--level 1 --level 2", 2},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(RunGame(std::string("--headless --log-level off --scene DriveBlock --frames 1 ") + c.args,
+                      &out),
+              c.code)
+        << c.args << "\n" << out;
+  }
+}
+
+TEST(LevelFlags, SetTheProcessValuesAndACompanionForTheRunOnly) {
+  const std::string dir = ::testing::TempDir() + "truck-level-flags-" + std::to_string(getpid());
+  const std::string script = dir + ".txt";
+  std::ofstream(script) << "inspect-app\ninspect-key SelectedCompanion\n";
+  std::string out;
+  ASSERT_EQ(RunGame("--headless --log-level off --data-dir " + dir +
+                        " --scene DriveBlock --level 3 --truck 2 --companion 1 --script " + script,
+                    &out),
+            0)
+      << out;
+  EXPECT_NE(out.find(" MainMenu.levelno=3 "), std::string::npos) << out;
+  EXPECT_NE(out.find(" MainMenu.OffroadLevelno=0 "), std::string::npos) << out;
+  EXPECT_NE(out.find(" GarageManager.currentTruckIndex=2 "), std::string::npos) << out;
+  EXPECT_NE(out.find(" scene=\"DriveBlock\" sceneLoads=1"), std::string::npos) << out;
+  EXPECT_NE(out.find("key \"SelectedCompanion\" int 1"), std::string::npos) << out;
+  // Nothing of it was stored.
+  ASSERT_EQ(RunGame("--headless --log-level off --data-dir " + dir + " --scene DriveBlock --script " + script,
+                    &out),
+            0);
+  EXPECT_NE(out.find("key \"SelectedCompanion\" missing"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace truck

@@ -149,16 +149,16 @@ TEST_F(ScriptTest, InspectPrintsObjectsAndFollowsReferenceFields) {
   EXPECT_EQ(printed[1], "field ScriptProbe.Levels[1] = null");
   EXPECT_EQ(printed[2],
             "object \"L/Three\" active=false/false position=(0.000, 0.000, 0.000) "
-            "rotation=(0.000, 0.000, 0.000)");
+            "rotation=(0.000, 0.000, 0.000) children=0");
   EXPECT_EQ(printed[3],
             "object \"UI/Panel\" active=true/true position=(0.000, 0.000, 0.000) "
-            "rotation=(0.000, 0.000, 0.000) | Button enabled=true interactable=false "
+            "rotation=(0.000, 0.000, 0.000) children=0 | Button enabled=true interactable=false "
             "sceneCalls=0 listeners=0 | Text enabled=true text=\"Say \\\"hi\\\"\"");
   printed.clear();
   EXPECT_EQ(Run("inspect L/One\n"), "");
   EXPECT_EQ(printed.at(0),
             "object \"L/One\" active=true/true position=(1.000, 2.000, 3.000) "
-            "rotation=(0.000, 90.000, 0.000)");
+            "rotation=(0.000, 90.000, 0.000) children=0");
   EXPECT_EQ(Run("inspect ScriptProbe.Levels[3]\n"),
             "t.script:1: index 3 is outside ScriptProbe.Levels of 3");
 }

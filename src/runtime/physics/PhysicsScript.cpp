@@ -141,8 +141,13 @@ const bool inspectVehicle =
       out.Add("engineTorque", v.engineTorque);
       out.Add("maxspeed", v.maxspeed);
       out.Add("steer", v.currentSteerAngle());
+      out.Add("steerAngle", v.steerAngle);
       out.Add("highspeedsteerAngle", v.highspeedsteerAngle);
       out.Add("highspeedsteerAngleAtspeed", v.highspeedsteerAngleAtspeed);
+      out.Add("minEngineSoundPitch", v.minEngineSoundPitch);
+      out.Add("maxEngineSoundPitch", v.maxEngineSoundPitch);
+      out.Add("idleEngineSoundVolume", v.idleEngineSoundVolume);
+      out.Add("maxEngineSoundVolume", v.maxEngineSoundVolume);
       out.Add("soundPitch", v.engineSoundPitch());
       out.Add("soundVolume", v.engineSoundVolume());
       out.Add("trailer", v.HasTrailer() ? v.attachedTrailer->gameObject().Path() : std::string());
@@ -160,6 +165,9 @@ const bool inspectCamera =
       out.Add("mode", static_cast<int>(c.cameraMode));
       out.Add("target", c.playerCar ? c.playerCar->gameObject().Path() : std::string());
       out.Add("hood", c.useHoodCameraMode);
+      out.Add("TPSDistance", c.TPSDistance);
+      out.Add("TPSHeight", c.TPSHeight);
+      out.Add("TPSPitchAngle", c.TPSPitchAngle);
     });
 
 }  // namespace
