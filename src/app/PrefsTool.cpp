@@ -43,8 +43,11 @@ int Run(const std::vector<std::string>& args) {
       std::fprintf(stderr, "no stored progress at %s\n", file.c_str());
       return 0;
     }
-    if (!SqlitePrefs::ReadFile(file, entries, error)) {
-      std::fprintf(stderr, "truckgame prefs: cannot read %s\n", error.c_str());
+    // Only reads: an integrity check first, no journal files left behind, nothing moved.
+    bool damaged = false;
+    if (!SqlitePrefs::Read(file, entries, error, &damaged)) {
+      std::fprintf(stderr, "truckgame prefs: %s %s\n", damaged ? "damaged store" : "cannot read",
+                   error.c_str());
       return 1;
     }
     for (const auto& e : entries) {

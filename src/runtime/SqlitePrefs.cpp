@@ -1,6 +1,7 @@
 #include "runtime/SqlitePrefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,11 +43,16 @@ std::string Exec(sqlite3* db, const char* sql) {
   return text + " (code " + std::to_string(rc) + ")";
 }
 
-// A lock held by another process or a write-protected file is not damage: the file is left
-// where it is.
-bool IsIntactButUnwritable(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY;
+// Only these say the file itself is damaged. Anything else (a lock held by another process, a
+// read-only file or directory, a full disk, an I/O error) leaves the progress where it is.
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool DirectoryWritable(const std::filesystem::path& file) {
+  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+  return ::access(dir.c_str(), W_OK) == 0;
 }
 
 std::string UtcStamp() {
@@ -98,7 +104,7 @@ bool LoadRows(sqlite3* db, const std::function<void(SqlitePrefs::Entry&&)>& take
 }
 
 // Opens a connection with the pragmas every store connection uses.
-int OpenConnection(const std::filesystem::path& file, int flags, sqlite3** db) {
+int OpenConnection(const std::string& file, int flags, sqlite3** db) {
   int rc = sqlite3_open_v2(file.c_str(), db, flags, nullptr);
   if (*db) sqlite3_extended_result_codes(*db, 1);
   // Another process (a second game, the prefs tool) may hold the file for a moment.
@@ -114,31 +120,38 @@ SqlitePrefs::SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   std::string error;
-  bool corrupt = false;
-  if (Open(error, corrupt)) return;
+  bool damaged = false;
+  if (Open(error, damaged, false)) return;
   Close();
   values_.clear();
-  if (corrupt) {
-    MoveAside(error);
-    if (Open(error, corrupt)) return;
-    Close();
-    values_.clear();
-  }
-  // A file that is intact but cannot be written (locked by another process, read-only) keeps
-  // its values for this run; only the new ones are lost at exit.
-  if (!corrupt) {
+  if (!damaged) {
+    // Intact as far as anyone can tell: show the progress that can be read (a read-only
+    // connection works on a full disk and in a read-only directory) and keep trying to write.
     std::vector<Entry> entries;
     std::string readError;
-    if (ReadFile(file_, entries, readError))
+    if (Read(file_, entries, readError, &damaged))
       for (auto& e : entries) {
         Slot slot;
         if (e.isString) slot.value = std::move(e.text);
         else slot.value = static_cast<int>(e.number);
         values_.insert_or_assign(std::move(e.key), std::move(slot));
       }
+    if (damaged) error = readError;
+    else if (!readError.empty()) error += "; reading it: " + readError;
   }
-  Log::Error(std::string(kPrefix) + "cannot use " + file_.string() + ": " + error +
-             "; progress of this run is kept in memory only");
+  if (damaged) {
+    MoveAside(error);
+    if (Open(error, damaged, false)) return;
+    Close();
+    values_.clear();
+  }
+  readOnly_ = !DirectoryWritable(file_) || ::access(file_.c_str(), W_OK) != 0;
+  if (readOnly_)
+    Log::Error(std::string(kPrefix) + file_.string() + " is read-only (" + error +
+               "): stored progress shows, saving is off");
+  else
+    Log::Error(std::string(kPrefix) + "cannot write " + file_.string() + ": " + error +
+               "; progress of this run is kept in memory and saving is retried at each save");
 }
 
 SqlitePrefs::~SqlitePrefs() {
@@ -149,12 +162,12 @@ SqlitePrefs::~SqlitePrefs() {
 
 std::filesystem::path SqlitePrefs::DefaultFile() { return DataDir::Get() / "prefs.sqlite"; }
 
-bool SqlitePrefs::Open(std::string& error, bool& corrupt) {
-  corrupt = false;
-  int rc = OpenConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db_);
+bool SqlitePrefs::Open(std::string& error, bool& damaged, bool keepValues) {
+  damaged = false;
+  int rc = OpenConnection(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db_);
   auto fail = [&](int code, std::string text) {
     error = std::move(text);
-    corrupt = !IsIntactButUnwritable(code);
+    damaged = IsDamage(code);
     return false;
   };
   if (rc != SQLITE_OK) return fail(rc, Message(db_, rc));
@@ -179,11 +192,13 @@ bool SqlitePrefs::Open(std::string& error, bool& corrupt) {
   if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
 
   std::string loadError;
-  bool loaded = LoadRows(db_, [this](Entry&& e) {
+  bool loaded = LoadRows(db_, [this, keepValues](Entry&& e) {
     Slot s;
     if (e.isString) s.value = std::move(e.text);
     else s.value = static_cast<int>(e.number);
-    values_.insert_or_assign(std::move(e.key), std::move(s));
+    // On a retry what this run holds is newer than the file.
+    if (keepValues) values_.try_emplace(std::move(e.key), std::move(s));
+    else values_.insert_or_assign(std::move(e.key), std::move(s));
   }, loadError);
   if (!loaded) return fail(sqlite3_extended_errcode(db_), loadError);
 
@@ -267,15 +282,25 @@ bool SqlitePrefs::HasKey(std::string_view key) const { return values_.find(key) 
 
 bool SqlitePrefs::Save() {
   if (dirty_.empty()) return true;
-  if (!db_) {
-    if (!file_.empty() && !warnedMemoryOnly_) {
-      warnedMemoryOnly_ = true;
-      Log::Error(std::string(kPrefix) + "save: no usable store file, values are not durable");
-    }
+  if (file_.empty()) {
     for (auto* node : dirty_) node->second.dirty = false;
     dirty_.clear();
-    return file_.empty();
+    return true;
   }
+  if (!db_ && !readOnly_) {
+    // The file could not be written when opened (full disk, a lock): try again now.
+    std::string error;
+    bool damaged = false;
+    if (Open(error, damaged, true)) {
+      Log::Info(std::string(kPrefix) + file_.string() + " is writable again; saving");
+    } else {
+      Close();
+      if (!warnedUnsaved_) Log::Error(std::string(kPrefix) + "save failed: " + error + "; retried at the next save");
+      warnedUnsaved_ = true;
+      return false;
+    }
+  }
+  if (!db_) return false;  // read-only: said once when opened
   // Sorted keys turn the inserts into one left-to-right walk of the key index.
   std::sort(dirty_.begin(), dirty_.end(), [](auto* a, auto* b) { return a->first < b->first; });
   if (std::string e = Exec(db_, "BEGIN IMMEDIATE"); !e.empty()) {
@@ -355,18 +380,67 @@ bool SqlitePrefs::Find(std::string_view key, Entry& out) const {
 
 bool SqlitePrefs::ReadFile(const std::filesystem::path& file, std::vector<Entry>& out,
                            std::string& error) {
+  return Read(file, out, error, nullptr);
+}
+
+bool SqlitePrefs::Read(const std::filesystem::path& file, std::vector<Entry>& out,
+                       std::string& error, bool* damaged) {
+  if (damaged) *damaged = false;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     error = "no stored progress at " + file.string();
     return false;
   }
+  // A cleanly closed store has no -wal file: opened as immutable it needs no -shm either, so it
+  // reads in a read-only directory and leaves nothing behind. With a -wal file (a run that
+  // ended abruptly) its last saves are in there, and a read-only connection reads them.
+  // An empty one (left by a connection that could not start, on a full disk) holds nothing.
+  const auto walSize = std::filesystem::file_size(WithSuffix(file, "-wal"), ec);
+  const bool wal = !ec && walSize > 0;
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  uri += wal ? "?mode=ro" : "?immutable=1";
   sqlite3* db = nullptr;
-  int rc = OpenConnection(file, SQLITE_OPEN_READONLY, &db);
+  int rc = OpenConnection(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db);
+  int code = rc;
   bool ok = rc == SQLITE_OK;
   if (!ok) error = Message(db, rc);
-  if (ok) ok = LoadRows(db, [&](Entry&& e) { out.push_back(std::move(e)); }, error);
+  std::string verdict = "ok";
+  if (ok) {
+    // Damage shows in the integrity check, or not at all until a row is read.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      verdict = t ? t : "";
+    }
+    rc = st ? sqlite3_errcode(db) : rc;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
+      ok = false;
+      code = rc;
+      error = Message(db, rc);
+    } else if (verdict != "ok") {
+      ok = false;
+      code = SQLITE_CORRUPT;
+      error = "integrity check: " + verdict;
+    }
+  }
+  if (ok) {
+    ok = LoadRows(db, [&](Entry&& e) { out.push_back(std::move(e)); }, error);
+    if (!ok) code = sqlite3_extended_errcode(db);
+  }
   sqlite3_close_v2(db);
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  if (damaged) *damaged = !ok && IsDamage(code);
   if (!ok) error = file.string() + ": " + error;
   return ok;
 }

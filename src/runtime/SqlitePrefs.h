@@ -1,8 +1,11 @@
 #pragma once
 // The preference store of one runtime: an in-memory table in front of an SQLite file.
 // `Save` writes the changed keys in one transaction (WAL journal, synchronous=FULL), so a value is
-// on disk once it returns even if the process is killed right after. A file that cannot be read
-// is moved aside (kept for inspection), logged as an error, and the store starts empty.
+// on disk once it returns even if the process is killed right after. A file that SQLite reports
+// as not a database or corrupt (or that fails the integrity check) is moved aside (kept for
+// inspection), logged as an error, and the store starts empty. Any other trouble (full disk, a
+// lock, a read-only directory) never moves progress: the store reads what it can, logs an error
+// and retries the write at every save (a read-only store says once that saving is off).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,10 +62,15 @@ class SqlitePrefs : public RuntimeSystem {
   std::vector<Entry> Entries() const;
   // The value under `key`; false when absent.
   bool Find(std::string_view key, Entry& out) const;
-  // Reads a store file without changing it (the `prefs show` tool). False with `error` set when
-  // the file is missing or unreadable.
+  // Reads a store file without changing it or leaving journal files (the `prefs show` tool),
+  // after an integrity check. False with `error` set when the file is missing, unreadable or
+  // damaged; `damaged` tells the last apart.
   static bool ReadFile(const std::filesystem::path& file, std::vector<Entry>& out,
                        std::string& error);
+  static bool Read(const std::filesystem::path& file, std::vector<Entry>& out, std::string& error,
+                   bool* damaged);
+  // Opened where the file cannot be written: values show, saves do nothing.
+  bool IsReadOnly() const { return readOnly_; }
   // Removes the store file and its journal files; false with `error` when one could not go.
   static bool RemoveFile(const std::filesystem::path& file, std::string& error);
 
@@ -86,7 +94,8 @@ class SqlitePrefs : public RuntimeSystem {
   using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
   Slot& SlotFor(std::string_view key);
-  bool Open(std::string& error, bool& corrupt);
+  // `keepValues`: a retry, where the values in memory win over the file's.
+  bool Open(std::string& error, bool& damaged, bool keepValues);
   void Close();
   void MoveAside(const std::string& reason);
 
@@ -97,7 +106,8 @@ class SqlitePrefs : public RuntimeSystem {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   bool flushAfterPause_ = false;
-  bool warnedMemoryOnly_ = false;
+  bool warnedUnsaved_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace truck

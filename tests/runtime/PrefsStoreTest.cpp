@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -217,7 +218,7 @@ TEST_F(PrefsFileTest, AFileLockedByAnotherProcessIsNotMovedAsideAndItsProgressSu
     SqlitePrefs store(file);
     EXPECT_TRUE(store.movedAside().empty());
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_TRUE(Log::Contains("[PrefsStore] cannot use"));
+    EXPECT_TRUE(Log::Contains("[PrefsStore] cannot write"));
     store.SetInt("totalcash", 800);
     EXPECT_EQ(store.GetInt("totalcash", 0), 800);
   }
@@ -226,6 +227,92 @@ TEST_F(PrefsFileTest, AFileLockedByAnotherProcessIsNotMovedAsideAndItsProgressSu
   Settings::Clear("prefs.busy_timeout_ms");
   SqlitePrefs store(file);
   EXPECT_EQ(store.GetInt("totalcash", 0), 700) << "the stored progress is intact";
+}
+
+// A small tmpfs of our own, for the full-disk and read-only cases; needs root.
+class TmpfsMount {
+ public:
+  explicit TmpfsMount(const fs::path& at, const char* size) : at_(at) {
+    fs::create_directories(at);
+    const std::string cmd = "mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + at.string() + " 2>/dev/null";
+    mounted_ = geteuid() == 0 && std::system(cmd.c_str()) == 0;
+  }
+  ~TmpfsMount() {
+    if (mounted_) std::system(("umount " + at_.string()).c_str());
+  }
+  bool mounted() const { return mounted_; }
+  bool Remount(const char* mode) {
+    return std::system(("mount -o remount," + std::string(mode) + " " + at_.string()).c_str()) == 0;
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(PrefsFileTest, OnAFullDiskIntactProgressStaysAndIsSavedOnceThereIsRoom) {
+  TmpfsMount disk(dir / "disk", "256k");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  file = dir / "disk" / "prefs.sqlite";
+  {
+    SqlitePrefs store(file);
+    store.SetInt("totalcash", 700);
+    ASSERT_TRUE(store.Save());
+  }
+  // Fill the disk to the last byte.
+  {
+    std::ofstream filler(dir / "disk" / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size())) {}
+  }
+  {
+    std::ofstream filler(dir / "disk" / "filler2", std::ios::binary);
+    while (filler.put('f')) {}
+  }
+  Log::ClearCapture();
+  {
+    SqlitePrefs store(file);
+    EXPECT_TRUE(store.movedAside().empty()) << "intact progress is never moved aside";
+    EXPECT_EQ(store.GetInt("totalcash", 0), 700);
+    EXPECT_TRUE(Log::Contains("[PrefsStore] cannot write")) << "the trouble is logged";
+    store.SetInt("totalcash", 900);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.PendingCount(), 1u) << "kept for the next save";
+    fs::remove(dir / "disk" / "filler");
+    fs::remove(dir / "disk" / "filler2");
+    EXPECT_TRUE(store.Save()) << "retried once there is room";
+  }
+  for (const auto& e : fs::directory_iterator(dir / "disk"))
+    EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+  EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"totalcash", "900"}}));
+}
+
+TEST_F(PrefsFileTest, AStoreOnAReadOnlyMountShowsItsProgressAndSavingIsOff) {
+  TmpfsMount disk(dir / "disk", "1m");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  file = dir / "disk" / "prefs.sqlite";
+  {
+    SqlitePrefs store(file);
+    store.SetInt("totalcash", 700);
+    store.SetString("SavedName", "Ann");
+  }  // closed cleanly: no -wal, no -shm
+  ASSERT_FALSE(fs::exists(dir / "disk" / "prefs.sqlite-wal"));
+  ASSERT_TRUE(disk.Remount("ro"));
+  Log::ClearCapture();
+  {
+    SqlitePrefs store(file);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_EQ(store.GetInt("totalcash", 0), 700);
+    EXPECT_EQ(store.GetString("SavedName", ""), "Ann");
+    EXPECT_TRUE(Log::Contains("is read-only")) << "and says saving is off";
+    EXPECT_TRUE(Log::Contains("saving is off"));
+    store.SetInt("totalcash", 1);
+    EXPECT_FALSE(store.Save());
+  }
+  std::string out;
+  EXPECT_EQ(testing::RunBinary("prefs show --data-dir " + (dir / "disk").string(), &out), 0) << out;
+  EXPECT_NE(out.find("\"totalcash\" int = 700"), std::string::npos) << out;
+  ASSERT_TRUE(disk.Remount("rw"));
 }
 
 TEST_F(PrefsFileTest, SaveWritesOnlyWhenSomethingChangedAndKeepsLaterValues) {
@@ -277,6 +364,25 @@ TEST(PrefsTool, ShowPrintsEveryValueAndResetRemovesTheFile) {
   EXPECT_EQ(rc, 0);
   EXPECT_FALSE(fs::exists(dir / "prefs.sqlite"));
   EXPECT_EQ(run("frobnicate").first, 2);
+
+  // A damaged store is reported, exit 1, and only read: nothing moved, no journal files made.
+  {
+    SqlitePrefs store(dir / "prefs.sqlite");
+    for (int i = 0; i < 3000; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'v'));
+  }
+  std::string bytes;
+  {
+    std::ifstream in(dir / "prefs.sqlite", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 4096; ++i) bytes[i] = '\x5a';
+  { std::ofstream(dir / "prefs.sqlite", std::ios::binary) << bytes; }
+  std::tie(rc, out) = run("show");
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_NE(out.find("damaged store"), std::string::npos) << out;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"prefs.sqlite"});
   fs::remove_all(dir);
 }
 
