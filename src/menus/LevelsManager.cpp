@@ -47,7 +47,7 @@ LevelsManager::Mode LevelsManager::ModeOf(bool offroad) {
 
 // --- creation ---
 
-void LevelsManager::Start() {
+void LevelsManager::Awake() {
   ShowLocks(ModeOf(false));
   ShowLocks(ModeOf(true));
   if (OffroadModeBtn)

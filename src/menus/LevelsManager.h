@@ -39,7 +39,8 @@ class LevelsManager : public Component {
 
   static constexpr double kUnlockWait = 3.0;  // s between the tap and the advert
 
-  void Start() override;
+  // Runs before the menu's second creation step, which may hide the advert marks again.
+  void Awake() override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;
 

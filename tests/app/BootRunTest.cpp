@@ -9,17 +9,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace truck {
 namespace {
 
+// What a run prints once the menu scene is up (the script looks at the menu's controller).
+constexpr const char* kMenuReached = "object \"MainMenu\"";
+
 int RunGame(const std::string& args, std::string& out) {
   // One directory per process: ctest runs the cases side by side.
   const std::string dir = ::testing::TempDir() + "truck-boot-run-" + std::to_string(getpid());
-  return testing::RunBinary(
-      "--headless --data-dir " + dir + " --set boot.probe_url=http://127.0.0.1:9/ " + args, &out);
+  const std::string script = dir + "-menu.txt";
+  std::ofstream(script) << "wait 22.5\ninspect MainMenu\n";
+  return testing::RunBinary("--headless --data-dir " + dir +
+                                " --set boot.probe_url=http://127.0.0.1:9/ --script " + script + " " + args,
+                            &out);
 }
 
 struct RunCase {
@@ -43,7 +50,7 @@ TEST_P(BootRun, StartsAtTheBootSceneAndReachesTheMenu) {
   }
   // The menu comes 12 s after the splash: not within 21 s of a 10 s boot.
   ASSERT_EQ(RunGame(std::string("--seconds 21 ") + c.args, out), 0) << out;
-  EXPECT_EQ(out.find("[MainMenu] menu scene started"), std::string::npos);
+  EXPECT_EQ(out.find(kMenuReached), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,15 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"[Boot] boot scene started", "✅ Firebase initialized successfully.",
                  "⏳ Fetching Remote Config...", "✅ Remote Config fetched successfully:",
                  "⏳ Waiting 4 seconds before loading Splash...", "True",
-                 "➡️ Loading Splash scene...", "[MainMenu] menu scene started"}},
+                 "➡️ Loading Splash scene...", kMenuReached}},
         RunCase{"FetchFailure", "--remote-config-fault fetch-fail",
                 {"✅ Firebase initialized successfully.", "❌ Remote Config fetch failed: ",
                  "⏳ Waiting 4 seconds before loading Splash...", "➡️ Loading Splash scene...",
-                 "[MainMenu] menu scene started"}},
+                 kMenuReached}},
         RunCase{"DependenciesUnavailable", "--remote-config-fault deps-unavailable",
                 {"❌ Could not resolve all Firebase dependencies: ",
                  "⏳ Waiting 4 seconds before loading Splash...", "➡️ Loading Splash scene...",
-                 "[MainMenu] menu scene started"}}),
+                 kMenuReached}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

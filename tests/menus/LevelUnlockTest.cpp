@@ -1,0 +1,252 @@
+// Level and mode unlocks and the level start, in the shipped menu scene.
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "core/ProgressKeys.h"
+#include "platform/Log.h"
+
+#include <climits>
+#include <variant>
+
+namespace truck {
+namespace {
+using testing::MenuTest;
+using A = AdsRemoteCheck;
+
+class LevelUnlockTest : public MenuTest {
+ protected:
+  void OpenLevels(bool facade = true) {
+    PrefsStore::SetInt(keys::Privacy, 1);
+    Open(facade);
+    Run(1.0);  // the menu's preloads arrive
+    menu().SetActivePanelNamed("CityLevels");
+  }
+  std::string CityLevel(int position) { return "Canvas/CityLevels/Level" + std::to_string(position + 2); }
+  bool Spinning(const std::string& lock) { return Obj(lock + "/Loading").activeSelf(); }
+
+  void ExpectEndedWithoutAnAdvert(bool noInternetPanel) {
+    EXPECT_FALSE(AdvertUp());
+    EXPECT_FALSE(Spinning(kCityLock1));
+    EXPECT_TRUE(Interactable(kCityLock1));
+    EXPECT_FALSE(levels().isRewardedAdShowing);
+    EXPECT_EQ(Active("Canvas/NoInternet"), noInternetPanel);
+    EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 0);
+    Log::ClearCapture();
+    runtime.SendApplicationFocus(false);
+    EXPECT_FALSE(Log::Contains("Lost focus during ad"));
+  }
+};
+
+TEST_F(LevelUnlockTest, AFreshInstallationShowsEveryLockItsAdvertMarkAndBothOffers) {
+  OpenLevels();
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FALSE(Interactable(CityLevel(k))) << k;
+    EXPECT_TRUE(Active(CityLevel(k) + "/Lock/WatchAd")) << k;
+    EXPECT_EQ(Obj(CityLevel(k)).GetChild(0).name(), "Lock");
+  }
+  EXPECT_TRUE(Interactable("Canvas/CityLevels/Level1"));  // the first level is always open
+  EXPECT_TRUE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
+  EXPECT_TRUE(Obj("Canvas/OffroadLevels/UnlockAll").activeSelf());
+  EXPECT_FALSE(Interactable("Canvas/ModePanel/Offroad"));
+}
+
+TEST_F(LevelUnlockTest, AnAdvertUnlocksOnePositionAndTheLastOneHidesTheUnlockAllOffer) {
+  for (int k = 1; k < 4; ++k) PrefsStore::SetInt(keys::CityLevel(k), 1);
+  OpenLevels();
+  EXPECT_TRUE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
+  ASSERT_TRUE(Tap(kCityLock1));
+  EXPECT_TRUE(Spinning(kCityLock1));
+  EXPECT_FALSE(Interactable(kCityLock1));
+  Run(3.1);
+  ASSERT_TRUE(AdvertUp());
+  CloseAdvert();
+  EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 1);
+  EXPECT_TRUE(Interactable(CityLevel(0)));
+  EXPECT_FALSE(Obj(kCityLock1).activeSelf());
+  EXPECT_FALSE(Spinning(kCityLock1));
+  EXPECT_EQ(PrefsStore::GetInt(LevelsManager::CityAllUnlockedKey), 1);
+  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
+  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAllBadge").activeSelf());
+  EXPECT_FALSE(levels().isRewardedAdShowing);
+}
+
+TEST_F(LevelUnlockTest, LockButtonsIgnoreTapsWithTheRewardedLevelUnlockSwitchOff) {
+  A::rewarded_ad_level1_unlock = false;
+  A::interstitial_ad_level1_unlock = true;  // not consulted for the buttons
+  OpenLevels();
+  EXPECT_TRUE(Obj(kCityLock1).activeSelf());
+  EXPECT_FALSE(Active(std::string(kCityLock1) + "/WatchAd"));
+  EXPECT_FALSE(Tap(kCityLock1));
+  EXPECT_FALSE(Tap("Canvas/OffroadLevels/Level2/Lock"));
+  EXPECT_FALSE(levels().isRewardedAdShowing);
+}
+
+TEST_F(LevelUnlockTest, LosingFocusDuringTheAdvertResetsTheIndicatorsAndTheLateRewardStillUnlocks) {
+  OpenLevels();
+  ASSERT_TRUE(Tap(kCityLock1));
+  Run(3.1);
+  ASSERT_TRUE(AdvertUp());
+  runtime.SendApplicationFocus(false);
+  EXPECT_FALSE(Spinning(kCityLock1));
+  EXPECT_TRUE(Interactable(kCityLock1));
+  EXPECT_FALSE(levels().isRewardedAdShowing);
+  CloseAdvert();
+  EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 1);
+  EXPECT_TRUE(Interactable(CityLevel(0)));
+}
+
+TEST_F(LevelUnlockTest, LosingFocusWithNothingPendingChangesNothing) {
+  OpenLevels();
+  Log::ClearCapture();
+  runtime.SendApplicationFocus(false);
+  runtime.SendApplicationPause(true);
+  EXPECT_FALSE(Log::Contains("[LevelsManager]"));
+}
+
+// Every way an attempt ends without an advert gives its control back and clears the pending
+// flag, so a later focus loss has nothing to reset.
+TEST_F(LevelUnlockTest, AnOfflineAttemptRestoresItsControlAndClearsThePendingFlag) {
+  OpenLevels();
+  Device::SetInternetReachability(NetworkReachability::NotReachable);
+  ASSERT_TRUE(Tap(kCityLock1));
+  Run(3.1);
+  ExpectEndedWithoutAnAdvert(true);
+}
+
+TEST_F(LevelUnlockTest, AnAttemptWithNothingLoadedRestoresItsControlAtOnce) {
+  Unfilled(ads::Format::Rewarded);
+  Unfilled(ads::Format::RewardedInterstitial);
+  OpenLevels();
+  ASSERT_TRUE(Tap(kCityLock1));
+  Run(3.1);
+  ExpectEndedWithoutAnAdvert(false);
+}
+
+TEST_F(LevelUnlockTest, AnAttemptWhoseSwitchesWentOffRestoresItsControl) {
+  OpenLevels();
+  ASSERT_TRUE(Tap(kCityLock1));
+  A::rewarded_ad_level1_unlock = false;
+  Run(3.1);
+  ExpectEndedWithoutAnAdvert(false);
+}
+
+TEST_F(LevelUnlockTest, APauseBeforeTheAdvertCancelsTheDelayedAttempt) {
+  OpenLevels();
+  ASSERT_TRUE(Tap(kCityLock1));
+  Run(1.0);
+  runtime.SendApplicationPause(true);
+  runtime.SendApplicationPause(false);
+  EXPECT_FALSE(Spinning(kCityLock1));
+  Run(3.0);
+  EXPECT_FALSE(AdvertUp());
+  EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 0);
+}
+
+TEST_F(LevelUnlockTest, UnlockAllOpensEveryPositionOfItsModeOnly) {
+  OpenLevels();
+  ASSERT_TRUE(Tap("Canvas/CityLevels/UnlockAll"));
+  EXPECT_TRUE(Obj("Canvas/CityLevels/UnlockAll/Loading").activeSelf());
+  Run(3.1);
+  CloseAdvert();
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(k)), 1) << k;
+    EXPECT_EQ(PrefsStore::GetInt(keys::OffroadLevel(k)), 0) << k;
+    EXPECT_TRUE(Interactable(CityLevel(k))) << k;
+  }
+  EXPECT_EQ(PrefsStore::GetInt(LevelsManager::CityAllUnlockedKey), 1);
+  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
+  EXPECT_FALSE(levels().isRewardedAdShowing);
+}
+
+TEST_F(LevelUnlockTest, TheOffroadModeOpensForAnAdvert) {
+  OpenLevels();
+  menu().SetActivePanelNamed("ModePanel");
+  ASSERT_TRUE(Tap("Canvas/ModePanel/Offroad/LockImage/UnlockByAd"));
+  Run(3.1);
+  CloseAdvert();
+  EXPECT_EQ(PrefsStore::GetInt(keys::Modes), 1);
+  EXPECT_FALSE(Active("Canvas/ModePanel/Offroad/LockImage"));
+  ASSERT_TRUE(Tap("Canvas/ModePanel/Offroad"));
+  EXPECT_TRUE(Active("Canvas/OffroadLevels"));
+}
+
+TEST_F(LevelUnlockTest, ALevelButtonLoadsItsPlaySceneWithItsLevelNumberAfterTheWaits) {
+  struct Case {
+    const char* panel;
+    const char* button;
+    const char* scene;
+    int* number;
+    int level;
+  } cases[] = {
+      {"CityLevels", "Canvas/CityLevels/Level1", "GamePlay", &MainMenu::levelno, 0},
+      {"CityLevels", "Canvas/CityLevels/Level4", "GamePlay", &MainMenu::levelno, 3},
+      {"OffroadLevels", "Canvas/OffroadLevels/Level5", "OffRoadGamePlay", &MainMenu::OffroadLevelno, 4},
+  };
+  for (int k = 0; k < 4; ++k) {
+    PrefsStore::SetInt(keys::CityLevel(k), 1);
+    PrefsStore::SetInt(keys::OffroadLevel(k), 1);
+  }
+  A::interstitial_level_loading = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    if (!AdsController::Instance) OpenLevels(); else Reopen();
+    menu().SetActivePanelNamed(c.panel);
+    ASSERT_TRUE(Tap(c.button));
+    EXPECT_EQ(*c.number, c.level);
+    EXPECT_TRUE(Active("Canvas/LoadingScreen"));
+    Run(4.9);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+    Run(0.2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), c.scene);
+  }
+}
+
+// Stored values the game never writes: the menu opens, only the exact unlocking value unlocks.
+TEST_F(LevelUnlockTest, StoredValuesTheGameNeverWritesShowASaneMenu) {
+  struct Case {
+    const char* key;
+    std::variant<int, const char*> value;
+    bool open;
+  } cases[] = {
+      {"levels0", 1, true},          {"levels0", 2, false},        {"levels0", -1, false},
+      {"levels0", INT_MAX, false},   {"levels0", "1", false},      {"Modes", 2, false},
+      {"Modes", "yes", false},       {"Privacy", 5, false},        {"Privacy", -1, false},
+      {"Privacy", "1", false},       {"totalcash", "lots", false}, {"totalcash", INT_MIN, false},
+      {"main", 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key));
+    for (std::string k : {"levels0", "Modes", "Privacy", "totalcash", "main"}) PrefsStore::SetInt(k, 0);
+    PrefsStore::SetInt(keys::Privacy, 1);
+    if (auto* i = std::get_if<int>(&c.value)) PrefsStore::SetInt(c.key, *i);
+    else PrefsStore::SetString(c.key, std::get<const char*>(c.value));
+    if (!AdsController::Instance) Open(); else Reopen();
+    const std::string key = c.key;
+    // Always one way forward: the notice or the main panel.
+    EXPECT_NE(Active("Canvas/PrivacyPolicy"), Active("Canvas/MainMenu"));
+    if (key == "levels0") {
+      EXPECT_EQ(Interactable("Canvas/CityLevels/Level2"), c.open);
+    } else if (key == "Modes") {
+      EXPECT_FALSE(Interactable("Canvas/ModePanel/Offroad"));
+    } else if (key == "Privacy") {
+      EXPECT_TRUE(Active("Canvas/PrivacyPolicy"));
+    } else if (key == "main") {
+      EXPECT_FALSE(Active("Canvas/ModePanel"));
+    } else {
+      EXPECT_EQ(TextOf("Canvas/MainMenu/Coins/Amount"),
+                std::get_if<int>(&c.value) ? std::to_string(INT_MIN) : "0");
+    }
+  }
+}
+
+TEST_F(LevelUnlockTest, AKeyStoredAsTwoIsLockedForTheButtonsButOpenForTheAllUnlockedTest) {
+  PrefsStore::SetInt(keys::CityLevel(0), 2);
+  for (int k = 1; k < 4; ++k) PrefsStore::SetInt(keys::CityLevel(k), 1);
+  OpenLevels();
+  EXPECT_FALSE(Interactable(CityLevel(0)));
+  EXPECT_TRUE(levels().AreAllLevelsUnlocked(false));
+  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
+}
+
+}  // namespace
+}  // namespace truck
