@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "RunBinary.h"
@@ -11,6 +12,7 @@ namespace {
 
 TEST(MenuTour, AFirstRunClicksFromTheSplashThroughEveryPanelIntoTheFirstCityLevel) {
   const std::string dir = ::testing::TempDir() + "truck-menu-tour-" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);  // a first run
   std::string out;
   const int rc = testing::RunBinary(
       "--headless --data-dir " + dir + " --set boot.probe_url=http://127.0.0.1:9/ --script " +
