@@ -25,6 +25,19 @@ constexpr float kPedalPressed = 0.5f;     // pedal travel that counts as held
 constexpr float kHoldTorque = 6000;       // N·m per wheel holding a parked vehicle
 constexpr float kLimiterBand = 0.02f;     // share of a speed limit over which the drive fades
 constexpr float kLaunchRPMShare = 0.3f;   // of the speed range: the clutch slips up to here
+constexpr float kCabMidHeight = 2;        // m above a vehicle's origin, inside its own body
+
+// Held wheels alone let a coupled combination creep: whatever slow motion is left when a held
+// vehicle (near) stands is taken out by a force no larger than its brakes could give.
+constexpr float kHoldSpeed = 0.15f;  // m/s
+void HoldStill(Rigidbody& rb, float maxForce, float dt) {
+  const Vec3 v = rb.velocity();
+  const Vec3 flat{v.x, 0, v.z};
+  const float speed = flat.Length();
+  if (speed < 1e-5f || speed > kHoldSpeed || dt <= 0 || maxForce <= 0) return;
+  const float force = std::min(maxForce, std::max(rb.mass, 1e-3f) * speed / dt);
+  rb.AddForce(flat * (-force / speed));
+}
 
 float TorqueShare(float rpmShare) {
   if (rpmShare <= kTorqueCurve[0][0]) return kTorqueCurve[0][1];
@@ -258,6 +271,12 @@ void VehicleController::FixedUpdate() {
     w.steerAngle = steers_[i] ? currentSteerAngle_ : 0.0f;
   }
 
+  float heldTorque = 0;  // N·m over all wheels, when nothing drives
+  if (wheelTorque == 0)
+    for (std::size_t i = 0; i < wheels_.size(); ++i) heldTorque += wheels_[i]->brakeTorque;
+  if (heldTorque > 0 && (hold || brake > 0 || hand > 0) && !wheels_.empty())
+    HoldStill(*rb, heldTorque / std::max(0.01f, wheels_[0]->radius), dt);
+
   // Rolling resistance and air drag, which the wheel model leaves out.
   const float speedMs = v.Length();
   if (grounded && speedMs > 1e-3f && dt > 0) {
@@ -342,8 +361,14 @@ void VehicleTrailer::Brake() {
     pedal = Clamp01(truck->reversing() ? truck->input.throttle : truck->input.brake);
     pedal = std::max(pedal, Clamp01(truck->input.handbrake));
   }
+  float held = 0;
   for (const auto& ref : wheels_)
-    if (WheelCollider* w = ref.get()) w->brakeTorque = pedal * brakeTorque;
+    if (WheelCollider* w = ref.get()) {
+      w->brakeTorque = pedal * brakeTorque;
+      held += w->brakeTorque / std::max(0.01f, w->radius);
+    }
+  if (Rigidbody* rb = GetComponent<Rigidbody>(); rb && held > 0)
+    HoldStill(*rb, held, static_cast<float>(gameObject().runtime().time().fixedDeltaTime));
 }
 
 void VehicleTrailer::FixedUpdate() {
@@ -505,7 +530,8 @@ void VehicleCamera::Place(bool snap) {
   if (!v) return;
   const Transform& t = v->transform();
   const Vec3 at = t.position();
-  const Vec3 pivot = at + Vec3::Up() * pivotHeight;
+  // Under a roof (a wash bay, a workshop) the pivot stays below it.
+  const Vec3 pivot = Clear(at + Vec3::Up() * kCabMidHeight, at + Vec3::Up() * pivotHeight);
   const float dt = static_cast<float>(gameObject().runtime().time().deltaTime);
   const float heading = Heading(t.forward());
   Vec3 pos;

@@ -54,6 +54,64 @@ TEST_F(PhysicsTest, CameraFollowsItsTargetAndMakesItThePlayerVehicle) {
   }
 }
 
+// The camera's place in each view that could end up inside something: never inside the
+// truck's own trailer, pulled in before a wall, and in the cab with the hood mode on.
+TEST_F(PhysicsTest, CameraKeepsClearOfTheTrailerAndWallsAndSitsInTheCab) {
+  VehicleCamera* cam = nullptr;
+  VehicleController* truck = nullptr;
+  VehicleTrailer* trailer = nullptr;
+  Build([&] {
+    FlatGround(300, 300);
+    truck = &vehicles::BuildTruck({0, 0.2f, 0});
+    trailer = &vehicles::BuildTrailer({0, 0.2f, -20});
+    Vec3 p;
+    Quat q;
+    vehicles::CouplingPose(*truck, *trailer, p, q);
+    trailer->transform().SetPositionAndRotation(p, q);
+    trailer->AttachTo(*truck);
+    cam = &GameObject::Create("RigCamera")->AddComponent<VehicleCamera>();
+  });
+  cam->SetTarget(truck);
+  Run(0.5);
+  // Inside the trailer's box (local 2.5 x 2.6 x 12 m about (0, 2.9, 0)), with a margin.
+  auto insideTrailer = [&](const Vec3& world) {
+    const Transform& t = trailer->transform();
+    const Vec3 l = t.rotation().Conjugate().Rotate(world - t.position());
+    return std::fabs(l.x) < 1.5f && std::fabs(l.y - 2.9f) < 1.5f && std::fabs(l.z) < 6.5f;
+  };
+  const Vec3 towing = cam->transform().position();
+  EXPECT_FALSE(insideTrailer(towing)) << towing.x << " " << towing.y << " " << towing.z;
+  EXPECT_LT(towing.z, trailer->transform().position().z - 6);  // behind the whole combination
+  // Uncoupled, the plain distance is used again, which would put it in the trailer's nose: the
+  // trailer counts as a wall there.
+  truck->DetachTrailer();
+  Run(0.2);
+  const Vec3 alone = cam->transform().position();
+  EXPECT_FALSE(insideTrailer(alone)) << alone.x << " " << alone.y << " " << alone.z;
+  // A wall 6 m behind the lone truck pulls the view in in front of it.
+  Destroy(trailer->gameObject());
+  auto& wall = vehicles::BuildBox("Wall", {0, 5, -6}, {30, 10, 1});
+  (void)wall;
+  Run(0.2);
+  EXPECT_GT(cam->transform().position().z, -5.5f);
+  EXPECT_GT(Distance(cam->transform().position(), truck->transform().position()), 2);
+  // Under a low roof (a wash bay) the view stays below it.
+  vehicles::BuildBox("Roof", {0, 5.25f, 0}, {40, 1.5f, 40});
+  Run(0.2);
+  EXPECT_LT(cam->transform().position().y, 4.5f);
+  EXPECT_GT(cam->transform().position().y, 0.5f);
+
+  // First person: in the cab at the driver's seat with the hood mode on, on the roof without.
+  cam->ChangeCamera(CameraMode::FirstPerson);
+  Run(0.1);
+  const Transform& t = truck->transform();
+  EXPECT_LT(Distance(cam->transform().position(), t.position() + t.rotation().Rotate(truck->driverSeat)), 0.01f);
+  EXPECT_GT(Dot(cam->transform().forward(), t.forward()), 0.99f);  // through the windscreen
+  cam->useHoodCameraMode = false;
+  Run(0.1);
+  EXPECT_LT(Distance(cam->transform().position(), t.position() + t.rotation().Rotate(cam->hoodCameraPosition)), 0.01f);
+}
+
 TEST_F(PhysicsTest, MobileControlTypeLastsForTheRun) {
   Build([] {});
   EXPECT_EQ(VehicleKit::mobileControlType(), MobileControlType::TouchScreen);
@@ -79,6 +137,51 @@ TEST_F(PhysicsTest, AutopilotDrivesAroundABlockAndStopsAtTheEnd) {
   EXPECT_LT(Distance(truck->transform().position(), {0, 0, 0}), 10);
   EXPECT_LT(std::fabs(truck->speed()), 1);
   EXPECT_GT(fastest, 30);
+}
+
+// The truck with its trailer on a small track: a straight, a right-angle corner, a straight, a
+// gentle bend and the end, as a mission leg gives its waypoints.
+TEST_F(PhysicsTest, AutopilotDrivesATruckAndTrailerAlongAWaypointTrack) {
+  VehicleController* truck = nullptr;
+  VehicleTrailer* trailer = nullptr;
+  Autopilot* pilot = nullptr;
+  const Vec3 corner{0, 0, 140}, end{150, 0, 170};
+  Build([&] {
+    FlatGround(800, 800);
+    truck = &vehicles::BuildTruck({0, 0.2f, 0});
+    trailer = &vehicles::BuildTrailer({0, 0.2f, -20});
+    Vec3 p;
+    Quat q;
+    vehicles::CouplingPose(*truck, *trailer, p, q);
+    trailer->transform().SetPositionAndRotation(p, q);
+    trailer->AttachTo(*truck);
+    pilot = &truck->gameObject().AddComponent<Autopilot>();
+    pilot->targetSpeed = 40;
+    pilot->cornerSpeed = 15;
+    pilot->SetRoute({{0, 0, 60}, corner, {60, 0, 140}, {110, 0, 150}, end});
+  });
+  truck->StartEngine();
+  float fastest = 0, atCorner = 1e9f, nearest = 1e9f;
+  Run(90, [&] {
+    const float kmh = truck->speed();
+    fastest = std::max(fastest, kmh);
+    const float d = Distance(truck->transform().position(), corner);
+    if (d < nearest) nearest = d, atCorner = kmh;
+  });
+  EXPECT_GT(fastest, 35);
+  EXPECT_LT(fastest, 44);
+  EXPECT_LT(nearest, 8);
+  EXPECT_LT(atCorner, 20);  // slowed for the corner
+  EXPECT_TRUE(pilot->finished());
+  EXPECT_LT(Distance(truck->transform().position(), end), pilot->reachDistance + 2);
+  EXPECT_LT(std::fabs(truck->speed()), 0.5f);
+  EXPECT_FALSE(truck->reversing()) << "the held stop does not back it up";
+  EXPECT_TRUE(truck->HasTrailer());
+  Run(2);
+  const Vec3 p = truck->transform().position();
+  Run(5);  // and stays put (a coupled combination still creeps by a few cm/s on its wheels)
+  EXPECT_LT(Distance(truck->transform().position(), p), 0.15f);
+  EXPECT_NEAR(WrapAngle(Heading(trailer->transform()) - Heading(truck->transform())), 0, 25);
 }
 
 TEST_F(PhysicsTest, TrafficDrivesItsLoopUntilDragStopsIt) {
