@@ -86,7 +86,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     rt.Frame();
     micros.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   if (!micros.empty()) {
     std::sort(micros.begin(), micros.end());

@@ -79,7 +79,7 @@ class GamePlay : public Component {
   Array<Ref<AudioSource>> GameSounds;  // 2: driving sound, 4: second driving-time sound
   Ref<Light> EnvLight;
   Ref<GameObject> PointLight;
-  Array<Ref<Animator>> Animations;     // gates and doors
+  Array<Ref<Animator>> Animations;  // gates and doors
 
   // Tuning.
   float RotateSpeed = 1.2f;  // degrees/s of skybox rotation

@@ -1,5 +1,4 @@
 #include "level/GamePlay.h"
-
 #include "level/LevelSetup.h"
 
 namespace truck {

@@ -2,8 +2,8 @@
 
 namespace truck {
 
-// The end flows and advert breaks. Bound by name so the scene's buttons resolve; each operation does
-// nothing until its behaviour is written here.
+// The end flows and advert breaks. Bound by name so the scene's buttons resolve; each operation
+// does nothing until its behaviour is written here.
 void OffroadGameplay::pause() {}
 void OffroadGameplay::Resume() {}
 void OffroadGameplay::RestartLevel() {}

@@ -1,6 +1,5 @@
-#include "level/OffroadGameplay.h"
-
 #include "level/LevelSetup.h"
+#include "level/OffroadGameplay.h"
 
 namespace truck {
 

@@ -10,8 +10,7 @@ TRUCK_REGISTER_COMPONENT(OffRoadTruckPlayer, [](auto& c) {
   c.Field("Truck2", &OffRoadTruckPlayer::Truck2);
 });
 
-TRUCK_REGISTER_COMPONENT(OffroadAnimals, [](auto& c) {
-  c.Field("Pigeon", &OffroadAnimals::Pigeon);
-});
+TRUCK_REGISTER_COMPONENT(OffroadAnimals,
+                         [](auto& c) { c.Field("Pigeon", &OffroadAnimals::Pigeon); });
 
 }  // namespace truck

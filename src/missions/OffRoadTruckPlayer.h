@@ -14,7 +14,7 @@ class OffRoadTruckPlayer : public Component {
   Ref<GameObject> CheckPoint;  // the checkpoint last entered; nothing reads it
   Ref<Text> TotalScore;        // coin texts of the level-complete panel
   Ref<Text> LevelScore;
-  Ref<Animator> Truck2;        // the fixed truck's animator, started in its delivery cutscene
+  Ref<Animator> Truck2;  // the fixed truck's animator, started in its delivery cutscene
 };
 
 // On a trigger volume: sends its flock flying when the truck passes. Each pigeon has a legacy

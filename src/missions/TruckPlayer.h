@@ -21,7 +21,7 @@ class TruckPlayer : public Component {
   Ref<GamePlay> TruckRef;      // the level controller: every scene object is reached through it
   Ref<Text> TotalScore;        // coin texts of the level-complete panel
   Ref<Text> LevelScore;
-  Ref<MeshRenderer> TruckCleantexture;        // the body that turns dusty after the wash level
+  Ref<MeshRenderer> TruckCleantexture;  // the body that turns dusty after the wash level
   std::shared_ptr<Material> TruckDustyMat;
 
   void Awake() override;

@@ -3,9 +3,8 @@
 // objects at distinct poses, three trucks with three companion seats each, a camera rig and the
 // HUD objects. Everything starts inactive except `EnvParts` and seat 0 and 2 of every truck, so
 // a test sees exactly what the set-up switched.
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace truck::testing {
@@ -24,12 +23,14 @@ inline std::string FixtureEntry(const std::string& field, int i) {
 // Array lengths of the fixture (the least the set-up tables need).
 inline const std::map<std::string, int>& FixtureArrays(PlayMode mode) {
   static const std::map<std::string, int> city = {
-      {"Levels", 5},      {"LevelPosition", 6}, {"Trailers", 5},     {"Timelines", 13},
-      {"LevelCamera", 16}, {"EnvParts", 3},     {"Particles", 3},    {"LevelSliders", 5},
-      {"WalkingPopulation", 3}};
-  static const std::map<std::string, int> offroad = {
-      {"Levels", 5}, {"LevelPosition", 5}, {"Trailers", 4}, {"TrailerPosition", 4},
-      {"Timelines", 10}};
+      {"Levels", 5},     {"LevelPosition", 6}, {"Trailers", 5},
+      {"Timelines", 13}, {"LevelCamera", 16},  {"EnvParts", 3},
+      {"Particles", 3},  {"LevelSliders", 5},  {"WalkingPopulation", 3}};
+  static const std::map<std::string, int> offroad = {{"Levels", 5},
+                                                     {"LevelPosition", 5},
+                                                     {"Trailers", 4},
+                                                     {"TrailerPosition", 4},
+                                                     {"Timelines", 10}};
   return mode == PlayMode::City ? city : offroad;
 }
 
@@ -41,7 +42,8 @@ inline nlohmann::json FixtureObject(const std::string& name, bool active,
 inline std::string LevelFixtureScene(PlayMode mode) {
   using nlohmann::json;
   const bool city = mode == PlayMode::City;
-  json controller = {{"RigCamera", "Rig"}, {"Startengine", "UI/Startengine"},
+  json controller = {{"RigCamera", "Rig"},
+                     {"Startengine", "UI/Startengine"},
                      {"Cutscenepanel", "UI/Cutscenepanel"}};
   if (city) controller["ENV"] = "UI/ENV";
 
@@ -69,9 +71,10 @@ inline std::string LevelFixtureScene(PlayMode mode) {
   json trucks = {{"name", "Trucks"}, {"children", json::array()}};
   json seats = {{"name", "Seats"}, {"children", json::array()}};
   for (int t = 0; t < kFixtureTrucks; ++t) {
-    trucks["children"].push_back(FixtureObject(
-        std::to_string(t), false,
-        json::array({{{"Rigidbody", {{"isKinematic", true}}}}, {{"VehicleController", json::object()}}})));
+    trucks["children"].push_back(
+        FixtureObject(std::to_string(t), false,
+                      json::array({{{"Rigidbody", {{"isKinematic", true}}}},
+                                   {{"VehicleController", json::object()}}})));
     controller["Players"].push_back("Trucks/" + std::to_string(t));
     json truckSeats = {{"name", std::to_string(t)}, {"children", json::array()}};
     for (int c = 0; c < kFixtureSeats; ++c)
@@ -93,7 +96,8 @@ inline std::string LevelFixtureScene(PlayMode mode) {
   objects.push_back(seats);
   objects.push_back(ui);
   json rig = FixtureObject("Rig", true, json::array({{{"VehicleCamera", json::object()}}}));
-  rig["children"] = json::array({FixtureObject("View", true, json::array({{{"Camera", json::object()}}}))});
+  rig["children"] =
+      json::array({FixtureObject("View", true, json::array({{{"Camera", json::object()}}}))});
   objects.push_back(rig);
 
   if (!city) {
@@ -104,7 +108,8 @@ inline std::string LevelFixtureScene(PlayMode mode) {
     controller["TruckPlayer2"] = "TruckPlayer2";
     json cams = {{"name", "CutsceneCameras"}, {"children", json::array()}};
     for (int i = 0; i < 4; ++i) {
-      cams["children"].push_back(FixtureObject(std::to_string(i), true, json::array({{{"Camera", json::object()}}})));
+      cams["children"].push_back(
+          FixtureObject(std::to_string(i), true, json::array({{{"Camera", json::object()}}})));
       controller["CutsceneCamera"].push_back("CutsceneCameras/" + std::to_string(i));
     }
     objects.push_back(cams);

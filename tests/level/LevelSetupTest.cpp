@@ -93,33 +93,74 @@ struct LevelRow {
 std::string Name(PlayMode mode) { return mode == PlayMode::City ? "city" : "offroad"; }
 
 const std::vector<LevelRow> kRows = {
-    {PlayMode::City, 0,
+    {PlayMode::City,
+     0,
      {"Levels[0]", "EnvParts[2]", "Particles[2]", "LevelSliders[0]", "Trailers[0]", "Timelines[0]",
       "LevelCamera[0]"},
-     "LevelPosition/0", "", "", true},
-    {PlayMode::City, 1,
+     "LevelPosition/0",
+     "",
+     "",
+     true},
+    {PlayMode::City,
+     1,
      {"Levels[1]", "EnvParts[1]", "EnvParts[2]", "LevelSliders[1]", "Trailers[1]", "Timelines[3]",
       "WalkingPopulation[2]", "LevelCamera[3]"},
-     "LevelPosition/1", "", "", true},
-    {PlayMode::City, 2,
+     "LevelPosition/1",
+     "",
+     "",
+     true},
+    {PlayMode::City,
+     2,
      {"Levels[2]", "EnvParts[0]", "EnvParts[1]", "LevelSliders[2]", "Trailers[2]", "Timelines[5]",
       "LevelCamera[6]"},
-     "LevelPosition/2", "", "", true},
-    {PlayMode::City, 3,
+     "LevelPosition/2",
+     "",
+     "",
+     true},
+    {PlayMode::City,
+     3,
      {"Levels[3]", "EnvParts[0]", "EnvParts[1]", "LevelSliders[3]", "Trailers[3]", "Timelines[9]",
       "LevelCamera[10]"},
-     "LevelPosition/4", "", "", false},
-    {PlayMode::City, 4, {"Levels[4]", "LevelSliders[4]", "Timelines[11]", "LevelCamera[12]"},
-     "LevelPosition/5", "", "", false},
-    {PlayMode::Offroad, 0, {"Levels[0]", "Trailers[0]", "Timelines[0]"}, "LevelPosition/0",
-     "Trailers/0", "TrailerPosition/0", false},
-    {PlayMode::Offroad, 1, {"Levels[1]", "Trailers[1]"}, "LevelPosition/1", "Trailers/1",
-     "TrailerPosition/1", false},
+     "LevelPosition/4",
+     "",
+     "",
+     false},
+    {PlayMode::City,
+     4,
+     {"Levels[4]", "LevelSliders[4]", "Timelines[11]", "LevelCamera[12]"},
+     "LevelPosition/5",
+     "",
+     "",
+     false},
+    {PlayMode::Offroad,
+     0,
+     {"Levels[0]", "Trailers[0]", "Timelines[0]"},
+     "LevelPosition/0",
+     "Trailers/0",
+     "TrailerPosition/0",
+     false},
+    {PlayMode::Offroad,
+     1,
+     {"Levels[1]", "Trailers[1]"},
+     "LevelPosition/1",
+     "Trailers/1",
+     "TrailerPosition/1",
+     false},
     {PlayMode::Offroad, 2, {"Levels[2]"}, "LevelPosition/2", "", "", false},
-    {PlayMode::Offroad, 3, {"Levels[3]", "Trailers[2]"}, "LevelPosition/3", "Trailers/2",
-     "TrailerPosition/2", false},
-    {PlayMode::Offroad, 4, {"Levels[4]", "Trailers[3]"}, "LevelPosition/4", "Trailers/3",
-     "TrailerPosition/3", false},
+    {PlayMode::Offroad,
+     3,
+     {"Levels[3]", "Trailers[2]"},
+     "LevelPosition/3",
+     "Trailers/2",
+     "TrailerPosition/2",
+     false},
+    {PlayMode::Offroad,
+     4,
+     {"Levels[4]", "Trailers[3]"},
+     "LevelPosition/4",
+     "Trailers/3",
+     "TrailerPosition/3",
+     false},
 };
 
 // Each level of each mode switches exactly its row, poses the truck (and trailer) from its
@@ -295,7 +336,7 @@ TEST_F(LevelSetupTest, AFailingSeatDoesNotStopTheSetUp) {
 
 struct MemoryCase {
   int mb;
-  float cityFar;  // 1000 = the scene's own
+  float cityFar;    // 1000 = the scene's own
   int cityQuality;  // -1 = unchanged
   float offroadFar;
   float cutsceneFar;
@@ -303,8 +344,8 @@ struct MemoryCase {
 
 TEST_F(LevelSetupTest, DrawDistanceByDeviceMemory) {
   const std::vector<MemoryCase> cases = {
-      {1024, 150, -1, 150, 120}, {2048, 150, -1, 150, 120}, {2049, 180, -1, 170, 120},
-      {4096, 180, -1, 170, 120}, {4097, 1000, -1, 280, 1000}, {6143, 1000, -1, 280, 1000},
+      {1024, 150, -1, 150, 120},  {2048, 150, -1, 150, 120},   {2049, 180, -1, 170, 120},
+      {4096, 180, -1, 170, 120},  {4097, 1000, -1, 280, 1000}, {6143, 1000, -1, 280, 1000},
       {6144, 1000, 2, 280, 1000}, {6145, 1000, 2, 320, 1000},
   };
   for (const MemoryCase& c : cases) {

@@ -30,8 +30,10 @@ struct ArrayRule {
   int least;  // highest index used + 1
 };
 
-#define TRUCK_ARRAY(Class, field, least) \
-  ArrayRule<Class> { #field, [](const Class& c) { return c.field.Length(); }, least }
+#define TRUCK_ARRAY(Class, field, least)                           \
+  ArrayRule<Class> {                                               \
+#field, [](const Class& c) { return c.field.Length(); }, least \
+  }
 
 const std::vector<ArrayRule<GamePlay>> kCityArrays = {
     TRUCK_ARRAY(GamePlay, l5, 4),
@@ -111,17 +113,36 @@ const std::vector<ArrayRule<OffroadGameplay>> kOffroadTruckArrays = {
 
 // The tags the mission scripts dispatch on, and the tags traffic and animals react to.
 const std::set<std::string> kCityTags = {
-    "CheckPoint",   "L1Gate",       "L2Gate",       "L3Gate",       "L4Gate",    "L5Gate",
-    "L1Dest",       "L2Dest",       "L3Dest",       "L4Dest",       "L1Trailer", "L2Trailer",
-    "L3Trailer",    "L4Trailer",    "L5Trailer",    "Workshopwash", "Damage",    "Workshop",
-    "CutsceneL5",   "DestinationL1", "DestinationL2", "DestinationL3", "DestinationL4",
-    "DestinationL5", "fail"};
-const std::set<std::string> kOffroadTags = {
-    "Gate",          "CheckPoint",     "OFL1Destination", "OFL2Destination", "OFL3Destination",
-    "OFL4Destination", "OFL5Destination", "GoatSound",    "HenSound",        "ElephentSound",
-    "DeerSound",     "GoatSound2",     "ZebraSound",      "RoasterSound",    "PigeonSound",
-    "GirraffeSound", "Sparrow",        "L1Torqueup",      "L1TorqueDown",    "Fly",
-    "TrailerL2",     "TrailerL4",      "TrailerL5",       "L2Cutscene",      "fail"};
+    "CheckPoint",    "L1Gate",        "L2Gate",        "L3Gate",        "L4Gate",
+    "L5Gate",        "L1Dest",        "L2Dest",        "L3Dest",        "L4Dest",
+    "L1Trailer",     "L2Trailer",     "L3Trailer",     "L4Trailer",     "L5Trailer",
+    "Workshopwash",  "Damage",        "Workshop",      "CutsceneL5",    "DestinationL1",
+    "DestinationL2", "DestinationL3", "DestinationL4", "DestinationL5", "fail"};
+const std::set<std::string> kOffroadTags = {"Gate",
+                                            "CheckPoint",
+                                            "OFL1Destination",
+                                            "OFL2Destination",
+                                            "OFL3Destination",
+                                            "OFL4Destination",
+                                            "OFL5Destination",
+                                            "GoatSound",
+                                            "HenSound",
+                                            "ElephentSound",
+                                            "DeerSound",
+                                            "GoatSound2",
+                                            "ZebraSound",
+                                            "RoasterSound",
+                                            "PigeonSound",
+                                            "GirraffeSound",
+                                            "Sparrow",
+                                            "L1Torqueup",
+                                            "L1TorqueDown",
+                                            "Fly",
+                                            "TrailerL2",
+                                            "TrailerL4",
+                                            "TrailerL5",
+                                            "L2Cutscene",
+                                            "fail"};
 
 class PlaySceneContentTest : public testing::RuntimeTest {
  protected:
@@ -175,7 +196,8 @@ TEST_F(PlaySceneContentTest, CityScene) {
 }
 
 TEST_F(PlaySceneContentTest, OffroadScene) {
-  if (!LoadShipped("OffRoadGamePlay")) GTEST_SKIP() << "OffRoadGamePlay.json is not in the content yet";
+  if (!LoadShipped("OffRoadGamePlay"))
+    GTEST_SKIP() << "OffRoadGamePlay.json is not in the content yet";
   ASSERT_TRUE(OffroadGameplay::instance);
   CheckArrays(*OffroadGameplay::instance, kOffroadArrays, kOffroadTruckArrays);
   ExpectTags(kOffroadTags);
