@@ -5,16 +5,18 @@
 
 namespace truck {
 
+// Scene data: {"distance": 14, "height": 5, "pitchAngle": 8}; an absent member keeps its default.
 struct CameraSettings {
   float distance = 12;   // m behind the truck
   float height = 4;      // m above it
   float pitchAngle = 7;  // degrees, + looks down
-};
 
-// Scene data: {"distance": 14, "height": 5, "pitchAngle": 8}; an absent member keeps its default.
-template <>
-struct FieldTraits<CameraSettings> {
-  static void Read(FieldReader& r, CameraSettings& value);
+  template <class V>
+  static void Members(V& v) {
+    v("distance", &CameraSettings::distance);
+    v("height", &CameraSettings::height);
+    v("pitchAngle", &CameraSettings::pitchAngle);
+  }
 };
 
 }  // namespace truck
