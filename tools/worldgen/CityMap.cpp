@@ -1,0 +1,479 @@
+#include "CityMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "Trucks.h"
+
+namespace worldgen {
+namespace {
+
+// Street grid (m): N-S streets at x = kX0 + i * kPitch, E-W streets at z = kZ0 + j * kPitch.
+constexpr double kPitch = 120, kX0 = -480, kNx = 10, kZ0 = -480, kNz = 9;
+constexpr double kRoad = 12, kWalk = 3, kKerb = 0.15, kCorner = 15;  // m: carriageway, sidewalk, kerb height, kerb radius
+constexpr double kPlinthHalf = (kPitch - kRoad - 2 * kWalk) / 2;     // 51 m
+constexpr double kWallHeight = 1.2, kWallThick = 0.4;
+constexpr double kGateway = 12;  // m wide openings in the block walls
+
+double StreetX(int i) { return kX0 + i * kPitch; }
+double StreetZ(int j) { return kZ0 + j * kPitch; }
+
+void DefineCityMaterials() {
+  auto tex = [](const std::string& name, const std::string& t, double su, double sv) {
+    DefineMaterial(name, {{"shader", "Standard"}, {"color", Col(1, 1, 1)},
+                          {"textures", J::array({{{"name", "_MainTex"}, {"value", t}, {"scale", J::array({R(su), R(sv)})}}})}});
+  };
+  auto solid = [](const std::string& n, J c) { DefineMaterial(n, {{"shader", "Standard"}, {"color", c}}); };
+  tex("CityGround", "asphalt", 116, 106);
+  tex("CityRoadNS", "road", 1, 9);      // a 108 m street segment, 12 m per tile
+  tex("CityRoadEW", "road", 1, 9);
+  tex("CityZebra", "zebra", 1, 1);
+  tex("CitySidewalk", "pavement", 27, 27);
+  tex("CityGrass", "grass", 20, 20);
+  tex("CityYard", "concrete", 25, 25);
+  tex("CityBrickWall", "brick", 26, 1);
+  tex("CityFacade", "facade", 4, 4);
+  tex("CityShed", "corrugated", 12, 2);
+  solid("CityWater", Col(0.12, 0.3, 0.45));
+  solid("CityHedge", Col(0.18, 0.38, 0.16));
+  solid("CityKerb", Col(0.7, 0.7, 0.68));
+  solid("CitySteel", Col(0.42, 0.44, 0.47));
+  solid("CityYellow", Col(0.95, 0.75, 0.1));
+  solid("CityCanopy", Col(0.9, 0.9, 0.92));
+  solid("CityRoof", Col(0.3, 0.3, 0.33));
+  solid("CityTrunk", Col(0.4, 0.28, 0.16));
+  solid("CityLeaves", Col(0.2, 0.45, 0.18));
+  solid("CityLampPost", Col(0.25, 0.26, 0.28));
+  DefineMaterial("CityLamp", {{"shader", "Standard"}, {"color", Col(1, 1, 0.85)},
+                              {"colors", J::array({{{"name", "_EmissionColor"}, {"value", Col(1, 0.9, 0.6)}}})},
+                              {"keywords", J::array({"_EMISSION"})}});
+  for (auto& [n, c] : std::vector<std::pair<std::string, J>>{{"CarRed", Col(0.7, 0.1, 0.1)},     {"CarBlue", Col(0.15, 0.3, 0.7)},
+                                                            {"CarWhite", Col(0.9, 0.9, 0.9)},   {"CarGreen", Col(0.2, 0.5, 0.3)},
+                                                            {"CarSilver", Col(0.6, 0.62, 0.65)}, {"CarBlack", Col(0.1, 0.1, 0.12)}})
+    solid(n, c);
+  for (auto& [n, c] : std::vector<std::pair<std::string, J>>{{"BuildingCream", Col(0.9, 0.85, 0.75)},
+                                                            {"BuildingGrey", Col(0.7, 0.72, 0.75)},
+                                                            {"BuildingSand", Col(0.85, 0.72, 0.55)},
+                                                            {"BuildingBlue", Col(0.62, 0.7, 0.8)}})
+    DefineMaterial(n, {{"shader", "Standard"}, {"color", c},
+                       {"textures", J::array({{{"name", "_MainTex"}, {"value", "facade"}, {"scale", J::array({4, 4})}}})}});
+}
+
+Node Box(const std::string& name, V3 pos, V3 size, const std::string& mat, bool collider = false) {
+  return Piece(name, "box", pos, size, mat, collider);
+}
+
+// A wall segment between two points on the ground (static collider).
+Node Wall(const std::string& name, double x0, double z0, double x1, double z1, const std::string& mat = "CityBrickWall",
+          double height = kWallHeight) {
+  const double dx = x1 - x0, dz = z1 - z0, len = std::sqrt(dx * dx + dz * dz);
+  Node w = Box(name, {(x0 + x1) / 2, height / 2, (z0 + z1) / 2}, {kWallThick, height, len}, mat, true);
+  w.Yaw(std::atan2(dx, dz) * 180 / 3.14159265358979);
+  return w;
+}
+
+struct Gateway {
+  char side;   // 'W', 'E', 'S', 'N'
+  double at;   // z for W/E, x for S/N
+  double width = kGateway;
+};
+
+// Walls along the plinth edge of an area (x0..x1, z0..z1), open at its gateways, with the
+// corners cut on the diagonal so a turning trailer clears them.
+void AreaWalls(Node& parent, const std::string& name, double x0, double x1, double z0, double z1,
+               const std::vector<Gateway>& gates, const std::string& mat = "CityBrickWall") {
+  const double c = kCorner - kWalk;  // chamfer legs, m
+  int k = 0;
+  auto edge = [&](char side, double a0, double a1, auto place) {
+    std::vector<std::pair<double, double>> open;
+    for (const auto& g : gates)
+      if (g.side == side) open.push_back({g.at - g.width / 2, g.at + g.width / 2});
+    std::sort(open.begin(), open.end());
+    double from = a0;
+    for (auto [o0, o1] : open) {
+      if (o0 > from + 0.5) place(from, o0);
+      from = std::max(from, o1);
+    }
+    if (a1 > from + 0.5) place(from, a1);
+  };
+  edge('S', x0 + c, x1 - c, [&](double a, double b) { parent.Child(Wall(name + "Wall" + std::to_string(k++), a, z0, b, z0, mat)); });
+  edge('N', x0 + c, x1 - c, [&](double a, double b) { parent.Child(Wall(name + "Wall" + std::to_string(k++), a, z1, b, z1, mat)); });
+  edge('W', z0 + c, z1 - c, [&](double a, double b) { parent.Child(Wall(name + "Wall" + std::to_string(k++), x0, a, x0, b, mat)); });
+  edge('E', z0 + c, z1 - c, [&](double a, double b) { parent.Child(Wall(name + "Wall" + std::to_string(k++), x1, a, x1, b, mat)); });
+  parent.Child(Wall(name + "Wall" + std::to_string(k++), x0, z0 + c, x0 + c, z0, mat));
+  parent.Child(Wall(name + "Wall" + std::to_string(k++), x1 - c, z0, x1, z0 + c, mat));
+  parent.Child(Wall(name + "Wall" + std::to_string(k++), x0, z1 - c, x0 + c, z1, mat));
+  parent.Child(Wall(name + "Wall" + std::to_string(k++), x1 - c, z1, x1, z1 - c, mat));
+}
+
+// A raised area (sidewalk ring around a plinth) of half sizes hx, hz: a cross of two slabs and
+// rounded corners, so the kerb follows the 15 m corner radius.
+void RaisedArea(Node& parent, const std::string& name, double cx, double cz, double hx, double hz,
+                const std::string& mat, double top, double radius) {
+  const double r = radius;
+  Node a = Box(name + "A", {cx, top / 2, cz}, {2 * hx, top, 2 * (hz - r)}, mat);
+  Node b = Box(name + "B", {cx, top / 2, cz}, {2 * (hx - r), top - 0.002, 2 * hz}, mat);
+  parent.Child(std::move(a));
+  parent.Child(std::move(b));
+  int k = 0;
+  for (double sx : {-1.0, 1.0})
+    for (double sz : {-1.0, 1.0}) {
+      Node cyl = Piece(name + "Corner" + std::to_string(k++), "cylinder", {cx + sx * (hx - r), (top - 0.004) / 2, cz + sz * (hz - r)},
+                       {2 * r, top - 0.004, 2 * r}, mat);
+      cyl.json()["components"][0]["MeshRenderer"]["mesh"]["segments"] = 16;
+      parent.Child(std::move(cyl));
+    }
+}
+
+enum class Use { Grass, Yard };
+
+struct Area {
+  std::string name;
+  double x0, x1, z0, z1;  // plinth
+  std::vector<Gateway> gates;
+  Use use = Use::Yard;
+};
+
+// The facilities of the city plan (plinth ranges and gateways).
+const std::vector<Area>& Facilities() {
+  static const std::vector<Area> list = {
+      {"TruckPark", -231, -129, -231, -129, {{'W', -180}, {'E', -180}}},
+      {"WarehouseYard", 9, 231, -231, -129, {{'W', -180}, {'S', 120}, {'E', -205}}},
+      {"BuildingSupplies", -471, -369, 129, 231, {{'E', 180}, {'N', -420}}},
+      {"ConstructionSite", -351, -249, 369, 471, {{'N', -300}}, Use::Grass},
+      {"ServiceYard", -351, -249, 9, 111, {{'N', -300}}},
+      {"FreightTerminal", 489, 591, -231, -129, {{'W', -180}, {'N', 540}}},
+      {"RailCargoYard", 369, 471, -351, -249, {{'S', 420}, {'N', 440}}},
+      {"Workshop", 369, 471, 249, 351, {{'S', 420}, {'N', 420}}},
+      {"Factory", 249, 351, 369, 471, {{'N', 300}}},
+      {"DistributionCentre", 489, 591, 249, 471, {{'E', 300}}},
+      {"ColdStore", 489, 591, -111, -9, {{'W', -60}}},
+      {"FuelStation", -111, -9, -111, -9, {{'N', -60, 60}}},
+  };
+  return list;
+}
+
+// Is block (i, j) (its centre at StreetX(i)+60, StreetZ(j)+60) part of a facility?
+const Area* FacilityAt(double cx, double cz) {
+  for (const auto& a : Facilities())
+    if (cx > a.x0 && cx < a.x1 && cz > a.z0 && cz < a.z1) return &a;
+  return nullptr;
+}
+
+bool StreetClosed(bool northSouth, double line, double a, double b) {
+  // street x 120 between z -240 and -120 is inside the warehouse yard; z 360 between x 480 and
+  // 600 inside the distribution centre
+  if (northSouth && line == 120 && a >= -240 && b <= -120) return true;
+  if (!northSouth && line == 360 && a >= 480 && b <= 600) return true;
+  return false;
+}
+
+Node Streets() {
+  Node s("Streets");
+  // street segments between junctions, with lane markings
+  for (int i = 0; i < kNx; ++i)
+    for (int j = 0; j + 1 < kNz; ++j) {
+      const double x = StreetX(i), z0 = StreetZ(j), z1 = StreetZ(j + 1);
+      if (StreetClosed(true, x, z0, z1)) continue;
+      s.Child(Piece("NS" + std::to_string(i) + "_" + std::to_string(j), "plane", {x, 0.01, (z0 + z1) / 2},
+                    {kRoad, 1, kPitch - kRoad}, "CityRoadNS"));
+    }
+  for (int j = 0; j < kNz; ++j)
+    for (int i = 0; i + 1 < kNx; ++i) {
+      const double z = StreetZ(j), x0 = StreetX(i), x1 = StreetX(i + 1);
+      if (StreetClosed(false, z, x0, x1)) continue;
+      Node p = Piece("EW" + std::to_string(j) + "_" + std::to_string(i), "plane", {(x0 + x1) / 2, 0.01, z},
+                     {kRoad, 1, kPitch - kRoad}, "CityRoadEW");
+      p.Yaw(90);
+      s.Child(std::move(p));
+    }
+  // zebra crossings on Main Street and the streets around the truck park and the yard
+  const std::vector<std::pair<double, double>> zebras = {{-240, -165}, {0, -15}, {-120, 15}, {240, -15}, {0, -225}, {360, 15}};
+  int k = 0;
+  for (auto [x, z] : zebras) {
+    Node zb = Piece("Zebra" + std::to_string(k++), "plane", {x, 0.015, z}, {kRoad, 1, 4}, "CityZebra");
+    s.Child(std::move(zb));
+  }
+  return s;
+}
+
+Node Blocks() {
+  Node b("Blocks");
+  std::set<std::string> drawn;
+  for (int i = 0; i + 1 < kNx; ++i)
+    for (int j = 0; j + 1 < kNz; ++j) {
+      const double cx = StreetX(i) + kPitch / 2, cz = StreetZ(j) + kPitch / 2;
+      const std::string name = "B" + std::to_string(i) + "_" + std::to_string(j);
+      const Area* f = FacilityAt(cx, cz);
+      // a facility over two blocks is drawn once
+      if (f && !drawn.insert(f->name).second) continue;
+      Node blk(name);
+      if (f) {
+        const double hx = (f->x1 - f->x0) / 2 + kWalk, hz = (f->z1 - f->z0) / 2 + kWalk;
+        const double mx = (f->x0 + f->x1) / 2, mz = (f->z0 + f->z1) / 2;
+        RaisedArea(blk, "Walk", mx, mz, hx, hz, "CitySidewalk", kKerb, kCorner);
+        RaisedArea(blk, "Plinth", mx, mz, hx - kWalk, hz - kWalk, f->use == Use::Yard ? "CityYard" : "CityGrass", kKerb + 0.01,
+                   kCorner - kWalk);
+        AreaWalls(blk, "", f->x0, f->x1, f->z0, f->z1, f->gates);
+        blk.json()["name"] = f->name;
+      } else {
+        RaisedArea(blk, "Walk", cx, cz, kPlinthHalf + kWalk, kPlinthHalf + kWalk, "CitySidewalk", kKerb, kCorner);
+        RaisedArea(blk, "Plinth", cx, cz, kPlinthHalf, kPlinthHalf, "CityGrass", kKerb + 0.01, kCorner - kWalk);
+        // a hedge all round with one gateway to the south: a closed block even when its
+        // buildings are hidden
+        AreaWalls(blk, "", cx - kPlinthHalf, cx + kPlinthHalf, cz - kPlinthHalf, cz + kPlinthHalf, {{'S', cx}}, "CityHedge");
+      }
+      b.Child(std::move(blk));
+    }
+  return b;
+}
+
+}  // namespace
+
+void AddCityTemplates(SceneFile& scene) {
+  DefineCityMaterials();
+  // Street light: a post, an arm and a lamp head, 8 m tall.
+  Node light("StreetLight");
+  light.Child(Piece("Post", "cylinder", {0, 4, 0}, {0.22, 8, 0.22}, "CityLampPost"));
+  light.Child(Box("Arm", {0, 7.9, 0.8}, {0.12, 0.12, 1.6}, "CityLampPost"));
+  light.Child(Box("Lamp", {0, 7.8, 1.5}, {0.35, 0.15, 0.6}, "CityLamp"));
+  scene.Template("StreetLight", std::move(light));
+  Node tree("Tree");
+  tree.Child(Piece("Trunk", "cylinder", {0, 1.5, 0}, {0.35, 3, 0.35}, "CityTrunk"));
+  tree.Child(Piece("Crown", "sphere", {0, 4.2, 0}, {3.6, 3.6, 3.6}, "CityLeaves"));
+  scene.Template("Tree", std::move(tree));
+  // A parked car (no collider: scenery).
+  Node car("ParkedCar");
+  car.Child(Box("Body", {0, 0.55, 0}, {1.8, 0.7, 4.3}, "CarRed"));
+  car.Child(Box("Top", {0, 1.15, -0.2}, {1.6, 0.55, 2.2}, "TruckGlass"));
+  for (int w = 0; w < 4; ++w) {
+    Node wh = Piece("Wheel" + std::to_string(w), "cylinder", {(w % 2 ? 0.8 : -0.8), 0.33, (w < 2 ? 1.35 : -1.35)}, {0.66, 0.25, 0.66}, "TruckTyre");
+    wh.Rot({0, 0, 90});
+    car.Child(std::move(wh));
+  }
+  scene.Template("ParkedCar", std::move(car));
+  Node bld("Building");
+  bld.Child(Box("Walls", {0, 6, 0}, {20, 12, 16}, "BuildingCream"));
+  bld.Child(Box("Roof", {0, 12.2, 0}, {20.4, 0.4, 16.4}, "CityRoof"));
+  scene.Template("Building", std::move(bld));
+  Node gate("GateLeaf");
+  gate.Comp("Animator", {{"parameters", J::array({"Open", "Close"})}});
+  gate.Child(Box("Frame", {0, 1.1, 0}, {6, 0.15, 0.12}, "CityYellow"));
+  gate.Child(Box("Bar", {0, 0.5, 0}, {6, 0.1, 0.08}, "CityYellow"));
+  gate.Child(Box("Post", {-2.9, 0.7, 0}, {0.15, 1.4, 0.15}, "CitySteel"));
+  scene.Template("GateLeaf", std::move(gate));
+}
+
+Node GateLeaf(const std::string& name, V3 pos, double yaw, double width) {
+  Node g = Node::FromTemplate("GateLeaf", name);
+  g.Pos(pos).Yaw(yaw);
+  if (width != 6) {
+    g.Child(Node("Frame").Scale({width / 6, 1, 1}));
+    g.Child(Node("Bar").Scale({width / 6, 1, 1}));
+    g.Child(Node("Post").Pos({-width / 2 + 0.1, 0.7, 0}));
+  }
+  return g;
+}
+
+Node CityWorld() {
+  Node w("World");
+  Node ground = Box("Ground", {60, -0.5, -10}, {1160, 1, 1060}, "CityGround", true);
+  w.Child(std::move(ground));
+  w.Child(Streets());
+  w.Child(Blocks());
+
+  // Docks: the quay strip south of Harbour Road, walled, with the West Terminal gate.
+  Node docks("Docks");
+  docks.Child(Box("Quay", {60, kKerb / 2, -514.5}, {1080, kKerb, 51}, "CityYard"));
+  {
+    Node fence("Fence");
+    const double gz = -489, gx = -60;
+    fence.Child(Wall("FenceW", -480, gz, gx - 6, gz, "CitySteel", 2));
+    fence.Child(Wall("FenceE", gx + 6, gz, 600, gz, "CitySteel", 2));
+    fence.Child(Wall("FenceWestEnd", -480, gz, -480, -540, "CitySteel", 2));
+    fence.Child(Wall("FenceEastEnd", 600, gz, 600, -540, "CitySteel", 2));
+    docks.Child(std::move(fence));
+  }
+  docks.Child(Box("QuayKerb", {60, 0.3, -540.3}, {1080, 0.6, 0.6}, "CityKerb", true));
+  // box-tower cranes and container stacks
+  for (double x : {-40.0, 60.0, 300.0}) {
+    Node crane("Crane" + std::to_string(static_cast<int>(x)));
+    crane.Pos({x, 0, -528});
+    crane.Child(Box("LegW", {-8, 12, 0}, {1.2, 24, 1.2}, "CityYellow"));
+    crane.Child(Box("LegE", {8, 12, 0}, {1.2, 24, 1.2}, "CityYellow"));
+    crane.Child(Box("Beam", {0, 24.5, -10}, {18, 1.6, 44}, "CityYellow"));
+    crane.Child(Box("Cab", {0, 22.5, -4}, {3, 2.5, 3}, "CityCanopy"));
+    docks.Child(std::move(crane));
+  }
+  const char* boxes[] = {"ContainerBlue", "ContainerRed", "CarGreen", "CarSilver"};
+  int k = 0;
+  for (double x = 100; x <= 560; x += 40)
+    for (int layer = 0; layer < 2; ++layer)
+      {
+        const int n = k++;
+        docks.Child(Box("Stack" + std::to_string(n), {x, 1.45 + 2.6 * layer, -520}, {2.45, 2.6, 12.2}, boxes[(n + layer) % 4], layer == 0));
+      }
+  for (double x = -440; x <= -140; x += 50)
+    {
+      const int n = k++;
+      docks.Child(Box("Stack" + std::to_string(n), {x, 1.45, -515}, {12.2, 2.6, 2.45}, boxes[n % 4], true));
+    }
+  w.Child(std::move(docks));
+
+  // Harbour water beyond the quay.
+  w.Child(Box("Harbour", {60, -1.2, -590}, {1200, 0.2, 96}, "CityWater"));
+
+  // Edge walls: the city ends 20 m beyond its outer streets.
+  Node edge("EdgeWalls");
+  edge.Child(Wall("West", -499, -540, -499, 500, "CityBrickWall", 3));
+  edge.Child(Wall("East", 619, -540, 619, 500, "CityBrickWall", 3));
+  edge.Child(Wall("North", -499, 499, 619, 499, "CityBrickWall", 3));
+  w.Child(std::move(edge));
+
+  // Facilities' buildings (colliders, always on).
+  Node fac("Facilities");
+  {
+    // warehouse hall x 60..180, z -160..-131 with a 10 m door at (120,-160)
+    Node hall("WarehouseHall");
+    hall.Child(Box("Back", {120, 5, -131}, {120, 10, 0.5}, "CityShed", true));
+    hall.Child(Box("West", {60, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
+    hall.Child(Box("East", {180, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
+    hall.Child(Box("FrontW", {87.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
+    hall.Child(Box("FrontE", {152.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
+    hall.Child(Box("Lintel", {120, 8.5, -160}, {10, 3, 0.5}, "CityShed"));
+    hall.Child(Box("Roof", {120, 10.2, -145.5}, {121, 0.4, 30}, "CityRoof"));
+    fac.Child(std::move(hall));
+    // loading bays on the yard's south fence
+    for (int b = 0; b < 4; ++b)
+      fac.Child(Box("Dock" + std::to_string(b), {150.0 + b * 18, 0.6, -226}, {14, 1.2, 6}, "CityYard", true));
+    // wash hall 16 x 30 m at (-300,55), doors at both ends (z 40 and 70)
+    Node wash("WashHall");
+    wash.Child(Box("West", {-308, 4, 55}, {0.5, 8, 30}, "CityShed", true));
+    wash.Child(Box("East", {-292, 4, 55}, {0.5, 8, 30}, "CityShed", true));
+    wash.Child(Box("Roof", {-300, 8.2, 55}, {16.5, 0.4, 30.5}, "CityRoof"));
+    wash.Child(Box("LintelN", {-300, 7, 70}, {16, 2, 0.4}, "CityShed"));
+    wash.Child(Box("LintelS", {-300, 7, 40}, {16, 2, 0.4}, "CityShed"));
+    wash.Child(Box("Sign", {-300, 7, 70.3}, {8, 1.2, 0.1}, "CityYellow"));
+    fac.Child(std::move(wash));
+    // workshop drive-through hall x 400..440, z 290..345
+    Node shop("WorkshopHall");
+    shop.Child(Box("West", {400, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
+    shop.Child(Box("East", {440, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
+    shop.Child(Box("Roof", {420, 10.2, 317.5}, {40.5, 0.4, 55.5}, "CityRoof"));
+    shop.Child(Box("Lintel", {420, 9, 290}, {40, 2, 0.4}, "CityShed"));
+    fac.Child(std::move(shop));
+    // fuel station canopy with four pumps (pull-in lane z -15)
+    Node fuel("FuelStation");
+    fuel.Child(Box("Canopy", {-60, 6, -22}, {40, 0.6, 14}, "CityCanopy"));
+    for (int p = 0; p < 4; ++p) {
+      fuel.Child(Box("Pump" + std::to_string(p), {-75.0 + p * 10, 0.95, -22}, {1, 1.6, 0.6}, "CarRed", true));
+      fuel.Child(Box("Column" + std::to_string(p), {-75.0 + p * 10, 3.2, -24}, {0.4, 6, 0.4}, "CityCanopy"));
+    }
+    fuel.Child(Box("Shop", {-35, 2.5, -35}, {18, 5, 10}, "BuildingBlue", true));
+    fac.Child(std::move(fuel));
+    // terminals' and factories' sheds along their back walls
+    fac.Child(Box("FreightShed", {540, 5, -215}, {70, 10, 20}, "CityShed", true));
+    fac.Child(Box("RailShed", {395, 5, -300}, {30, 10, 80}, "CityShed", true));
+    for (int r = 0; r < 2; ++r)
+      fac.Child(Box("Rail" + std::to_string(r), {455.0 + r * 2, 0.2, -300}, {0.12, 0.1, 100}, "CitySteel"));
+    fac.Child(Box("FactoryHall", {300, 8, 400}, {80, 16, 40}, "CityShed", true));
+    fac.Child(Box("FactoryChimney", {330, 20, 400}, {3, 40, 3}, "BuildingGrey", true));
+    fac.Child(Box("DistributionHall", {530, 6, 430}, {90, 12, 60}, "CityShed", true));
+    fac.Child(Box("ColdStoreHall", {555, 5, -60}, {50, 10, 80}, "BoxWhite", true));
+    fac.Child(Box("SuppliesShed", {-450, 4, 180}, {30, 8, 80}, "CityShed", true));
+    for (int p = 0; p < 6; ++p)
+      fac.Child(Box("BrickPallets" + std::to_string(p), {-400.0 + (p % 3) * 8, 0.7, 140.0 + (p / 3) * 6}, {2.2, 1.1, 2.2}, "Bricks", true));
+    // construction site: crane and a fenced pit (visual)
+    Node site("ConstructionSite");
+    site.Child(Box("Mast", {-330, 20, 440}, {2, 40, 2}, "CityYellow"));
+    site.Child(Box("Jib", {-320, 40, 440}, {50, 1.5, 1.5}, "CityYellow"));
+    site.Child(Box("Pit", {-320, 0.2, 400}, {30, 0.1, 30}, "Timber"));
+    site.Child(Box("PitFence", {-320, 1, 385}, {30, 2, 0.1}, "CityYellow"));
+    fac.Child(std::move(site));
+    // truck park: twelve parked tractors (static boxes) along the aisle
+    for (int p = 0; p < 12; ++p) {
+      const double x = -220 + (p % 6) * 15, z = p < 6 ? -205 : -155;
+      Node parked("ParkedTruck" + std::to_string(p));
+      parked.Pos({x, 0, z});
+      parked.Comp("BoxCollider", {{"size", Arr({2.5, 3.5, 8})}, {"center", Arr({0, 1.75, 0})}});
+      parked.Child(Box("Cab", {0, 2.1, p < 6 ? 2.6 : -2.6}, {2.5, 2.8, 2.3}, p % 3 == 0 ? "TruckPaint0" : p % 3 == 1 ? "TruckPaint1" : "TruckPaint2"));
+      parked.Child(Box("Chassis", {0, 0.9, 0}, {2.4, 1.0, 8}, "TruckChassis"));
+      fac.Child(std::move(parked));
+    }
+  }
+  w.Child(std::move(fac));
+
+  // Fail volumes: the harbour water and the strips beyond the edge walls.
+  Node fail("Fail");
+  auto failBox = [](const std::string& name, double x0, double x1, double z0, double z1, double y0, double y1) {
+    Node f = TriggerBox(name, "fail", {(x0 + x1) / 2, y0, (z0 + z1) / 2}, {x1 - x0, y1 - y0, z1 - z0});
+    return f;
+  };
+  fail.Child(failBox("Harbour", -540, 660, -638, -542, -21, 1));
+  fail.Child(failBox("OutWest", -540, -500, -540, 540, -20, 10));
+  fail.Child(failBox("OutEast", 620, 660, -540, 540, -20, 10));
+  fail.Child(failBox("OutNorth", -540, 660, 500, 540, -20, 10));
+  w.Child(std::move(fail));
+  return w;
+}
+
+Node CityEnvironment() {
+  Node env("ENV");
+  env.Active(false);
+  Node parts("EnvParts");
+  const char* names[] = {"West", "Central", "East"};
+  const double ranges[3][2] = {{-480, -120}, {-120, 240}, {240, 600}};
+  const char* bmats[] = {"BuildingCream", "BuildingGrey", "BuildingSand", "BuildingBlue"};
+  const char* cars[] = {"CarRed", "CarBlue", "CarWhite", "CarGreen", "CarSilver", "CarBlack"};
+  for (int d = 0; d < 3; ++d) {
+    Node part(names[d]);
+    int k = 0;
+    for (int i = 0; i + 1 < kNx; ++i)
+      for (int j = 0; j + 1 < kNz; ++j) {
+        const double cx = StreetX(i) + kPitch / 2, cz = StreetZ(j) + kPitch / 2;
+        if (cx < ranges[d][0] || cx > ranges[d][1]) continue;
+        const unsigned h = static_cast<unsigned>(i * 31 + j * 17);
+        if (!FacilityAt(cx, cz)) {
+          // four buildings of varying height on the plinth, set back from the hedge
+          for (int q = 0; q < 4; ++q) {
+            const double bx = cx + (q % 2 ? 24 : -24), bz = cz + (q < 2 ? 22 : -22);
+            const double height = 8 + ((h + q * 7) % 5) * 5;
+            Node b = Node::FromTemplate("Building", "Building" + std::to_string(k++));
+            b.Pos({bx, kKerb, bz});
+            b.Child(Node("Walls").Pos({0, height / 2, 0}).Scale({1.5, height / 12, 2.0}).Comp(
+                "MeshRenderer", {{"materials", J::array({Mat(bmats[(h + q) % 4])})}}));
+            b.Child(Node("Roof").Pos({0, height + 0.2, 0}).Scale({1.5, 1, 2.0}));
+            part.Child(std::move(b));
+          }
+        }
+        // trees on the south and north sidewalks, street lights on the east and west ones
+        for (int t = 0; t < 4; ++t) {
+          Node tree = Node::FromTemplate("Tree", "Tree" + std::to_string(k++));
+          tree.Pos({cx - 36 + t * 24, kKerb, cz - kPlinthHalf - 1.5});
+          part.Child(std::move(tree));
+        }
+        for (int t = 0; t < 3; ++t) {
+          Node l1 = Node::FromTemplate("StreetLight", "Light" + std::to_string(k++));
+          l1.Pos({cx - kPlinthHalf - 2.2, kKerb, cz - 36 + t * 36}).Yaw(270);
+          part.Child(std::move(l1));
+          Node l2 = Node::FromTemplate("StreetLight", "Light" + std::to_string(k++));
+          l2.Pos({cx + kPlinthHalf + 2.2, kKerb, cz - 36 + t * 36}).Yaw(90);
+          part.Child(std::move(l2));
+        }
+        // two cars parked on the plinth by the south gateway
+        if (!FacilityAt(cx, cz))
+          for (int c = 0; c < 2; ++c) {
+            Node car = Node::FromTemplate("ParkedCar", "Car" + std::to_string(k++));
+            car.Pos({cx + 12 + c * 3, kKerb, cz - 40}).Child(Node("Body").Comp("MeshRenderer", {{"materials", J::array({Mat(cars[(h + c) % 6])})}}));
+            part.Child(std::move(car));
+          }
+      }
+    parts.Child(std::move(part));
+  }
+  env.Child(std::move(parts));
+  return env;
+}
+
+}  // namespace worldgen

@@ -1,0 +1,194 @@
+#include "Json.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace worldgen {
+
+double R(double v) {
+  double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0 ? 0 : r;  // no "-0"
+}
+J Arr(V3 v) { return J::array({R(v.x), R(v.y), R(v.z)}); }
+J Arr(std::initializer_list<double> v) {
+  J a = J::array();
+  for (double x : v) a.push_back(R(x));
+  return a;
+}
+J Col(double r, double g, double b, double a) { return Arr({r, g, b, a}); }
+
+Node::Node(const std::string& name) { j_["name"] = name; }
+Node Node::FromTemplate(const std::string& tmpl, const std::string& name) {
+  Node n(name);
+  n.j_ = J::object();
+  n.j_["template"] = tmpl;
+  n.j_["name"] = name;
+  return n;
+}
+Node& Node::Tag(const std::string& tag) { j_["tag"] = tag; return *this; }
+Node& Node::Active(bool on) { j_["active"] = on; return *this; }
+Node& Node::Pos(V3 p) {
+  if (p.x == 0 && p.y == 0 && p.z == 0 && !j_.contains("template")) return *this;
+  j_["transform"]["position"] = Arr(p);
+  return *this;
+}
+Node& Node::Rot(V3 e) {
+  if (e.x == 0 && e.y == 0 && e.z == 0) return *this;
+  j_["transform"]["rotation"] = Arr(e);
+  return *this;
+}
+Node& Node::Scale(V3 s) { j_["transform"]["scale"] = Arr(s); return *this; }
+Node& Node::Comp(const std::string& cls, J fields) {
+  J c = J::object();
+  c[cls] = std::move(fields);
+  j_["components"].push_back(std::move(c));
+  return *this;
+}
+Node& Node::Child(Node child) {
+  j_["children"].push_back(std::move(child.j_));
+  return *this;
+}
+Node& Node::Children(std::vector<Node> list) {
+  for (auto& c : list) Child(std::move(c));
+  return *this;
+}
+
+J MeshJ(const std::string& shape, V3 size, V3 center) {
+  J m = J::object();
+  m["shape"] = shape;
+  m["size"] = Arr(size);
+  if (center.x != 0 || center.y != 0 || center.z != 0) m["center"] = Arr(center);
+  return m;
+}
+
+namespace {
+std::map<std::string, J>& Materials() {
+  static std::map<std::string, J> m;
+  return m;
+}
+std::set<std::string>& Used() {
+  static std::set<std::string> s;
+  return s;
+}
+}  // namespace
+
+void DefineMaterial(const std::string& name, J definition) {
+  definition["name"] = name;
+  // name first, as written by hand
+  J ordered = J::object();
+  ordered["name"] = name;
+  for (auto& [k, v] : definition.items())
+    if (k != "name") ordered[k] = v;
+  Materials()[name] = std::move(ordered);
+}
+void ResetMaterialUses() { Used().clear(); }
+J Mat(const std::string& name) {
+  auto it = Materials().find(name);
+  if (it == Materials().end()) throw std::runtime_error("material '" + name + "' is not defined");
+  if (Used().insert(name).second) return it->second;
+  return name;
+}
+
+J Renderer(const std::string& shape, V3 size, const std::string& material, V3 center) {
+  J r = J::object();
+  r["mesh"] = MeshJ(shape, size, center);
+  r["materials"] = J::array({Mat(material)});
+  return r;
+}
+
+Node Piece(const std::string& name, const std::string& shape, V3 pos, V3 size,
+           const std::string& material, bool collider) {
+  Node n(name);
+  n.Pos(pos);
+  if (collider) n.Comp("BoxCollider", {{"size", Arr(size)}});
+  n.Comp("MeshRenderer", Renderer(shape, size, material));
+  return n;
+}
+
+Node TriggerBox(const std::string& name, const std::string& tag, V3 pos, V3 size) {
+  Node n(name);
+  n.Tag(tag).Pos(pos);
+  n.Comp("BoxCollider", {{"size", Arr(size)}, {"center", Arr({0, size.y / 2, 0})}, {"isTrigger", true}});
+  return n;
+}
+
+Node Marker(const std::string& name, V3 pos, double yaw) {
+  Node n(name);
+  n.Pos(pos);
+  if (yaw != 0) n.Yaw(yaw);
+  return n;
+}
+
+// ---------------------------------------------------------------- printing
+
+namespace {
+constexpr std::size_t kInlineWidth = 110;  // characters: longer values break over lines
+
+void PrintValue(const J& v, std::string& out, int indent) {
+  std::string flat = v.dump();
+  if (!v.is_structured() || v.empty() || (flat.size() + indent <= kInlineWidth && flat.find("\"children\"") == std::string::npos &&
+                                           flat.find("\"components\"") == std::string::npos)) {
+    if (v.is_structured()) {
+      // one space after separators reads better than the packed form
+      std::string spaced;
+      bool inString = false;
+      for (std::size_t i = 0; i < flat.size(); ++i) {
+        char c = flat[i];
+        if (c == '"' && (i == 0 || flat[i - 1] != '\\')) inString = !inString;
+        spaced += c;
+        if (!inString && (c == ',' || c == ':')) spaced += ' ';
+      }
+      out += spaced;
+    } else {
+      out += flat;
+    }
+    return;
+  }
+  const std::string pad(indent + 2, ' ');
+  if (v.is_object()) {
+    out += "{\n";
+    bool first = true;
+    for (auto& [k, e] : v.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += pad + J(k).dump() + ": ";
+      PrintValue(e, out, indent + 2);
+    }
+    out += "\n" + std::string(indent, ' ') + "}";
+  } else {
+    out += "[\n";
+    bool first = true;
+    for (auto& e : v) {
+      if (!first) out += ",\n";
+      first = false;
+      out += pad;
+      PrintValue(e, out, indent + 2);
+    }
+    out += "\n" + std::string(indent, ' ') + "]";
+  }
+}
+}  // namespace
+
+// Whole numbers print without a fraction ("9000", not "9000.0"); others at millimetre precision.
+void Normalize(J& v) {
+  if (v.is_number_float()) {
+    const double d = R(v.get<double>());
+    if (std::fabs(d) < 1e9 && d == std::floor(d)) v = static_cast<long long>(d);
+    else v = d;
+  } else if (v.is_structured()) {
+    for (auto& e : v) Normalize(e);
+  }
+}
+
+std::string Print(const J& value) {
+  J copy = value;
+  Normalize(copy);
+  std::string out;
+  PrintValue(copy, out, 0);
+  out += "\n";
+  return out;
+}
+
+}  // namespace worldgen

@@ -1,0 +1,113 @@
+#include "PlayScene.h"
+
+#include "Trucks.h"
+
+namespace worldgen {
+
+void AddPlayCommon(SceneFile& scene, const PlayOptions& o) {
+  AddVehicleTemplates(scene);
+  AddHudTemplates(scene);
+
+  Node render("Render");
+  render.Comp("SceneRenderSettings",
+              {{"skybox",
+                {{"name", "PlaySky"}, {"shader", "Skybox/6 Sided"},
+                 {"colors", J::array({{{"name", "_TopColor"}, {"value", Col(0.24, 0.45, 0.85)}},
+                                      {{"name", "_HorizonColor"}, {"value", Col(0.8, 0.87, 0.95)}},
+                                      {{"name", "_GroundColor"}, {"value", Col(0.42, 0.4, 0.36)}}})}}},
+               {"ambientLight", Col(0.45, 0.47, 0.52)},
+               {"fog", true},
+               {"fogMode", 1},
+               {"fogColor", Col(0.8, 0.85, 0.92)},
+               {"fogStartDistance", 120},
+               {"fogEndDistance", 520}});
+  scene.Add(std::move(render));
+
+  Node sun("Sun");
+  sun.Rot({50, -30, 0});
+  sun.Comp("Light", {{"type", 0}, {"color", Col(1, 0.96, 0.88)}, {"intensity", 1.0}});
+  scene.Add(std::move(sun));
+
+  Node trucks("Trucks");
+  const auto& cat = TruckCatalogue();
+  for (std::size_t t = 0; t < cat.size(); ++t)
+    trucks.Child(TruckObject(static_cast<int>(t), cat[t], o.truckScriptFields, o.truckScript));
+  scene.Add(std::move(trucks));
+
+  // The kit's camera rig, off until a level hands control to the player; its rendering camera
+  // hears nothing: the truck's own listener does.
+  Node rig("RigCamera");
+  rig.Active(false);
+  rig.Comp("VehicleCamera", {{"playerCar", TruckParts::Root(0)}, {"TPSDistance", 14}, {"TPSHeight", 5}, {"TPSPitchAngle", 10}});
+  Node cam("Camera");
+  cam.Tag("MainCamera");
+  cam.Comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.3}, {"farClipPlane", o.farClip}});
+  rig.Child(std::move(cam));
+  scene.Add(std::move(rig));
+
+  scene.Add(HudCanvas(o.hud));
+}
+
+J CommonControllerFields(bool city) {
+  J f = J::object();
+  f["skipBTNAd"] = hud::kSkipAd;
+  f["SkipinFewSeconds"] = hud::kSkipWait;
+  f["noInternetPanel"] = hud::kNoInternet;
+  f["RigCanvas"] = hud::kRigCanvas;
+  f["DirectionalLight"] = "Sun";
+  f["RigCamera"] = "RigCamera";
+  f["BlackPanel"] = hud::kBlack;
+  f["Startengine"] = hud::kStartengine;
+  f["PausePanel"] = hud::kPausePanel;
+  f["LevelCompletePanel"] = hud::kLevelComplete;
+  f["levelFail"] = hud::kLevelFail;
+  f["LoadingPanel"] = hud::kLoading;
+  f["Controls"] = hud::kControls;
+  f["Cutscenepanel"] = hud::kCutscenepanel;
+  f["warningPanel"] = hud::kWarning;
+  f["warnBTN"] = hud::kWarnBtn;
+  f["fuelFilling"] = hud::kFuelFilling;
+  f["f0"] = hud::kHungryDone;
+  f["f1"] = hud::kHungry;
+  J segs = J::array();
+  for (int i = 0; i < 7; ++i) segs.push_back(hud::kVolumeBar + "/Seg" + std::to_string(i));
+  f["objects"] = segs;
+  f["slider"] = hud::kFuelGauge;
+
+  const int n = static_cast<int>(TruckCatalogue().size());
+  auto each = [&](const std::string& part, const std::string& cls = "") {
+    J a = J::array();
+    for (int t = 0; t < n; ++t) {
+      const std::string p = part.empty() ? TruckParts::Root(t) : TruckParts::Of(t, part);
+      a.push_back(cls.empty() ? p : CompRef(p, cls));
+    }
+    return a;
+  };
+  f["Players"] = each("");
+  f["MirrorCam"] = each("MirrorCam");
+  f["parkingCam"] = each("parkingCam");
+  f["eatCam"] = each("eatCam");
+  f["TAudiolistener"] = each("TAudiolistener", "AudioListener");
+  if (city) {
+    f["Smoke"] = each("Smoke");
+    f["DriverSceneL3"] = each("DriverSceneL3");
+  }
+  f["RightMirror"] = each("RightMirror");
+  f["LeftMirror"] = each("LeftMirror");
+  f["HeadLights"] = each("HeadLights");
+  f["LeftIndicator"] = each("LeftIndicator");
+  f["RightIndicator"] = each("RightIndicator");
+  f["BrakeLights"] = each("BrakeLights");
+  if (city) f["WashingTruck"] = each("WashingTruck");
+  f["SittingCompanions"] = each("SittingCompanions");
+  f["Drivers"] = each("Driver");
+  f["Battiyan"] = each("MarkerLights");
+  f["Wipers"] = each("Wipers", "Animator");
+  J cams = J::array();
+  for (const auto& spec : TruckCatalogue())
+    cams.push_back({{"distance", spec.cameraDistance}, {"height", spec.cameraHeight}, {"pitchAngle", spec.cameraPitch}});
+  f["truckCameraSettings"] = cams;
+  return f;
+}
+
+}  // namespace worldgen

@@ -1,0 +1,307 @@
+#include "Trucks.h"
+
+namespace worldgen {
+namespace {
+
+// Suspension of every road wheel (m, N/m, N·s/m): a laden tractor sits about 10 cm down.
+constexpr double kWheelRadius = 0.55, kSuspension = 0.35, kSpring = 160000, kDamper = 16000;
+constexpr double kTrailerWheelRadius = 0.5;
+
+void DefineVehicleMaterials() {
+  auto solid = [](const std::string& n, J c) { DefineMaterial(n, {{"shader", "Standard"}, {"color", c}}); };
+  auto glow = [](const std::string& n, J c, J e) {
+    DefineMaterial(n, {{"shader", "Standard"}, {"color", c}, {"colors", J::array({{{"name", "_EmissionColor"}, {"value", e}}})},
+                       {"keywords", J::array({"_EMISSION"})}});
+  };
+  solid("TruckChassis", Col(0.12, 0.12, 0.13));
+  solid("TruckTyre", Col(0.07, 0.07, 0.07));
+  solid("TruckHub", Col(0.7, 0.7, 0.72));
+  solid("TruckChrome", Col(0.8, 0.82, 0.85));
+  solid("TruckGlass", Col(0.1, 0.14, 0.2));
+  solid("TruckGrille", Col(0.2, 0.2, 0.22));
+  solid("TruckDusty", Col(0.52, 0.45, 0.36));
+  glow("TruckHeadlight", Col(1, 1, 0.92), Col(1, 1, 0.85));
+  glow("TruckIndicator", Col(1, 0.6, 0.1), Col(1, 0.55, 0.05));
+  glow("TruckBrake", Col(0.9, 0.08, 0.05), Col(1, 0.05, 0.02));
+  glow("TruckMarker", Col(1, 0.7, 0.2), Col(0.9, 0.55, 0.1));
+  solid("TruckFoam", Col(0.95, 0.97, 1.0, 0.9));
+  solid("PersonSkin", Col(0.86, 0.68, 0.54));
+  solid("PersonTrousers", Col(0.18, 0.2, 0.3));
+  for (auto& [n, c] : std::vector<std::pair<std::string, J>>{{"ShirtOrange", Col(0.95, 0.5, 0.1)},
+                                                            {"ShirtBlue", Col(0.2, 0.35, 0.75)},
+                                                            {"ShirtGreen", Col(0.25, 0.6, 0.3)},
+                                                            {"ShirtWhite", Col(0.9, 0.9, 0.88)},
+                                                            {"ShirtRed", Col(0.8, 0.15, 0.15)},
+                                                            {"ShirtYellow", Col(0.95, 0.85, 0.2)}})
+    solid(n, c);
+  solid("TrailerSteel", Col(0.35, 0.36, 0.38));
+  solid("TrailerDeck", Col(0.45, 0.33, 0.2));
+  solid("TrailerTank", Col(0.85, 0.86, 0.88));
+  solid("ContainerBlue", Col(0.15, 0.32, 0.6));
+  solid("ContainerRed", Col(0.65, 0.16, 0.12));
+  solid("BoxWhite", Col(0.92, 0.92, 0.9));
+  solid("Bricks", Col(0.66, 0.3, 0.2));
+  solid("Timber", Col(0.55, 0.38, 0.22));
+}
+
+Node Box(const std::string& name, V3 pos, V3 size, const std::string& mat) {
+  return Piece(name, "box", pos, size, mat);
+}
+Node Cyl(const std::string& name, V3 pos, V3 size, const std::string& mat, V3 rot) {
+  Node n = Piece(name, "cylinder", pos, size, mat);
+  n.Rot(rot);
+  return n;
+}
+
+Node WheelTemplate(double radius, double width) {
+  Node w("Wheel");
+  w.Comp("WheelCollider", {{"radius", radius}, {"suspensionDistance", kSuspension}, {"suspensionSpring", kSpring},
+                           {"suspensionDamper", kDamper}});
+  w.Child(Cyl("Tyre", {}, {radius * 2, width, radius * 2}, "TruckTyre", {0, 0, 90}));
+  w.Child(Cyl("Hub", {}, {radius * 1.1, width + 0.04, radius * 1.1}, "TruckHub", {0, 0, 90}));
+  return w;
+}
+
+Node Wheel(const std::string& tmpl, const std::string& name, V3 pos) {
+  Node n = Node::FromTemplate(tmpl, name);
+  n.Pos(pos);
+  return n;
+}
+
+}  // namespace
+
+const std::vector<TruckSpec>& TruckCatalogue() {
+  static const std::vector<TruckSpec> list = {
+      {"Red cab-over", Col(0.78, 0.1, 0.08), false, 900, 90, 14, 5, 10},
+      {"Blue long-nose", Col(0.12, 0.28, 0.66), true, 1000, 95, 15, 5.5, 10},
+      {"Yellow heavy hauler", Col(0.92, 0.7, 0.08), false, 1150, 85, 16, 6, 12},
+  };
+  return list;
+}
+
+Node PersonObject(const std::string& name, V3 pos, double yaw, const std::string& shirt) {
+  Node p = Node::FromTemplate("Person", name);
+  p.Pos(pos);
+  if (yaw != 0) p.Yaw(yaw);
+  Node body("Body");
+  body.Comp("MeshRenderer", {{"materials", J::array({Mat(shirt)})}});
+  p.Child(std::move(body));
+  return p;
+}
+
+void AddVehicleTemplates(SceneFile& scene) {
+  DefineVehicleMaterials();
+  scene.Template("Wheel", WheelTemplate(kWheelRadius, 0.45));
+  scene.Template("TrailerWheel", WheelTemplate(kTrailerWheelRadius, 0.6));
+
+  // A person 1.8 m tall standing on its origin: legs, body, head.
+  Node person("Person");
+  person.Child(Box("Legs", {0, 0.45, 0}, {0.36, 0.9, 0.24}, "PersonTrousers"));
+  person.Child(Box("Body", {0, 1.2, 0}, {0.46, 0.62, 0.28}, "ShirtBlue"));
+  person.Child(Piece("Head", "sphere", {0, 1.66, 0}, {0.26, 0.26, 0.26}, "PersonSkin"));
+  scene.Template("Person", std::move(person));
+
+  // The tractor: origin at the top of the suspension, about 1.6 m above the ground at rest; +z
+  // forward. Colliders sit on the root, where the body gathers them.
+  Node t("Truck");
+  t.Tag("Player").Active(false);
+  t.Comp("Rigidbody", {{"mass", 9000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
+                       {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 0.1, 0.4})}});
+  t.Comp("BoxCollider", {{"size", Arr({2.5, 1.0, 8.0})}, {"center", Arr({0, 0.2, 0})}});
+  t.Comp("BoxCollider", {{"size", Arr({2.5, 2.4, 2.3})}, {"center", Arr({0, 1.6, 2.75})}});
+  t.Comp("VehicleController", {{"engineTorque", 900}, {"maxspeed", 90}, {"brakeTorque", 9000},
+                               {"steerAngle", 38}, {"highspeedsteerAngle", 12}, {"highspeedsteerAngleAtspeed", 80},
+                               {"minEngineSoundPitch", 0.6}, {"maxEngineSoundPitch", 1.6},
+                               {"idleEngineSoundVolume", 0.35}, {"maxEngineSoundVolume", 1.0},
+                               {"engineSound", "./EngineSound"}, {"trailerHitch", Arr({0, kCouplingHeight, kHitchZ})}});
+  t.Child(Box("Chassis", {0, -0.05, -0.2}, {1.1, 0.35, 7.6}, "TruckChassis"));
+  t.Child(Box("Cab", {0, 1.5, 2.75}, {2.5, 2.6, 2.3}, "TruckChassis"));
+  t.Child(Box("Roof", {0, 3.0, 2.45}, {2.3, 0.45, 1.6}, "TruckChassis"));
+  t.Child(Box("Windscreen", {0, 2.15, 3.91}, {2.2, 0.95, 0.04}, "TruckGlass"));
+  t.Child(Box("SideWindowL", {-1.26, 2.15, 3.25}, {0.04, 0.8, 0.9}, "TruckGlass"));
+  t.Child(Box("SideWindowR", {1.26, 2.15, 3.25}, {0.04, 0.8, 0.9}, "TruckGlass"));
+  t.Child(Box("Grille", {0, 1.0, 3.91}, {1.5, 0.9, 0.04}, "TruckGrille"));
+  t.Child(Box("Bumper", {0, 0.1, 3.95}, {2.5, 0.4, 0.3}, "TruckGrille"));
+  t.Child(Box("StepL", {-1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
+  t.Child(Box("StepR", {1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
+  t.Child(Box("FenderRear", {0, 0.45, -2.25}, {2.5, 0.08, 2.5}, "TruckChassis"));
+  t.Child(Cyl("FifthWheel", {0, 0.3, kHitchZ}, {1.0, 0.12, 1.0}, "TruckGrille", {}));
+  t.Child(Cyl("FuelTankL", {-1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
+  t.Child(Cyl("FuelTankR", {1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
+  t.Child(Cyl("Exhaust", {1.1, 2.5, 1.5}, {0.18, 2.2, 0.18}, "TruckChrome", {}));
+  t.Child(Wheel("Wheel", "WheelFL", {-1.05, -0.3, 2.9}));
+  t.Child(Wheel("Wheel", "WheelFR", {1.05, -0.3, 2.9}));
+  t.Child(Wheel("Wheel", "WheelRL1", {-1.0, -0.3, -1.6}));
+  t.Child(Wheel("Wheel", "WheelRR1", {1.0, -0.3, -1.6}));
+  t.Child(Wheel("Wheel", "WheelRL2", {-1.0, -0.3, -2.9}));
+  t.Child(Wheel("Wheel", "WheelRR2", {1.0, -0.3, -2.9}));
+
+  // Lights: head lights, indicators and brake lights are switched by the controls; the roof
+  // marker lamps are the truck's share of the "truck and trailer lights".
+  Node head("HeadLights");
+  head.Active(false);
+  head.Child(Box("Left", {-0.95, 0.6, 3.94}, {0.45, 0.22, 0.05}, "TruckHeadlight"));
+  head.Child(Box("Right", {0.95, 0.6, 3.94}, {0.45, 0.22, 0.05}, "TruckHeadlight"));
+  head.Comp("Light", {{"type", 0}, {"color", Col(1, 0.97, 0.85)}, {"intensity", 0.2}});
+  t.Child(std::move(head));
+  for (auto [name, x] : std::vector<std::pair<std::string, double>>{{"LeftIndicator", -1}, {"RightIndicator", 1}}) {
+    Node ind(name);
+    ind.Active(false);
+    ind.Child(Box("Front", {x * 1.2, 0.6, 3.94}, {0.16, 0.16, 0.05}, "TruckIndicator"));
+    ind.Child(Box("Rear", {x * 1.1, 0.1, -3.98}, {0.16, 0.16, 0.05}, "TruckIndicator"));
+    t.Child(std::move(ind));
+  }
+  Node brake("BrakeLights");
+  brake.Active(false);
+  brake.Child(Box("Left", {-0.8, 0.1, -3.98}, {0.3, 0.16, 0.05}, "TruckBrake"));
+  brake.Child(Box("Right", {0.8, 0.1, -3.98}, {0.3, 0.16, 0.05}, "TruckBrake"));
+  t.Child(std::move(brake));
+  Node markers("MarkerLights");
+  for (int i = 0; i < 5; ++i) markers.Child(Box("Lamp" + std::to_string(i), {-0.8 + 0.4 * i, 3.27, 3.2}, {0.14, 0.1, 0.1}, "TruckMarker"));
+  t.Child(std::move(markers));
+
+  // Mirrors: arm and glass, each side its own object so the controls can fold it away.
+  for (auto [name, x] : std::vector<std::pair<std::string, double>>{{"LeftMirror", -1}, {"RightMirror", 1}}) {
+    Node m(name);
+    m.Pos({x * 1.3, 2.4, 3.7});
+    m.Child(Box("Arm", {x * 0.12, 0, 0}, {0.25, 0.05, 0.05}, "TruckChrome"));
+    m.Child(Box("Glass", {x * 0.26, -0.1, 0}, {0.06, 0.5, 0.22}, "TruckChassis"));
+    t.Child(std::move(m));
+  }
+  Node wipers("Wipers");
+  wipers.Comp("Animator", {{"parameters", J::array({"WiperOn", "WiperOff"})}});
+  wipers.Child(Box("BladeL", {-0.5, 1.85, 3.94}, {0.9, 0.04, 0.03}, "TruckChassis").Rot({0, 0, 12}));
+  wipers.Child(Box("BladeR", {0.55, 1.85, 3.94}, {0.9, 0.04, 0.03}, "TruckChassis").Rot({0, 0, 12}));
+  t.Child(std::move(wipers));
+
+  // People in the cab: the driver on the left seat, companions on the right one.
+  Node driver = PersonObject("Driver", {-0.6, 0.85, 3.1}, 0, "ShirtWhite");
+  t.Child(std::move(driver));
+  Node seats("SittingCompanions");
+  seats.Child(PersonObject("Companion0", {0.6, 0.85, 3.1}, 0, "ShirtRed").Active(false));
+  seats.Child(PersonObject("Companion1", {0.6, 0.85, 3.1}, 0, "ShirtGreen").Active(false));
+  seats.Child(PersonObject("Companion2", {0.6, 0.85, 3.1}, 0, "ShirtYellow").Active(false));
+  t.Child(std::move(seats));
+  t.Child(PersonObject("DriverSceneL3", {-2.0, -1.6, 3.2}, 270, "ShirtWhite").Active(false));
+
+  // Cameras: a rear-view mirror picture, the parking view from behind, the cab view for eating.
+  Node mirrorCam("MirrorCam");
+  mirrorCam.Active(false).Pos({-1.6, 2.4, 3.6}).Yaw(185);
+  mirrorCam.Comp("Camera", {{"fieldOfView", 40}, {"depth", 2}, {"farClipPlane", 300}, {"viewportX", 0.36},
+                            {"viewportY", 0.82}, {"viewportWidth", 0.28}, {"viewportHeight", 0.16}});
+  t.Child(std::move(mirrorCam));
+  Node parkingCam("parkingCam");
+  parkingCam.Active(false).Pos({0, 9, -16}).Rot({25, 0, 0});
+  parkingCam.Comp("Camera", {{"fieldOfView", 55}, {"depth", 1}, {"farClipPlane", 600}});
+  t.Child(std::move(parkingCam));
+  Node eatCam("eatCam");
+  eatCam.Active(false).Pos({0.2, 2.3, 2.4}).Rot({8, -20, 0});
+  eatCam.Comp("Camera", {{"fieldOfView", 60}, {"depth", 1}, {"nearClipPlane", 0.1}, {"farClipPlane", 600}});
+  t.Child(std::move(eatCam));
+  Node listener("TAudiolistener");
+  listener.Pos({0, 2, 3});
+  listener.Comp("AudioListener");
+  t.Child(std::move(listener));
+  Node engine("EngineSound");
+  engine.Pos({0, 0.8, 3.2});
+  engine.Comp("AudioSource", {{"clip", "engine"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.8}, {"spatialBlend", 1}});
+  t.Child(std::move(engine));
+
+  Node smoke("Smoke");
+  smoke.Active(false).Pos({1.1, 3.7, 1.5});
+  smoke.Comp("ParticleSystem", {{"emissionRate", 20}, {"startLifetime", 3}, {"startColor", Col(0.2, 0.2, 0.2, 0.8)}});
+  smoke.Child(Piece("Puff", "sphere", {0, 0.6, -0.3}, {0.9, 0.9, 0.9}, "TruckGrille"));
+  t.Child(std::move(smoke));
+  // The wash-bay set-up: foam on the cab and chassis while the washer works.
+  Node wash("WashingTruck");
+  wash.Active(false);
+  wash.Child(Box("FoamCab", {0, 1.8, 2.75}, {2.6, 1.4, 2.4}, "TruckFoam"));
+  wash.Child(Box("FoamChassis", {0, 0.3, -1.5}, {2.6, 0.6, 4.5}, "TruckFoam"));
+  t.Child(std::move(wash));
+  scene.Template("Truck", std::move(t));
+
+  // A 13.6 m semi-trailer: origin at the coupling height, kingpin 5.8 m ahead of it; it stands on
+  // its landing legs (a collider just above the ground) until a tractor carries its front.
+  Node tr("Trailer");
+  tr.Tag("Trailer");
+  tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
+                        {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 2.0, -2.0})}});
+  tr.Comp("BoxCollider", {{"size", Arr({2.5, 0.5, 13.6})}, {"center", Arr({0, 0.45, 0})}});
+  tr.Comp("BoxCollider", {{"size", Arr({2.2, 1.2, 0.4})}, {"center", Arr({0, -0.85, 3.8})}});
+  tr.Comp("VehicleTrailer", {{"kingpin", Arr({0, kCouplingHeight, kKingpinZ})}, {"couplingDistance", 0.6},
+                             {"autoCouple", true}, {"COM", "./COM"}});
+  tr.Child(Box("Frame", {0, 0.25, 0}, {1.0, 0.3, 13.4}, "TruckChassis"));
+  tr.Child(Box("Deck", {0, 0.55, 0}, {2.5, 0.2, 13.6}, "TrailerSteel"));
+  tr.Child(Cyl("Kingpin", {0, 0.3, kKingpinZ}, {0.12, 0.3, 0.12}, "TruckChrome", {}));
+  tr.Child(Box("LegL", {-0.9, -0.55, 3.8}, {0.14, 1.5, 0.14}, "TrailerSteel"));
+  tr.Child(Box("LegR", {0.9, -0.55, 3.8}, {0.14, 1.5, 0.14}, "TrailerSteel"));
+  tr.Child(Box("LegFoot", {0, -1.25, 3.8}, {2.0, 0.1, 0.35}, "TrailerSteel"));
+  tr.Child(Wheel("TrailerWheel", "WheelL1", {-1.0, -0.3, -4.0}));
+  tr.Child(Wheel("TrailerWheel", "WheelR1", {1.0, -0.3, -4.0}));
+  tr.Child(Wheel("TrailerWheel", "WheelL2", {-1.0, -0.3, -5.3}));
+  tr.Child(Wheel("TrailerWheel", "WheelR2", {1.0, -0.3, -5.3}));
+  tr.Child(Box("Bumper", {0, 0.0, -6.75}, {2.4, 0.2, 0.1}, "TrailerSteel"));
+  Node tl("TailLights");
+  tl.Child(Box("Left", {-1.0, 0.3, -6.82}, {0.3, 0.14, 0.04}, "TruckBrake"));
+  tl.Child(Box("Right", {1.0, 0.3, -6.82}, {0.3, 0.14, 0.04}, "TruckBrake"));
+  tr.Child(std::move(tl));
+  tr.Child(Marker("COM", {0, 2.0, -2.0}));
+  tr.Child(Marker("COMLoaded", {0, 0.9, 1.0}));
+  scene.Template("Trailer", std::move(tr));
+}
+
+Node TruckObject(int index, const TruckSpec& spec, const J& playerScript, const std::string& scriptClass) {
+  const std::string paint = "TruckPaint" + std::to_string(index);
+  DefineMaterial(paint, {{"shader", "Standard"}, {"color", spec.paint}});
+  Node t = Node::FromTemplate("Truck", "Truck" + std::to_string(index));
+  t.Comp("VehicleController", {{"engineTorque", spec.engineTorque}, {"maxspeed", spec.maxspeed}});
+  if (!scriptClass.empty()) t.Comp(scriptClass, playerScript);
+  for (const char* part : {"Cab", "Roof"}) {
+    Node p(part);
+    p.Comp("MeshRenderer", {{"materials", J::array({Mat(paint)})}});
+    t.Child(std::move(p));
+  }
+  if (spec.bonnet) {
+    // A long nose ahead of the cab: the cab moves back, the bonnet and grille stand in front.
+    t.Child(Box("Bonnet", {0, 1.05, 4.7}, {2.2, 1.5, 1.6}, paint));
+    t.Child(Node("Grille").Pos({0, 1.0, 5.51}));
+    t.Child(Node("Bumper").Pos({0, 0.1, 5.55}));
+    Node head("HeadLights");
+    head.Pos({0, 0, 1.6});
+    t.Child(std::move(head));
+  }
+  return t;
+}
+
+Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw, bool active) {
+  Node t = Node::FromTemplate("Trailer", name);
+  t.Pos(pos).Yaw(yaw).Active(active);
+  switch (kind) {
+    case TrailerKind::Container:
+      t.Child(Piece("Load", "box", {0, 1.95, -0.2}, {2.45, 2.6, 12.2}, name == "T1" ? "ContainerBlue" : "ContainerRed"));
+      break;
+    case TrailerKind::Box: {
+      Node load("Load");
+      load.Pos({0, 2.0, 0}).Comp("MeshRenderer", {{"mesh", MeshJ("box", {2.5, 2.7, 13.5})},
+                                                {"materials", J::array({Mat("BoxWhite")})}});
+      t.Child(std::move(load));
+      break;
+    }
+    case TrailerKind::Flatbed:
+      for (int i = 0; i < 4; ++i)
+        t.Child(Piece("Pallet" + std::to_string(i), "box", {0, 1.15, 4.2 - i * 3.0}, {2.2, 1.0, 2.2}, "Bricks"));
+      break;
+    case TrailerKind::Tanker:
+      t.Child(Cyl("Tank", {0, 1.9, -0.3}, {2.4, 12.0, 2.4}, "TrailerTank", {90, 0, 0}));
+      break;
+    case TrailerKind::Logs:
+      for (int i = 0; i < 3; ++i)
+        t.Child(Cyl("Log" + std::to_string(i), {-0.7 + 0.7 * i, 1.1, -0.3}, {0.6, 12.0, 0.6}, "Timber", {90, 0, 0}));
+      t.Child(Cyl("Log3", {-0.35, 1.65, -0.3}, {0.6, 12.0, 0.6}, "Timber", {90, 0, 0}));
+      t.Child(Cyl("Log4", {0.35, 1.65, -0.3}, {0.6, 12.0, 0.6}, "Timber", {90, 0, 0}));
+      break;
+  }
+  return t;
+}
+
+}  // namespace worldgen
