@@ -232,6 +232,19 @@ Node Blocks() {
 
 }  // namespace
 
+double CityGroundY(double x, double z) {
+  if (z < -489 && z > -540) return kKerb;
+  for (const auto& a : Facilities())
+    if (x >= a.x0 && x <= a.x1 && z >= a.z0 && z <= a.z1) return kKerb + 0.01;
+  const double bx = std::floor((x - kX0) / kPitch), bz = std::floor((z - kZ0) / kPitch);
+  if (bx < 0 || bx >= kNx - 1 || bz < 0 || bz >= kNz - 1) return 0;
+  const double cx = kX0 + bx * kPitch + kPitch / 2, cz = kZ0 + bz * kPitch + kPitch / 2;
+  const double dx = std::abs(x - cx), dz = std::abs(z - cz);
+  if (dx <= kPlinthHalf && dz <= kPlinthHalf) return kKerb + 0.01;
+  if (dx <= kPlinthHalf + kWalk && dz <= kPlinthHalf + kWalk) return kKerb;
+  return 0;
+}
+
 void AddCityTemplates(SceneFile& scene) {
   DefineCityMaterials();
   // Street light: a post, an arm and a lamp head, 8 m tall.
@@ -356,6 +369,24 @@ Node CityWorld() {
     wash.Child(Box("LintelN", {-300, 7, 70}, {16, 2, 0.4}, "CityShed"));
     wash.Child(Box("LintelS", {-300, 7, 40}, {16, 2, 0.4}, "CityShed"));
     wash.Child(Box("Sign", {-300, 7, 70.3}, {8, 1.2, 0.1}, "CityYellow"));
+    {
+      Node washer("Pressurewasher");
+      washer.Pos({-308, 0, 55});
+      washer.Comp("AudioSource", {{"clip", "washer"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.8}, {"spatialBlend", 1}});
+      washer.Child(Box("Pump", {0.8, 0.6, 0}, {0.8, 1.2, 1.2}, "CarRed"));
+      washer.Child(Box("Lance", {1.4, 1.3, 0}, {0.08, 0.08, 1.4}, "CitySteel"));
+      wash.Child(std::move(washer));
+      Node fp("Firstperson");
+      fp.Active(false).Pos({-306, 1.7, 62});
+      fp.Rot({-std::atan2(-0.2, std::hypot(6.0, -7.0)) * 180 / 3.14159265358979, std::atan2(6.0, -7.0) * 180 / 3.14159265358979, 0});
+      fp.Comp("Camera", {{"fieldOfView", 60}, {"depth", 1}, {"nearClipPlane", 0.1}, {"farClipPlane", 300}});
+      fp.Comp("AudioListener");
+      wash.Child(std::move(fp));
+      Node pl("PointLight");
+      pl.Active(false).Pos({-300, 7, 55});
+      pl.Comp("Light", {{"type", 1}, {"color", Col(1, 0.95, 0.85)}, {"intensity", 1.5}, {"range", 25}});
+      wash.Child(std::move(pl));
+    }
     fac.Child(std::move(wash));
     // workshop drive-through hall x 400..440, z 290..345
     Node shop("WorkshopHall");

@@ -11,6 +11,8 @@
 namespace worldgen {
 
 void AddCityTemplates(SceneFile& scene);
+// Height of the surface (m) at (x, z): streets 0, sidewalks and quay 0.15, plinths 0.16.
+double CityGroundY(double x, double z);
 // `World`: always on, holds every collider of the city.
 Node CityWorld();
 // `ENV` with `EnvParts/West`, `Central`, `East` (off in the data; the controller turns it on).

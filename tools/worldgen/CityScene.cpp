@@ -1,5 +1,6 @@
 // The city cargo scene "GamePlay": the common play objects, the city world and its districts,
 // the trailers and the five levels, with the level controller binding them by index.
+#include "CityLevels.h"
 #include "CityMap.h"
 #include "PlayScene.h"
 #include "Trucks.h"
@@ -16,10 +17,30 @@ SceneFile BuildCityScene() {
                    "Collect the box trailer at the Freight Terminal and deliver it to the Factory",
                    "Take the tanker from the Rail Cargo Yard to the Distribution Centre",
                    "Report to the Warehouse Yard, then take the container to the Cold Store"};
+  o.truckScript = "TruckPlayer";
+  o.truckScriptFields = {{"TruckRef", "GameManager"}, {"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
+                         {"TruckCleantexture", "./Cab"}, {"TruckDustyMat", "TruckDusty"}};
   AddPlayCommon(scene, o);
   AddCityTemplates(scene);
   scene.Add(CityWorld());
   scene.Add(CityEnvironment());
+  AddCityLevelTemplates(scene);
+  J gp = CommonControllerFields(true);
+  J levels = AddCityLevels(scene);
+  for (auto& [k, v] : levels.items()) gp[k] = v;
+  gp["Player"] = nullptr;
+  gp["Firstperson"] = "World/Facilities/WashHall/Firstperson";
+  gp["Pressurewasher"] = "World/Facilities/WashHall/Pressurewasher";
+  gp["PointLight"] = "World/Facilities/WashHall/PointLight";
+  gp["EnvLight"] = "EnvLight";
+  gp["ENV"] = "ENV";
+  Node env("EnvLight");
+  env.Rot({40, 150, 0});
+  env.Comp("Light", {{"type", 0}, {"color", Col(0.75, 0.8, 0.9)}, {"intensity", 0.3}});
+  scene.Add(std::move(env));
+  Node manager("GameManager");
+  manager.Comp("GamePlay", gp);
+  scene.Add(std::move(manager));
   return scene;
 }
 
