@@ -10,10 +10,12 @@
 #include "app/RuntimeSetup.h"
 #include "platform/Log.h"
 #include "render/AudioDevice.h"
+#include "render/Browser.h"
 #include "render/GameView.h"
 #include "render/Gl.h"
 #include "render/Window.h"
 #include "runtime/DataDir.h"
+#include "runtime/DeviceServices.h"
 #include "runtime/NumberInput.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneLoader.h"
@@ -194,6 +196,7 @@ int RunWindowed(const Options& o) {
       std::fprintf(stderr, "truckgame: no scenes in the build\n");
       return 1;
     }
+    DeviceServices::Of(runtime).urlOpener = render::OpenInBrowser;
     render::GameView view(render::MakeBridges(), (ContentDir() / "textures").string());
     const std::string first = o.scene ? *o.scene : *runtime.scenes().NameAt(0);
     if (!runtime.LoadNow(first)) {
