@@ -26,6 +26,11 @@ constexpr float kHoldTorque = 6000;       // N·m per wheel holding a parked veh
 constexpr float kLimiterBand = 0.02f;     // share of a speed limit over which the drive fades
 constexpr float kLaunchRPMShare = 0.3f;   // of the speed range: the clutch slips up to here
 constexpr float kCabMidHeight = 2;        // m above a vehicle's origin, inside its own body
+constexpr float kParkedSpeed = 0.5f;      // km/h below which an idle vehicle is held
+constexpr float kReverseLimiterBand = 0.1f;  // share of the reverse limit over which drive fades
+constexpr float kApartFactor = 2;         // couplingDistance times this: truck and trailer apart
+constexpr float kMinSteerDivisor = 5;     // degrees: the autopilot's floor for a steer angle
+constexpr float kKmhPerMs = 3.6f;
 
 // Held wheels alone let a coupled combination creep: whatever slow motion is left when a held
 // vehicle (near) stands is taken out by a force no larger than its brakes could give.
@@ -166,7 +171,7 @@ std::vector<WheelCollider*> VehicleController::wheels() const {
 
 float VehicleController::speed() const {
   const Rigidbody* rb = GetComponent<Rigidbody>();
-  return rb ? Dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
+  return rb ? Dot(rb->velocity(), transform().forward()) * kKmhPerMs : 0.0f;
 }
 
 Vec3 VehicleController::hitchWorldPosition() const {
@@ -221,7 +226,7 @@ void VehicleController::FixedUpdate() {
 
   const float dt = static_cast<float>(gameObject().runtime().time().fixedDeltaTime);
   const Vec3 v = rb->velocity();
-  const float kmh = Dot(v, transform().forward()) * 3.6f;
+  const float kmh = Dot(v, transform().forward()) * kKmhPerMs;
   const float absKmh = std::fabs(kmh);
 
   const float blend = highspeedsteerAngleAtspeed > 0 ? Clamp01(absKmh / highspeedsteerAngleAtspeed) : 1.0f;
@@ -246,7 +251,7 @@ void VehicleController::FixedUpdate() {
   float wheelTorque = 0;
   if (engineRunning && shiftLeft_ <= 0) {
     float limit;
-    if (reverse_) limit = maxReverseSpeed > 0 ? Clamp01((maxReverseSpeed + kmh) / (kLimiterBand * 5 * maxReverseSpeed)) : 0.0f;
+    if (reverse_) limit = maxReverseSpeed > 0 ? Clamp01((maxReverseSpeed + kmh) / (kReverseLimiterBand * maxReverseSpeed)) : 0.0f;
     else limit = maxspeed > 0 ? Clamp01((maxspeed - kmh) / (kLimiterBand * maxspeed)) : 0.0f;
     wheelTorque = pedal * peakDrive * TorqueShare(rpmShare) * limit * (reverse_ ? -1.0f : 1.0f);
   }
@@ -258,7 +263,7 @@ void VehicleController::FixedUpdate() {
   const float brake = brakePedal * brakeTorque;
   const float hand = handIn * handbrakeTorque;
   // Standing still with nothing pressed: a hold so a parked truck does not creep.
-  const bool hold = absKmh < 0.5f && wheelTorque == 0 && brake == 0 && hand == 0;
+  const bool hold = absKmh < kParkedSpeed && wheelTorque == 0 && brake == 0 && hand == 0;
   bool grounded = false;
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider& w = *wheels_[i];
@@ -388,7 +393,7 @@ void VehicleTrailer::FixedUpdate() {
   for (VehicleController* v : std::vector<VehicleController*>(kit.vehicles)) {
     if (v->HasTrailer() || !v->GetComponent<Rigidbody>()) continue;
     const float d = Distance(v->hitchWorldPosition(), pin);
-    if (d < 2 * couplingDistance) anyNear = true;
+    if (d < kApartFactor * couplingDistance) anyNear = true;
     if (d < couplingDistance && !waitForApart_) {
       AttachTo(*v);
       return;
@@ -453,12 +458,12 @@ void Autopilot::FixedUpdate() {
 
   const Vec3 local = transform().rotation().Conjugate().Rotate(target - pos);
   const float error = std::atan2(local.x, local.z) * 180.0f / kPi;
-  const float steer = std::clamp(steerGain * error / std::max(5.0f, v->steerAngle), -1.0f, 1.0f);
+  const float steer = std::clamp(steerGain * error / std::max(kMinSteerDivisor, v->steerAngle), -1.0f, 1.0f);
 
   // Slow down ahead of a turn: the sharper the turn at the next waypoint, the lower the speed.
   float desired = targetSpeed;
   const float toTarget = FlatDistance(pos, target);
-  const float vNow = std::max(0.0f, v->speed()) / 3.6f;
+  const float vNow = std::max(0.0f, v->speed()) / kKmhPerMs;
   const float decel = std::max(0.1f, brakingDeceleration);
   Vec3 next;
   const int after = currentWaypoint + 1 < n ? currentWaypoint + 1 : (loop ? 0 : -1);
@@ -466,13 +471,13 @@ void Autopilot::FixedUpdate() {
     const Vec3 in = (target - pos), out = (next - target);
     const float turn = std::fabs(WrapAngle(Heading(out) - Heading(in)));
     const float corner = targetSpeed + (cornerSpeed - targetSpeed) * Clamp01(turn / 90.0f);
-    const float vCorner = corner / 3.6f;
+    const float vCorner = corner / kKmhPerMs;
     const float brakingDistance = std::max(0.0f, vNow * vNow - vCorner * vCorner) / (2 * decel) + brakingMargin;
     if (toTarget < brakingDistance) desired = std::min(desired, corner);
   } else if (after < 0) {
     // The last waypoint: a speed from which it stops by the time it gets there.
     const float left = std::max(0.0f, toTarget - reachDistance);
-    desired = std::min(desired, std::max(arrivalSpeed, std::sqrt(2 * decel * left) * 3.6f));
+    desired = std::min(desired, std::max(arrivalSpeed, std::sqrt(2 * decel * left) * kKmhPerMs));
   }
   const float span = std::max(1.0f, offCourseFullAngle - offCourseAngle);
   desired *= 1.0f - offCourseSlowdown * Clamp01((std::fabs(error) - offCourseAngle) / span);
