@@ -12,6 +12,7 @@ SceneFile BuildCityScene() {
   SceneFile scene;
   PlayOptions o;
   o.hud.city = true;
+  o.hud.controller = "GameManager#GamePlay";
   o.hud.banners = {"Collect the container from the warehouse hall and take it to the docks",
                    "Pick up the bricks at Building Supplies, deliver them to the site, then wash the truck",
                    "Collect the box trailer at the Freight Terminal and deliver it to the Factory",

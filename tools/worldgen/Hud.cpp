@@ -24,6 +24,16 @@ Node Button(const std::string& name, double x, double y, double w, double h, con
   return b;
 }
 
+// The controller every HUD button of a play scene calls.
+std::string gController;
+
+// Binds a button's click (or a toggle's change of state) to an operation of the level controller.
+Node On(Node b, const std::string& op) {
+  const bool toggle = b.json().value("template", "") == "HudToggle";
+  b.Comp(toggle ? "Toggle" : "Button", {{toggle ? "onValueChanged" : "onClick", J::array({{{"target", gController}, {"op", op}}})}});
+  return b;
+}
+
 Node ToggleButton(const std::string& name, double x, double y, double w, double h, const std::string& text, bool on) {
   Node b = Node::FromTemplate("HudToggle", name);
   b.Pos({x, y, 0});
@@ -71,7 +81,7 @@ Node ControlsGroup(const HudOptions& o) {
   c.Active(false);
   c.Comp("UIRect", Rect(kW, kH));
   // Top bar: pause, speed, fuel, volume, weather, warning.
-  c.Child(Button("Pause", -880, 480, 110, 80, "II", Col(0.12, 0.14, 0.18, 0.85), 40));
+  c.Child(On(Button("Pause", -880, 480, 110, 80, "II", Col(0.12, 0.14, 0.18, 0.85), 40), "pause"));
   c.Child(TextBox("Speed", -680, 480, 240, 80, "0 km/h", 40));
   c.Child(TextBox("FuelLabel", -470, 505, 120, 30, "FUEL", 22));
   Node gauge("FuelGauge");
@@ -80,9 +90,9 @@ Node ControlsGroup(const HudOptions& o) {
   gauge.Comp("Image", {{"color", Col(0.2, 0.75, 0.25, 0.9)}});
   gauge.Comp("Slider", {{"minValue", 0}, {"maxValue", 1}, {"value", 1}, {"interactable", false}});
   c.Child(std::move(gauge));
-  c.Child(Button("FuelFilled", -180, 475, 150, 64, "REFUEL", Col(0.15, 0.45, 0.2, 0.9), 26));
+  c.Child(On(Button("FuelFilled", -180, 475, 150, 64, "REFUEL", Col(0.15, 0.45, 0.2, 0.9), 26), "fuelFilled"));
   c.Child(TextBox("FuelFilling", -400, 425, 280, 36, "FILLING...", 24, Col(0.6, 1, 0.6)).Active(false));
-  c.Child(Button("DecreaseVolume", 300, 480, 70, 64, "-", Col(0.12, 0.14, 0.18, 0.85), 40));
+  c.Child(On(Button("DecreaseVolume", 300, 480, 70, 64, "-", Col(0.12, 0.14, 0.18, 0.85), 40), "DecreaseVolume"));
   Node bar("VolumeBar");
   bar.Pos({465, 470, 0});
   bar.Comp("UIRect", Rect(240, 60));
@@ -91,28 +101,28 @@ Node ControlsGroup(const HudOptions& o) {
     bar.Child(ImageBox("Seg" + std::to_string(i), -102 + i * 34, -28 + h / 2, 26, h, Col(0.3, 0.85, 1.0, 0.95)));
   }
   c.Child(std::move(bar));
-  c.Child(Button("IncreaseVolume", 630, 480, 70, 64, "+", Col(0.12, 0.14, 0.18, 0.85), 40));
+  c.Child(On(Button("IncreaseVolume", 630, 480, 70, 64, "+", Col(0.12, 0.14, 0.18, 0.85), 40), "IncreaseVolume"));
   c.Child(Button("WeatherButton", 800, 480, 180, 64, "WEATHER", Col(0.2, 0.3, 0.6, 0.9), 26));
-  c.Child(Button("Warn", 880, 390, 100, 70, "!", Col(0.9, 0.6, 0.1, 0.95), 44));
+  c.Child(On(Button("Warn", 880, 390, 100, 70, "!", Col(0.9, 0.6, 0.1, 0.95), 44), "Warning"));
   if (o.music) {
-    c.Child(Button("MusicON", 680, 390, 150, 60, "MUSIC ON", Col(0.12, 0.14, 0.18, 0.85), 22));
-    c.Child(Button("MusicOff", 520, 390, 150, 60, "MUSIC OFF", Col(0.12, 0.14, 0.18, 0.85), 22));
+    c.Child(On(Button("MusicON", 680, 390, 150, 60, "MUSIC ON", Col(0.12, 0.14, 0.18, 0.85), 22), "MusicON"));
+    c.Child(On(Button("MusicOff", 520, 390, 150, 60, "MUSIC OFF", Col(0.12, 0.14, 0.18, 0.85), 22), "MusicOff"));
   }
   // Left column: lights, indicators, mirrors, wipers.
-  c.Child(ToggleButton("ToggleHeadLights", -860, 250, 200, 70, "LIGHTS", false));
-  c.Child(ToggleButton("ToggleLeftInd", -910, 160, 100, 70, "<", false));
-  c.Child(ToggleButton("ToggleRightInd", -800, 160, 100, 70, ">", false));
-  c.Child(ToggleButton("ToggleLeftMirror", -910, 70, 100, 70, "M-L", true));
-  c.Child(ToggleButton("ToggleRightMirror", -800, 70, 100, 70, "M-R", true));
-  c.Child(Button("WipersOn", -910, -20, 100, 70, "WIPE", Col(0.12, 0.14, 0.18, 0.85), 24));
-  c.Child(Button("WipersOff", -800, -20, 100, 70, "STOP", Col(0.12, 0.14, 0.18, 0.85), 24));
+  c.Child(On(ToggleButton("ToggleHeadLights", -860, 250, 200, 70, "LIGHTS", false), "ToggleHeadLights"));
+  c.Child(On(ToggleButton("ToggleLeftInd", -910, 160, 100, 70, "<", false), "ToggleLeftInd"));
+  c.Child(On(ToggleButton("ToggleRightInd", -800, 160, 100, 70, ">", false), "ToggleRightInd"));
+  c.Child(On(ToggleButton("ToggleLeftMirror", -910, 70, 100, 70, "M-L", true), "ToggleLeftMirror"));
+  c.Child(On(ToggleButton("ToggleRightMirror", -800, 70, 100, 70, "M-R", true), "ToggleRightMirror"));
+  c.Child(On(Button("WipersOn", -910, -20, 100, 70, "WIPE", Col(0.12, 0.14, 0.18, 0.85), 24), "WipersOn"));
+  c.Child(On(Button("WipersOff", -800, -20, 100, 70, "STOP", Col(0.12, 0.14, 0.18, 0.85), 24), "WipersOff"));
   // Right column: camera, engine, parking, eating.
-  c.Child(Button("CameraChange", 850, 250, 200, 70, "CAMERA", Col(0.12, 0.14, 0.18, 0.85), 26));
-  c.Child(Button("KillEngine", 850, 160, 200, 70, "ENGINE OFF", Col(0.55, 0.12, 0.1, 0.9), 26));
-  c.Child(Button("Parking", 850, 70, 200, 70, "PARK", Col(0.12, 0.14, 0.18, 0.85), 26));
-  c.Child(Button("ParkEnd", 850, 70, 200, 70, "DRIVE ON", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false));
-  c.Child(Button("Eat", 850, -20, 200, 70, "EAT", Col(0.12, 0.14, 0.18, 0.85), 26));
-  c.Child(Button("EatEnd", 850, -20, 200, 70, "BACK", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false));
+  c.Child(On(Button("CameraChange", 850, 250, 200, 70, "CAMERA", Col(0.12, 0.14, 0.18, 0.85), 26), "CameraChange"));
+  c.Child(On(Button("KillEngine", 850, 160, 200, 70, "ENGINE OFF", Col(0.55, 0.12, 0.1, 0.9), 26), "KillEngine"));
+  c.Child(On(Button("Parking", 850, 70, 200, 70, "PARK", Col(0.12, 0.14, 0.18, 0.85), 26), "parking"));
+  c.Child(On(Button("ParkEnd", 850, 70, 200, 70, "DRIVE ON", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false), "parkEnd"));
+  c.Child(On(Button("Eat", 850, -20, 200, 70, "EAT", Col(0.12, 0.14, 0.18, 0.85), 26), "eat"));
+  c.Child(On(Button("EatEnd", 850, -20, 200, 70, "BACK", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false), "eatEnd"));
   c.Child(TextBox("f0", 700, -20, 110, 40, "done", 24, Col(0.6, 1, 0.6)).Active(false));
   c.Child(TextBox("f1", 700, -20, 110, 40, "hungry", 24, Col(1, 0.75, 0.4)));
   // The vehicle kit's touch controls: wheel or arrows on the left, pedals on the right.
@@ -144,6 +154,7 @@ void AddHudTemplates(SceneFile& scene) {
 }
 
 Node HudCanvas(const HudOptions& o) {
+  gController = o.controller;
   Node canvas("Canvas");
   canvas.Comp("CanvasScaler", {{"referenceResolution", Arr({kW, kH})}, {"matchWidthOrHeight", 0.5}});
 
@@ -160,7 +171,7 @@ Node HudCanvas(const HudOptions& o) {
   }
   canvas.Child(std::move(hudRoot));
 
-  canvas.Child(Button("Startengine", 0, -300, 440, 120, "START ENGINE", Col(0.15, 0.55, 0.2, 0.95), 44).Active(false));
+  canvas.Child(On(Button("Startengine", 0, -300, 440, 120, "START ENGINE", Col(0.15, 0.55, 0.2, 0.95), 44).Active(false), "StartEngine"));
 
   Node cut("Cutscenepanel");
   cut.Active(false);
@@ -170,8 +181,8 @@ Node HudCanvas(const HudOptions& o) {
   cut.Child(TextBox("Title", -560, 480, 760, 80, "CARGO RUN", 40, Col(1, 0.85, 0.3)));
   canvas.Child(std::move(cut));
 
-  canvas.Child(Button("SkipAd", 770, -460, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false));
-  canvas.Child(Button("SkipWait", 440, -460, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false));
+  canvas.Child(On(Button("SkipAd", 770, -460, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false), "SkipScene"));
+  canvas.Child(On(Button("SkipWait", 440, -460, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"));
 
   if (o.city) {
     Node wash("WashButtons");
@@ -204,15 +215,15 @@ Node HudCanvas(const HudOptions& o) {
 
   {
     std::vector<Node> b;
-    b.push_back(Button("Resume", 0, 160, 420, 90, "RESUME", Col(0.15, 0.55, 0.2, 0.95), 36));
-    b.push_back(Button("RestartLevel", 0, 50, 420, 90, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 36));
-    b.push_back(Button("home", 0, -60, 420, 90, "MAIN MENU", Col(0.3, 0.3, 0.34, 0.95), 36));
+    b.push_back(On(Button("Resume", 0, 160, 420, 90, "RESUME", Col(0.15, 0.55, 0.2, 0.95), 36), "Resume"));
+    b.push_back(On(Button("RestartLevel", 0, 50, 420, 90, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 36), "RestartLevel"));
+    b.push_back(On(Button("home", 0, -60, 420, 90, "MAIN MENU", Col(0.3, 0.3, 0.34, 0.95), 36), "home"));
     b.push_back(TextBox("ControlsLabel", 0, -145, 420, 40, "CONTROLS", 26));
-    b.push_back(Button("ControlSteering", -110, -210, 200, 80, "WHEEL", Col(0.12, 0.14, 0.18, 0.95), 28));
-    b.push_back(Button("ControlTouch", 110, -210, 200, 80, "BUTTONS", Col(0.12, 0.14, 0.18, 0.95), 28));
+    b.push_back(On(Button("ControlSteering", -110, -210, 200, 80, "WHEEL", Col(0.12, 0.14, 0.18, 0.95), 28), "ControlSteering"));
+    b.push_back(On(Button("ControlTouch", 110, -210, 200, 80, "BUTTONS", Col(0.12, 0.14, 0.18, 0.95), 28), "ControlTouch"));
     if (o.music) {
-      b.push_back(Button("MusicON", -110, -295, 200, 70, "MUSIC ON", Col(0.12, 0.14, 0.18, 0.95), 24));
-      b.push_back(Button("MusicOff", 110, -295, 200, 70, "MUSIC OFF", Col(0.12, 0.14, 0.18, 0.95), 24));
+      b.push_back(On(Button("MusicON", -110, -295, 200, 70, "MUSIC ON", Col(0.12, 0.14, 0.18, 0.95), 24), "MusicON"));
+      b.push_back(On(Button("MusicOff", 110, -295, 200, 70, "MUSIC OFF", Col(0.12, 0.14, 0.18, 0.95), 24), "MusicOff"));
     }
     canvas.Child(Panel("PausePanel", 700, 700, "PAUSED", Col(1, 0.85, 0.3), std::move(b)));
   }
@@ -224,17 +235,17 @@ Node HudCanvas(const HudOptions& o) {
     win2.push_back(TextBox("LevelScore", 150, 120, 300, 60, "0", 40, Col(1, 0.85, 0.3)));
     win2.push_back(TextBox("TotalScoreLabel", -200, 40, 300, 60, "TOTAL COINS", 30));
     win2.push_back(TextBox("TotalScore", 150, 40, 300, 60, "0", 40, Col(1, 0.85, 0.3)));
-    win2.push_back(Button("NextLevel", 0, -90, 460, 90, "NEXT LEVEL", Col(0.15, 0.55, 0.2, 0.95), 36));
-    win2.push_back(Button("RestartLevel", -125, -210, 220, 80, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 28));
-    win2.push_back(Button("home", 125, -210, 220, 80, "MENU", Col(0.3, 0.3, 0.34, 0.95), 28));
+    win2.push_back(On(Button("NextLevel", 0, -90, 460, 90, "NEXT LEVEL", Col(0.15, 0.55, 0.2, 0.95), 36), "NextLevel"));
+    win2.push_back(On(Button("RestartLevel", -125, -210, 220, 80, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 28), "RestartLevel"));
+    win2.push_back(On(Button("home", 125, -210, 220, 80, "MENU", Col(0.3, 0.3, 0.34, 0.95), 28), "home"));
     canvas.Child(Panel("LevelCompletePanel", 900, 640, "LEVEL COMPLETE", Col(0.4, 1, 0.45), std::move(win2)));
   }
 
   {
     std::vector<Node> win3;
     win3.push_back(TextBox("Message", 0, 60, 700, 80, "The cargo did not make it.", 32));
-    win3.push_back(Button("RestartLevel", -150, -120, 260, 90, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 32));
-    win3.push_back(Button("home", 150, -120, 260, 90, "MENU", Col(0.3, 0.3, 0.34, 0.95), 32));
+    win3.push_back(On(Button("RestartLevel", -150, -120, 260, 90, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 32), "RestartLevel"));
+    win3.push_back(On(Button("home", 150, -120, 260, 90, "MENU", Col(0.3, 0.3, 0.34, 0.95), 32), "home"));
     canvas.Child(Panel("LevelFail", 800, 500, "LEVEL FAILED", Col(1, 0.35, 0.3), std::move(win3)));
   }
 

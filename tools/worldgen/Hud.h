@@ -15,6 +15,7 @@ struct HudOptions {
   bool city = true;                    // wash buttons and objective banners
   std::vector<std::string> banners;    // Canvas/HUD/Level{k} texts (city)
   bool music = false;                  // offroad: music buttons on the controls and the pause menu
+  std::string controller;              // "Path#Class" of the level controller the buttons call
 };
 
 void AddHudTemplates(SceneFile& scene);

@@ -41,6 +41,13 @@ Node& Node::Rot(V3 e) {
 }
 Node& Node::Scale(V3 s) { j_["transform"]["scale"] = Arr(s); return *this; }
 Node& Node::Comp(const std::string& cls, J fields) {
+  // a second call for a class this object already lists adds to its fields
+  if (j_.contains("components"))
+    for (auto& c : j_["components"])
+      if (c.contains(cls)) {
+        for (auto& [k, v] : fields.items()) c[cls][k] = v;
+        return *this;
+      }
   J c = J::object();
   c[cls] = std::move(fields);
   j_["components"].push_back(std::move(c));
