@@ -412,7 +412,7 @@ Node CityWorld() {
     fac.Child(Box("FactoryHall", {300, 8, 400}, {80, 16, 40}, "CityShed", true));
     fac.Child(Box("FactoryChimney", {330, 20, 400}, {3, 40, 3}, "BuildingGrey", true));
     fac.Child(Box("DistributionHall", {530, 6, 430}, {90, 12, 60}, "CityShed", true));
-    fac.Child(Box("ColdStoreHall", {555, 5, -60}, {50, 10, 80}, "BoxWhite", true));
+    fac.Child(Box("ColdStoreHall", {575, 5, -60}, {30, 10, 80}, "BoxWhite", true));
     fac.Child(Box("SuppliesShed", {-450, 4, 180}, {30, 8, 80}, "CityShed", true));
     for (int p = 0; p < 6; ++p)
       fac.Child(Box("BrickPallets" + std::to_string(p), {-400.0 + (p % 3) * 8, 0.7, 140.0 + (p / 3) * 6}, {2.2, 1.1, 2.2}, "Bricks", true));
