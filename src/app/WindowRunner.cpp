@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "app/RuntimeSetup.h"
+#include "app/SessionRecorder.h"
 #include "platform/Log.h"
 #include "render/AudioDevice.h"
 #include "render/Browser.h"
@@ -29,6 +31,7 @@ const bool flags[] = {
     RegisterFlag({"--quit-after", "SECONDS", "windowed: close after this many seconds"}),
     RegisterFlag({"--window", "WxH", "windowed: initial window size in pixels (default 1280x720)"}),
     RegisterFlag({"--no-vsync", "", "windowed: do not wait for the display's refresh"}),
+    RegisterFlag({"--record", "FILE", "windowed: write the session's input and frame times as a script that --headless --script replays"}),
 };
 
 struct Shot {
@@ -96,6 +99,21 @@ std::string TimestampedShotPath() {
   std::filesystem::create_directories(dir, ec);
   return (dir / name).string();
 }
+// The headless command line that replays a recording of this run: the same scene and game
+// flags, without the window's own.
+std::string ReplayCommand(const Options& o, const std::string& file) {
+  static const char* const kWindowOnly[] = {"--record", "--script", "--out", "--screenshot-at", "--quit-after",
+                                            "--window", "--no-vsync", "--data-dir"};
+  std::string cmd = "truckgame --headless";
+  if (o.scene) cmd += " --scene " + *o.scene;
+  for (const auto& [flag, values] : o.flags) {
+    if (std::find(std::begin(kWindowOnly), std::end(kWindowOnly), flag) != std::end(kWindowOnly)) continue;
+    if (flag == "--scene") continue;
+    for (const std::string& v : values) cmd += " " + flag + " " + v;  // every game flag takes a value
+  }
+  return cmd + " --data-dir COPY --script " + file;
+}
+
 }  // namespace
 
 int RunWindowed(const Options& o) {
@@ -206,6 +224,15 @@ int RunWindowed(const Options& o) {
     std::optional<ScriptRunner> runner;
     if (script) runner.emplace(runtime, std::move(*script));
     render::InputMapper input;
+    std::unique_ptr<SessionRecorder> recorder;
+    if (auto file = o.Value("--record")) {
+      std::string error;
+      recorder = SessionRecorder::Open(*file, ReplayCommand(o, *file), error);
+      if (!recorder) {
+        std::fprintf(stderr, "truckgame: %s\n", error.c_str());
+        return 1;
+      }
+    }
     std::vector<SDL_GameController*> pads;
     const double start = runtime.clock().Seconds();
     bool running = true;
@@ -285,7 +312,9 @@ int RunWindowed(const Options& o) {
         if (view.TextFocused()) SDL_StartTextInput();
         else SDL_StopTextInput();
       }
-      view.Drive(input.Take());
+      const DriverCommands commands = input.Take();
+      if (recorder) recorder->Keys(commands);
+      view.Drive(commands);
       if (runner && !runner->Finished()) {
         runner->Step();
         if (runner->Failed()) {
@@ -296,6 +325,7 @@ int RunWindowed(const Options& o) {
         }
       }
       runtime.Frame();
+      if (recorder) recorder->EndFrame(runtime.time().unscaledDeltaTime);
       window->DrawableSize(dw, dh);
       const double now = runtime.clock().Seconds() - start;
       view.Render(&runtime, dw, dh, now);

@@ -3,18 +3,11 @@
 // scripts and the autopilot fill, so the vehicle never knows where its input came from.
 #include <array>
 
+#include "runtime/PlayerInput.h"
+
 namespace truck::render {
 
-struct DriverCommands {
-  float throttle = 0;  // [0, 1]
-  float brake = 0;     // [0, 1]; the vehicle reverses on brake once stopped
-  float steer = 0;     // [-1, 1], negative left
-  bool handbrake = false;
-  bool horn = false;  // held
-  // Presses since the last frame.
-  bool toggleEngine = false, toggleLights = false, leftIndicator = false, rightIndicator = false;
-  bool toggleWipers = false, nextCamera = false, pause = false;
-};
+using truck::DriverCommands;
 
 enum class Key { Up, Down, Left, Right, W, A, S, D, Space, E, L, Q, F, H, R, C, Escape, Count };
 enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Count };

@@ -5,6 +5,7 @@
 
 #include "platform/UI.h"
 #include "render/Bridges.h"
+#include "runtime/PlayerInput.h"
 #include "runtime/Runtime.h"
 
 namespace truck::render {
@@ -31,34 +32,15 @@ class UiBridge : public Bridge {
     for (const auto& root : rt.roots()) Canvases(*root, width, height, out);
   }
 
-  void Click(Runtime&, const UiElement& e) override {
-    auto* c = static_cast<Component*>(const_cast<void*>(e.source));
-    if (auto* b = dynamic_cast<Button*>(c)) b->Press();
-    else if (auto* t = dynamic_cast<Toggle*>(c)) t->Press();
-    if (auto* p = c->gameObject().GetComponent<PointerEvents>()) p->Fire(PointerEvents::Kind::PointerClick);
-  }
-  void PointerDown(Runtime&, const UiElement& e) override {
-    if (auto* p = Source(e).gameObject().GetComponent<PointerEvents>()) p->Fire(PointerEvents::Kind::PointerDown);
-  }
-  void PointerUp(Runtime&, const UiElement& e) override {
-    if (auto* p = Source(e).gameObject().GetComponent<PointerEvents>()) p->Fire(PointerEvents::Kind::PointerUp);
-  }
-  void SetSliderValue(Runtime&, const UiElement& e, float v) override {
-    if (auto* s = dynamic_cast<Slider*>(&Source(e))) {
-      if (!s->IsActiveAndEnabled() || !s->interactable) return;
-      s->SetValue(s->minValue + (s->maxValue - s->minValue) * v);
-    }
-  }
+  // Every action goes through the shared input path, so a recorded session replays the same.
+  void Click(Runtime&, const UiElement& e) override { ui_input::Click(Source(e)); }
+  void PointerDown(Runtime&, const UiElement& e) override { ui_input::PointerDown(Source(e)); }
+  void PointerUp(Runtime&, const UiElement& e) override { ui_input::PointerUp(Source(e)); }
+  void SetSliderValue(Runtime&, const UiElement& e, float v) override { ui_input::SetSlider(Source(e), v); }
   std::string SetInputText(Runtime&, const UiElement& e, const std::string& text) override {
-    auto* f = dynamic_cast<InputField*>(&Source(e));
-    if (!f) return text;
-    if (f->IsActiveAndEnabled() && f->interactable) f->SetText(text);
-    return f->text();
+    return ui_input::SetText(Source(e), text);
   }
-  void EndEdit(Runtime&, const UiElement& e) override {
-    if (auto* f = dynamic_cast<InputField*>(&Source(e)))
-      if (f->IsActiveAndEnabled()) f->onEndEdit.Invoke(f->text());
-  }
+  void EndEdit(Runtime&, const UiElement& e) override { ui_input::EndEdit(Source(e)); }
 
  private:
   static Component& Source(const UiElement& e) { return *static_cast<Component*>(const_cast<void*>(e.source)); }
