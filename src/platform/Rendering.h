@@ -306,12 +306,15 @@ bool CanCopyRenderTextureToTexture();
 // ---------------------------------------------------------------- scene render settings
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+// Skybox: the ambient light and the fog colour follow the sky's colours; Flat: `ambientLight`.
+enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3 };
 enum class DefaultReflectionMode { Skybox = 0, Custom = 1 };
 
 struct RenderSettingsState {
   std::shared_ptr<Material> skybox;
   Color ambientLight{0.21f, 0.23f, 0.26f, 1};
   float ambientIntensity = 1;
+  AmbientMode ambientMode = AmbientMode::Flat;
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1};
   FogMode fogMode = FogMode::ExponentialSquared;

@@ -8,9 +8,9 @@ namespace truck::render {
 
 GameView::GameView(std::vector<std::unique_ptr<Bridge>> bridges, std::string textureDir)
     : bridges_(std::move(bridges)),
-      textures_(std::move(textureDir)),
+      textures_(textureDir),
       font_(Font::LoadDefault()),
-      scene_(textures_),
+      scene_(textures_, textureDir),
       uiRenderer_(textures_, font_.get()) {}
 
 GameView::~GameView() = default;
@@ -57,7 +57,10 @@ void GameView::Render(Runtime* runtime, int width, int height, double realSecond
 void GameView::Draw(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height) {
   width_ = width;
   height_ = height;
+  // A camera's image effect: the scene goes through the full-screen pass before the UI.
+  const bool pass = frame.imagePass.enabled && frame.camera.valid && imagePass_.Begin(width, height);
   scene_.Draw(frame, width, height);
+  if (pass) imagePass_.End(frame.imagePass, frame.camera);
   UiState state;
   state.hovered = IndexOf(hoveredSource_);
   state.pressed = IndexOf(pressedSource_);

@@ -10,6 +10,7 @@
 
 #include "render/Bridges.h"
 #include "render/Font.h"
+#include "render/ImagePassRenderer.h"
 #include "render/SceneRenderer.h"
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
@@ -57,6 +58,7 @@ class GameView {
   TextureCache textures_;
   std::unique_ptr<Font> font_;
   SceneRenderer scene_;
+  ImagePassRenderer imagePass_;
   UiRenderer uiRenderer_;
   Runtime* runtime_ = nullptr;
   RenderFrame frame_;

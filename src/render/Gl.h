@@ -62,7 +62,15 @@ namespace truck::gl {
   X(PFNGLUNIFORM2FPROC, Uniform2f)                                         \
   X(PFNGLUNIFORM3FPROC, Uniform3f)                                         \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                                         \
-  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                           \
+  X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                       \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                       \
+  X(PFNGLTEXIMAGE3DPROC, TexImage3D)                                       \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                             \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                       \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                             \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                   \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
 
 #define TRUCK_GL_DECLARE(type, name) extern type name;
 TRUCK_GL_FUNCTIONS(TRUCK_GL_DECLARE)

@@ -19,6 +19,11 @@ struct DrawItem {
   Color emission = Color::Black();
   std::string texture;  // main texture name; empty: none
   float texOffsetX = 0, texOffsetY = 0, texScaleX = 1, texScaleY = 1;
+  // Surface, [0, 1]: gloss, metal and wetness (a wet surface is darker and glossier).
+  float smoothness = 0, metallic = 0, wetness = 0;
+  // World height (m) of the ground its cheap shadow falls on; kNoShadow casts none.
+  float shadowGround = kNoShadow;
+  static constexpr float kNoShadow = -1e30f;
 };
 
 struct HeightFieldData {
@@ -41,6 +46,46 @@ struct SkyGradient {
   Color ground{0.35f, 0.33f, 0.30f, 1};
 };
 
+// A sky of six face images (front, back, left, right, up, down), or two mixed. Empty face names
+// draw a placeholder face. The gradient above is replaced by the faces' average colours, which
+// also feed the reflections (and the ambient light and fog when they follow the sky).
+struct SkyFaces {
+  bool enabled = false;
+  std::string faces[2][6];
+  bool blended = false;
+  float blend = 0;  // [0, 1]
+  int blendMode = 0;  // the mixing shader's numbering: linear, max, add, subtract, multiply, smoothstep
+  Color tint = Color::White();
+  float exposure = 1;
+  float rotation = 0;  // degrees about the vertical
+  float invert = 0;    // [0, 1]
+};
+
+// A point or spot light.
+struct LocalLight {
+  Vec3 position;
+  Vec3 direction{0, 0, 1};  // spot: where it points
+  Color color = Color::White();
+  float intensity = 1;
+  float range = 10;     // m
+  float spotCos = -1;   // cosine of the half cone angle; -1 for a point light
+};
+
+// Rain drops falling through a box that repeats around the camera.
+struct RainField {
+  Vec3 top;                 // m, height of the box's top (x, z are the tiling origin)
+  Vec3 size{30, 12, 30};    // m, the box repeated around the camera
+  int count = 0;            // drops in one box
+  Color color{0.75f, 0.8f, 0.9f, 0.45f};
+};
+
+// The full-screen colour pass of a camera's image effect.
+struct ImagePass {
+  bool enabled = false;
+  float sharpness = 0.5f, vibrance = 1.1f, brightness = 1.1f, contrast = 1, edgeDarkness = 0.5f,
+        edgeSmooth = 0.3f, depthFade = 0.5f;
+};
+
 struct Lighting {
   Vec3 lightDirection = Vec3{0.4f, -1, 0.3f}.Normalized();  // direction the light travels
   Color lightColor = Color::White();
@@ -50,20 +95,36 @@ struct Lighting {
   bool fog = false;
   Color fogColor{0.7f, 0.75f, 0.8f, 1};
   float fogStart = 50, fogEnd = 400;
+  float reflectionIntensity = 1;  // [0, 1], the environment's share in glossy surfaces
+  // Ambient and fog take the sky's colours (once the sky faces are known to the renderer).
+  bool ambientFromSky = false;
+  float ambientIntensity = 1;
+  std::vector<LocalLight> lights;
 };
 
 struct RenderFrame {
   CameraView camera;
   SkyGradient sky;
+  SkyFaces skyFaces;
   Lighting lighting;
   std::vector<DrawItem> items;
   std::vector<HeightFieldData> heightFields;
+  std::vector<RainField> rain;
+  ImagePass imagePass;
+  double time = 0;  // s of game time: animates the rain
   void Clear() {
     items.clear();
     heightFields.clear();
+    rain.clear();
     camera = {};
     sky = {};
+    skyFaces = {};
+    imagePass = {};
+    time = 0;
+    std::vector<LocalLight> lights = std::move(lighting.lights);
     lighting = {};
+    lighting.lights = std::move(lights);  // keeps its storage from frame to frame
+    lighting.lights.clear();
   }
 };
 

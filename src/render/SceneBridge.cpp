@@ -1,13 +1,18 @@
 // The scene as the renderer draws it: the camera that renders to the screen, the directional
-// light, ambient, fog and sky from the scene's render settings, and every active mesh renderer
-// with its resolved material (main colour, main texture with offset and scale, emission).
+// light, point and spot lights, ambient, fog, reflection intensity and sky from the scene's render
+// settings, rain effects, the camera's image effect, and every active mesh renderer with its
+// resolved material (main colour, main texture with offset and scale, emission, gloss, metal,
+// wetness) and the ground its cheap shadow falls on.
 // Until the rendering data is part of the build, the vehicle camera rig and the physics shapes
 // stand in, so driving can be seen.
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
+#include "platform/Animation.h"
 #include "platform/Physics.h"
+#include "platform/Time.h"
 #include "platform/VehicleKit.h"
 #include "render/Bridges.h"
 #include "runtime/Runtime.h"
@@ -74,7 +79,17 @@ void PhysicsShapes(GameObject& o, RenderFrame& frame) {
 }
 
 #if TRUCK_HAS_RENDERING_DATA
+constexpr std::size_t kMaxLocalLights = 8;
+constexpr float kLocalLightDistance = 80;  // m beyond its reach, a light is left out
+constexpr int kMaxRainDrops = 8000;        // per rain effect
+constexpr float kRainOpacity = 0.5f;       // of a drop, times its colour's alpha
+constexpr float kShadowDistance = 90;      // m from the camera; farther groups cast none
+constexpr float kMinShadowHeight = 0.3f;   // m; flatter items (kerbs, markings) cast none
+constexpr float kGroundProbeLift = 1.0f;   // m above a group's lowest point the ground probe starts
+constexpr float kGroundProbeDepth = 30;    // m it looks down
+
 Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+void SixSided(const Material& sky, SkyFaces& out);
 
 Mat4 ShapeMatrix(const MeshShape& m) {
   Vec3 s = m.size;
@@ -119,6 +134,81 @@ void Sky(const RenderSettingsState& rs, RenderFrame& frame) {
   frame.sky.top = Scaled(frame.sky.top, exposure);
   frame.sky.horizon = Scaled(frame.sky.horizon, exposure);
   frame.sky.ground = Scaled(frame.sky.ground, exposure);
+  SixSided(*sky, frame.skyFaces);
+}
+
+// A texture the renderer can load by name; generated textures and the blank stand-ins of missing
+// files (already reported when the scene loaded) give "", which draws a placeholder silently.
+std::string LoadableName(const std::shared_ptr<Texture>& t) { return t && !t->file.empty() ? t->name : std::string(); }
+
+void SixSided(const Material& sky, SkyFaces& out) {
+  static const char* const faces[] = {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"};
+  const bool blended = sky.shader && sky.shader->name == "Skybox/Blended";
+  bool any = false;
+  for (int f = 0; f < 6; ++f) {
+    if (blended) {
+      const std::string base(faces[f]);
+      auto a = sky.GetTexture(base + "_1"), b = sky.GetTexture(base + "_2");
+      any = any || a || b;
+      out.faces[0][f] = LoadableName(a);
+      out.faces[1][f] = LoadableName(b);
+    } else {
+      auto t = sky.GetTexture(faces[f]);
+      any = any || t;
+      out.faces[0][f] = LoadableName(t);
+    }
+  }
+  if (!any) return;  // a gradient sky
+  out.enabled = true;
+  out.blended = blended;
+  out.blend = std::clamp(sky.GetFloat("_Blend"), 0.0f, 1.0f);
+  out.blendMode = sky.GetInt("_BlendMode");
+  out.tint = sky.colors().count("_Tint") ? sky.GetColor("_Tint") : Color::White();
+  out.exposure = sky.floats().count("_Exposure") ? sky.GetFloat("_Exposure") : 1.0f;
+  out.rotation = sky.GetFloat("_Rotation");
+  out.invert = sky.GetFloat("_InvertColors");
+}
+
+void LocalLights(const std::vector<Light*>& lights, const CameraView& cam, Lighting& out) {
+  for (Light* l : lights) {
+    if (l->type == LightType::Directional || l->intensity <= 0 || l->range <= 0) continue;
+    LocalLight d;
+    d.position = l->transform().position();
+    d.direction = l->transform().forward();
+    d.color = l->color;
+    d.intensity = l->intensity;
+    d.range = l->range;
+    d.spotCos = l->type == LightType::Spot ? std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f) : -1.0f;
+    out.lights.push_back(d);
+  }
+  // The nearest ones to the camera, by the distance to the edge of their reach.
+  auto reach = [&](const LocalLight& l) { return (l.position - cam.position).Length() - l.range; };
+  std::sort(out.lights.begin(), out.lights.end(), [&](const LocalLight& a, const LocalLight& b) { return reach(a) < reach(b); });
+  while (!out.lights.empty() && (out.lights.size() > kMaxLocalLights || reach(out.lights.back()) > kLocalLightDistance))
+    out.lights.pop_back();
+}
+
+bool NamedRain(const GameObject& o) {
+  std::string n = o.name();
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return n.find("rain") != std::string::npos;
+}
+
+// A playing particle system named for rain falls as streaks through a box of its object's scale
+// (x, z: the area that repeats around the camera; y: the fall height below the object).
+void Rain(ParticleSystem& p, RenderFrame& frame) {
+  if (!p.enabled() || !p.isPlaying() || !NamedRain(p.gameObject())) return;
+  const int count = std::min(p.particleCount(), kMaxRainDrops);
+  if (count <= 0) return;
+  RainField r;
+  const Transform& t = p.transform();
+  r.top = t.position();
+  const Vec3 s = t.lossyScale();
+  r.size = {std::max(std::abs(s.x), 4.0f), std::max(std::abs(s.y), 2.0f), std::max(std::abs(s.z), 4.0f)};
+  r.count = count;
+  r.color = p.startColor;
+  r.color.a = std::clamp(p.startColor.a, 0.0f, 1.0f) * kRainOpacity;
+  frame.rain.push_back(r);
 }
 #endif
 
@@ -128,6 +218,7 @@ class SceneBridge : public Bridge {
 #if TRUCK_HAS_RENDERING_DATA
     RenderState& state = RenderState::Of(rt);
     const RenderSettingsState& rs = state.settings;
+    frame.time = Time::time();
     // The screen shows the last camera in draw order that renders to the whole screen.
     Camera* shown = nullptr;
     for (Camera* c : Camera::allCameras())
@@ -140,11 +231,17 @@ class SceneBridge : public Bridge {
       frame.camera.fieldOfView = shown->fieldOfView;
       frame.camera.nearClip = shown->nearClipPlane;
       frame.camera.farClip = shown->farClipPlane;
+      ImageEffect(*shown, state, frame.imagePass);
     }
     Sky(rs, frame);
-    if (shown && shown->clearFlags == CameraClearFlags::SolidColor)
+    if (shown && shown->clearFlags == CameraClearFlags::SolidColor) {
       frame.sky.top = frame.sky.horizon = frame.sky.ground = shown->backgroundColor;
+      frame.skyFaces.enabled = false;
+    }
     frame.lighting.ambient = Scaled(rs.ambientLight, rs.ambientIntensity);
+    frame.lighting.ambientFromSky = rs.ambientMode == AmbientMode::Skybox;
+    frame.lighting.ambientIntensity = rs.ambientIntensity;
+    frame.lighting.reflectionIntensity = rs.reflectionIntensity;
     frame.lighting.fog = rs.fog;
     frame.lighting.fogColor = rs.fogColor;
     if (rs.fogMode == FogMode::Linear) {
@@ -156,18 +253,13 @@ class SceneBridge : public Bridge {
       frame.lighting.fogStart = 0;
       frame.lighting.fogEnd = rs.fogMode == FogMode::Exponential ? 3.0f / d : 1.73f / d;
     }
+    if (!shown) RigCameraFallback(frame);
     Light* sun = rs.sun.get();
     bool haveRenderers = false;
-    for (const auto& root : rt.roots())
-      Walk(*root, [&](GameObject& o) {
-        for (Light* l : o.GetComponents<Light>())
-          if (!sun && l->enabled() && l->type == LightType::Directional) sun = l;
-        for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
-          if (!r->enabled()) continue;
-          haveRenderers = true;
-          Add(*r, frame);
-        }
-      });
+    lights_.clear();
+    groups_.clear();
+    itemGroup_.clear();
+    for (const auto& root : rt.roots()) Gather(*root, nullptr, frame, sun, haveRenderers);
     if (sun && sun->IsActiveAndEnabled()) {
       frame.lighting.lightDirection = sun->transform().forward();
       frame.lighting.lightColor = sun->color;
@@ -175,7 +267,8 @@ class SceneBridge : public Bridge {
     } else {
       frame.lighting.lightEnabled = false;
     }
-    if (!shown) RigCameraFallback(frame);
+    LocalLights(lights_, frame.camera, frame.lighting);
+    Shadows(frame);
     if (!haveRenderers) {
       // A scene of physics shapes only: drawn under the default light so it can be seen.
       frame.lighting = Lighting{};
@@ -189,6 +282,114 @@ class SceneBridge : public Bridge {
 
  private:
 #if TRUCK_HAS_RENDERING_DATA
+  // The items whose shadows fall on one ground: a body with everything below it, or one object.
+  struct Group {
+    const GameObject* key = nullptr;
+    const Rigidbody* body = nullptr;
+    float bottom = 1e30f;
+    Vec3 low{};  // m, the middle of the group's lowest point
+    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
+  };
+
+  void Gather(GameObject& o, const Rigidbody* body, RenderFrame& frame, Light*& sun, bool& haveRenderers) {
+    if (o.IsDestroyed() || !o.activeSelf()) return;  // inactive in the hierarchy: not drawn
+    if (const Rigidbody* rb = o.GetComponent<Rigidbody>()) body = rb;
+    for (Light* l : o.GetComponents<Light>()) {
+      if (!l->enabled()) continue;
+      if (l->type == LightType::Directional) {
+        if (!sun) sun = l;
+      } else {
+        lights_.push_back(l);
+      }
+    }
+    for (ParticleSystem* p : o.GetComponents<ParticleSystem>()) Rain(*p, frame);
+    for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
+      if (!r->enabled()) continue;
+      haveRenderers = true;
+      Add(*r, frame);
+      DrawItem& d = frame.items.back();
+      itemGroup_.push_back(r->castShadows ? GroupOf(body ? static_cast<const GameObject*>(&body->gameObject()) : &o, body, d) : -1);
+    }
+    for (const auto& ch : o.children()) Gather(*ch, body, frame, sun, haveRenderers);
+  }
+
+  int GroupOf(const GameObject* key, const Rigidbody* body, const DrawItem& d) {
+    if (d.shape == Shape::Plane || d.shape == Shape::HeightField) return -1;
+    // The item's world bounds from its model matrix (every unit shape fits in a unit cube).
+    const Mat4& m = d.model;
+    auto half = [&](int row) { return 0.5f * (std::abs(m.at(row, 0)) + std::abs(m.at(row, 1)) + std::abs(m.at(row, 2))); };
+    const float hx = half(0), hy = half(1), hz = half(2);
+    if (2 * hy < kMinShadowHeight) return -1;
+    const Vec3 c{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    int g = -1;
+    for (int i = static_cast<int>(groups_.size()) - 1; i >= 0 && g < 0; --i)
+      if (groups_[static_cast<std::size_t>(i)].key == key) g = i;
+    if (g < 0) {
+      g = static_cast<int>(groups_.size());
+      groups_.push_back({key, body});
+    }
+    Group& gr = groups_[static_cast<std::size_t>(g)];
+    if (c.y - hy < gr.bottom) {
+      gr.bottom = c.y - hy;
+      gr.low = {c.x, gr.bottom, c.z};
+    }
+    gr.minX = std::min(gr.minX, c.x - hx);
+    gr.maxX = std::max(gr.maxX, c.x + hx);
+    gr.minZ = std::min(gr.minZ, c.z - hz);
+    gr.maxZ = std::max(gr.maxZ, c.z + hz);
+    return g;
+  }
+
+  // The ground under each group near the camera: what a ray from just above its lowest point
+  // meets below (the road under a truck, the terrain under a rock), else that lowest point.
+  // Objects that do not move keep the answer.
+  void Shadows(RenderFrame& frame) {
+    if (!frame.lighting.lightEnabled || frame.lighting.lightIntensity <= 0) return;
+    std::vector<float> ground(groups_.size(), DrawItem::kNoShadow);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      const Group& gr = groups_[g];
+      const Vec3 mid{(gr.minX + gr.maxX) / 2, gr.bottom, (gr.minZ + gr.maxZ) / 2};
+      const float extent = std::max(gr.maxX - gr.minX, gr.maxZ - gr.minZ);
+      if ((mid - frame.camera.position).Length() - extent > kShadowDistance) continue;
+      auto cached = groundCache_.find(gr.key);
+      if (cached != groundCache_.end() && (cached->second.first - mid).Length() < 0.01f) {
+        ground[g] = cached->second.second;
+        continue;
+      }
+      float y = gr.bottom;
+      RaycastHit hit;
+      if (Physics::Raycast(mid + Vec3{0, kGroundProbeLift, 0}, {0, -1, 0}, hit, kGroundProbeDepth + kGroundProbeLift)) {
+        const Rigidbody* own = hit.object ? hit.object->GetComponentInParent<Rigidbody>() : nullptr;
+        if (!own || own != gr.body) y = std::min(hit.point.y, gr.bottom + kGroundProbeLift);
+      }
+      groundCache_[gr.key] = {mid, y};
+      ground[g] = y;
+    }
+    for (std::size_t i = 0; i < frame.items.size() && i < itemGroup_.size(); ++i)
+      if (itemGroup_[i] >= 0) frame.items[i].shadowGround = ground[static_cast<std::size_t>(itemGroup_[i])];
+  }
+
+  // The image effect on the shown camera gets a pair of stand-in images; what it blits through
+  // becomes the full-screen pass.
+  void ImageEffect(Camera& camera, RenderState& state, ImagePass& out) {
+    for (const auto& c : camera.gameObject().components()) {
+      auto* effect = dynamic_cast<CameraImageEffect*>(c.get());
+      if (!effect || c->IsDestroyed() || !c->enabled()) continue;
+      const int before = state.blits;
+      effect->OnRenderImage(source_, destination_);
+      const Material* m = state.lastBlitMaterial;
+      if (state.blits == before || !m || !m->shader || m->shader->name != "Custom/SimpleImageEffect") continue;
+      out.enabled = true;
+      out.sharpness = m->GetFloat("_Sharpness");
+      out.vibrance = m->GetFloat("_Vibrance");
+      out.brightness = m->GetFloat("_Brightness");
+      out.contrast = m->GetFloat("_Contrast");
+      out.edgeDarkness = m->GetFloat("_EdgeDarkness");
+      out.edgeSmooth = m->GetFloat("_EdgeSmooth");
+      out.depthFade = m->GetFloat("_DepthFade");
+    }
+  }
+
   void Add(MeshRenderer& r, RenderFrame& frame) {
     if (r.sharedMaterials.empty() && !r.sharedMaterial()) {
       DrawItem d;
@@ -206,13 +407,16 @@ class SceneBridge : public Bridge {
     if (m.colors().count("_EmissionColor") && (m.IsKeywordEnabled("_EMISSION") || m.keywords().empty()))
       d.emission = m.GetColor("_EmissionColor");
     if (auto tex = m.mainTexture()) {
-      d.texture = tex->name;
+      d.texture = tex->file.empty() && tex->width <= 1 ? std::string() : tex->name;
       const Vec2 off = m.mainTextureOffset(), sc = m.GetTextureScale("_MainTex");
       d.texOffsetX = off.x;
       d.texOffsetY = off.y;
       d.texScaleX = sc.x;
       d.texScaleY = sc.y;
     }
+    d.smoothness = std::clamp(m.floats().count("_Smoothness") ? m.GetFloat("_Smoothness") : m.GetFloat("_Glossiness"), 0.0f, 1.0f);
+    d.metallic = std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f);
+    d.wetness = std::clamp(m.GetFloat("_Wetness"), 0.0f, 1.0f);
     if (r.mesh.kind == MeshShapeKind::Terrain) {
       HeightFieldData hf;
       hf.heights = r.mesh.heights;
@@ -227,6 +431,12 @@ class SceneBridge : public Bridge {
     }
     frame.items.push_back(std::move(d));
   }
+
+  std::vector<Light*> lights_;
+  std::vector<Group> groups_;
+  std::vector<int> itemGroup_;  // per item: its shadow group, -1 for none
+  std::map<const GameObject*, std::pair<Vec3, float>> groundCache_;
+  Texture source_{"camera image"}, destination_{"effect image"};
 #endif
 };
 

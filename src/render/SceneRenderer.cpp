@@ -10,35 +10,68 @@
 namespace truck::render {
 namespace {
 
-// Lighting is worked out per vertex: llvmpipe's fragment stage is what a 720p frame pays for,
-// and flat-sided primitives lose nothing by it. Fog goes per vertex too for objects small
-// against their distance (the interpolated distance is then off by far less than a colour
-// step); big ones such as a ground plane, whose corners may lie far beyond the fog while its
-// middle is near, get it per pixel (PIXEL_FOG). Every varying costs triangle setup and
-// interpolation, so untextured variants carry just one colour and the fog term.
+// Lighting is worked out per vertex for most items: llvmpipe's fragment stage is what a 720p
+// frame pays for, and flat-sided primitives lose nothing by it. Items for which that would show
+// get the PIXEL variant, lit, fogged and glossed per pixel: big ones such as a ground plane
+// (whose corners may lie far beyond the fog while its middle is near, and whose few vertices
+// would miss the pool of a street light), and glossy or wet ones (a highlight and a reflection
+// need the view direction per pixel). Every varying costs triangle setup and interpolation, so
+// the vertex variants carry just one colour and the fog term.
+const char* kMeshCommon = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uAmbientGround;
+uniform vec2 uFog;  // fog factor = distance * x + y, before clamping
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz, range
+uniform vec4 uLightSpot[8];   // direction, cosine of the half cone (-1: a point light)
+uniform vec3 uLightTint[8];   // colour times intensity
+vec3 localLights(vec3 p, vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 d = uLightPos[i].xyz - p;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float fall = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+    float cone = uLightSpot[i].w > -1.0
+        ? smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.35), dot(-l, uLightSpot[i].xyz)) : 1.0;
+    sum += uLightTint[i] * (fall * fall * cone * max(dot(n, l), 0.0));
+  }
+  return sum;
+}
+// Hemisphere ambient: faces turned to the sky get the sky's term, faces to the ground less.
+vec3 ambientFor(vec3 n) { return mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5); }
+// A wet surface is darker: water fills the pores and less light comes back diffusely.
+vec3 wetAlbedo(vec3 albedo, float wetness) { return albedo * mix(1.0, 0.45, wetness); }
+)";
+
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
+layout(location = 10) in vec4 iSurface;  // smoothness, metallic, wetness
 uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec2 uFog;  // fog factor = distance * x + y, before clamping
-out vec4 vColor;
 #ifdef TEXTURED
 layout(location = 2) in vec2 aUv;
 layout(location = 9) in vec4 iTexST;
-out vec3 vEmission;
 out vec2 vUv;
 #endif
-#ifdef PIXEL_FOG
+#ifdef PIXEL
 out vec3 vEye;
+out vec3 vNormal;
+out vec4 vAlbedo;
+out vec3 vEmission;
+out vec3 vSurface;
 #else
+out vec4 vColor;
 out float vFog;
+#ifdef TEXTURED
+out vec3 vEmission;
+#endif
 #endif
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
@@ -46,20 +79,25 @@ void main() {
   // matrix over the determinant; only the determinant's sign survives the normalising.
   vec3 c0 = iModel[0].xyz, c1 = iModel[1].xyz, c2 = iModel[2].xyz, x = cross(c1, c2);
   vec3 n = normalize(mat3(x, cross(c2, c0), cross(c0, c1)) * aNormal) * sign(dot(c0, x));
+  vec3 albedo = wetAlbedo(iColor.rgb, iSurface.z);
+#ifdef TEXTURED
+  vUv = aUv * iTexST.zw + iTexST.xy;
+#endif
+#ifdef PIXEL
+  vEye = world.xyz - uCameraPos;
+  vNormal = n;
+  vAlbedo = vec4(albedo, iColor.a);
+  vEmission = iEmission.rgb;
+  vSurface = iSurface.xyz;
+#else
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  // Hemisphere ambient: faces turned to the sky get the full term, faces to the ground less.
-  vec3 ambient = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
-  vec3 lit = (ambient + uLightColor * diffuse) * iColor.rgb;
+  vec3 lit = (ambientFor(n) + uLightColor * diffuse + localLights(world.xyz, n)) * albedo;
 #ifdef TEXTURED
   vColor = vec4(lit, iColor.a);
   vEmission = iEmission.rgb;
-  vUv = aUv * iTexST.zw + iTexST.xy;
 #else
   vColor = vec4(lit + iEmission.rgb, iColor.a);
 #endif
-#ifdef PIXEL_FOG
-  vEye = world.xyz - uCameraPos;
-#else
   vFog = distance(world.xyz, uCameraPos) * uFog.x + uFog.y;
 #endif
   gl_Position = uViewProj * world;
@@ -69,68 +107,112 @@ void main() {
 // Sampling a texture costs llvmpipe more than the rest of the shader, so untextured items (most
 // of a scene) use programs without it.
 const char* kMeshFs = R"(
-in vec4 vColor;
 #ifdef TEXTURED
-in vec3 vEmission;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#ifdef PIXEL_FOG
+#ifdef PIXEL
 in vec3 vEye;
-uniform vec2 uFog;
+in vec3 vNormal;
+in vec4 vAlbedo;
+in vec3 vEmission;
+in vec3 vSurface;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform float uReflection;
 #else
+in vec4 vColor;
 in float vFog;
+#ifdef TEXTURED
+in vec3 vEmission;
+#endif
 #endif
 uniform vec3 uFogColor;
 out vec4 fragColor;
+#ifdef PIXEL
+vec3 skyColour(vec3 d) {
+  float t = pow(abs(d.y), d.y >= 0.0 ? 0.6 : 0.4);
+  return mix(uSkyHorizon, d.y >= 0.0 ? uSkyTop : uSkyGround, t);
+}
+#endif
 void main() {
-#ifdef PIXEL_FOG
-  float fog = clamp(length(vEye) * uFog.x + uFog.y, 0.0, 1.0);
+#ifdef PIXEL
+  vec3 n = normalize(vNormal);
+  float dist = length(vEye);
+  vec3 v = vEye / max(dist, 1e-4);
+  vec3 world = uCameraPos + vEye;
+  vec4 albedo = vAlbedo;
+#ifdef TEXTURED
+  albedo *= texture(uTex, vUv);
+#endif
+  vec3 diffuse = ambientFor(n) + uLightColor * max(dot(n, -uLightDir), 0.0) + localLights(world, n);
+  vec3 colour = diffuse * albedo.rgb + vEmission;
+  // Gloss: a sun highlight and the sky mirrored, by a Fresnel term; water on the surface makes
+  // it as glossy as a puddle; metal tints what it mirrors.
+  float smoothness = max(vSurface.x, vSurface.z * 0.9);
+  if (smoothness > 0.0) {
+    vec3 r = reflect(v, n);
+    float f0 = mix(0.04, 0.6, vSurface.y);
+    float fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(n, -v), 0.0), 5.0);
+    vec3 tintBy = mix(vec3(1.0), albedo.rgb, vSurface.y);
+    vec3 mirrored = skyColour(r) * uReflection * fresnel * smoothness;
+    vec3 highlight = uLightColor * pow(max(dot(r, -uLightDir), 0.0), mix(8.0, 400.0, smoothness)) * smoothness * smoothness;
+    colour = colour * (1.0 - fresnel * smoothness) + (mirrored + highlight) * tintBy;
+  }
+  float fog = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
 #else
   float fog = clamp(vFog, 0.0, 1.0);
-#endif
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
   fragColor = vec4(mix(vColor.rgb * t.rgb + vEmission, uFogColor, fog), vColor.a * t.a);
 #else
   fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
 #endif
+#endif
 }
 )";
 
-// The sky is one triangle over the whole screen at the far plane; the view direction is linear
-// across the screen, so it is interpolated and the gradient worked out per pixel. Drawn last,
-// only pixels no object covered get that far.
-const char* kSkyVs = R"(#version 330 core
-layout(location = 0) in vec2 aNdc;
-uniform vec3 uForward;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec3 vDir;
+// Cheap shadows: each caster flattened onto the ground of its group along the sunlight, a little
+// above it, and multiplied onto what is there. The depth test against its own flattened copies
+// keeps overlapping parts of one shadow from darkening twice.
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;     // alpha: the shadow's strength
+layout(location = 8) in vec4 iEmission;  // w: the ground height
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+out float vStrength;
 void main() {
-  vDir = uForward + aNdc.x * uRight + aNdc.y * uUp;
-  gl_Position = vec4(aNdc, 1.0, 1.0);
+  vec4 world = iModel * vec4(aPos, 1.0);
+  float ground = iEmission.w;
+  vec3 l = normalize(vec3(uLightDir.x, min(uLightDir.y, -0.4), uLightDir.z));
+  world.xyz += l * ((ground - world.y) / l.y);
+  world.y = ground + 0.04;
+  vStrength = iColor.a;
+  gl_Position = uViewProj * world;
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+const char* kShadowFs = R"(#version 330 core
+in float vStrength;
 out vec4 fragColor;
-void main() {
-  float y = vDir.y * inversesqrt(dot(vDir, vDir));
-  bool above = y >= 0.0;
-  float t = pow(abs(y), above ? 0.6 : 0.4);
-  fragColor = vec4(mix(uHorizon, above ? uTop : uGround, t), 1.0);
-}
+void main() { fragColor = vec4(0.0, 0.0, 0.0, vStrength); }
 )";
 
-constexpr int kInstanceFloats = 28;
+constexpr int kInstanceFloats = 32;
 // Per-instance attributes: location, components, offset in floats.
-constexpr int kInstanceAttribs[][3] = {{3, 4, 0},  {4, 4, 4},  {5, 4, 8},  {6, 4, 12},  // model
-                                       {7, 4, 16}, {8, 4, 20}, {9, 4, 24}};             // colour, emission, texture
+constexpr int kInstanceAttribs[][3] = {{3, 4, 0},  {4, 4, 4},  {5, 4, 8},  {6, 4, 12},    // model
+                                       {7, 4, 16}, {8, 4, 20}, {9, 4, 24}, {10, 4, 28}};  // colour, emission, texture, surface
+
+// Items at least this big (m, bounding radius) are lit per pixel when local lights are near.
+constexpr float kPixelLightRadius = 3;
+// Gloss from which an item is drawn with the per-pixel variant, [0, 1].
+constexpr float kGlossyFrom = 0.3f;
+constexpr float kShadowFade = 90;      // m from the camera where the cheap shadows have faded out
+constexpr float kShadowStrength = 0.5f;  // darkening under full sunlight, [0, 1]
 
 void PointInstances(std::size_t firstInstance) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
@@ -140,15 +222,16 @@ void PointInstances(std::size_t firstInstance) {
 }
 
 void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
+Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
-  // Index: textured * 2 + fog per pixel.
-  const char* variants[4] = {"", "#define PIXEL_FOG 1\n", "#define TEXTURED 1\n",
-                             "#define TEXTURED 1\n#define PIXEL_FOG 1\n"};
+SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureDir)
+    : textures_(textures), sky_(textureDir) {
+  // Index: textured * 2 + per pixel.
+  const char* variants[4] = {"", "#define PIXEL 1\n", "#define TEXTURED 1\n", "#define TEXTURED 1\n#define PIXEL 1\n"};
   for (int v = 0; v < 4; ++v) {
-    const std::string head = std::string("#version 330 core\n") + variants[v];
+    const std::string head = std::string("#version 330 core\n") + variants[v] + kMeshCommon;
     const std::string vs = head + kMeshVs, fs = head + kMeshFs;
     programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), v >= 2 ? "textured mesh" : "mesh");
   }
@@ -158,37 +241,31 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     p.lightDir = gl::GetUniformLocation(p.id, "uLightDir");
     p.lightColor = gl::GetUniformLocation(p.id, "uLightColor");
     p.ambient = gl::GetUniformLocation(p.id, "uAmbient");
+    p.ambientGround = gl::GetUniformLocation(p.id, "uAmbientGround");
     p.fogColor = gl::GetUniformLocation(p.id, "uFogColor");
     p.fog = gl::GetUniformLocation(p.id, "uFog");
     p.tex = gl::GetUniformLocation(p.id, "uTex");
+    p.lightCount = gl::GetUniformLocation(p.id, "uLightCount");
+    p.lightPos = gl::GetUniformLocation(p.id, "uLightPos");
+    p.lightSpot = gl::GetUniformLocation(p.id, "uLightSpot");
+    p.lightTint = gl::GetUniformLocation(p.id, "uLightTint");
+    p.skyTop = gl::GetUniformLocation(p.id, "uSkyTop");
+    p.skyHorizon = gl::GetUniformLocation(p.id, "uSkyHorizon");
+    p.skyGround = gl::GetUniformLocation(p.id, "uSkyGround");
+    p.reflection = gl::GetUniformLocation(p.id, "uReflection");
   }
-  skyProgram_ = BuildProgram(kSkyVs, kSkyFs, "sky");
-  sky_.forward = gl::GetUniformLocation(skyProgram_, "uForward");
-  sky_.right = gl::GetUniformLocation(skyProgram_, "uRight");
-  sky_.up = gl::GetUniformLocation(skyProgram_, "uUp");
-  sky_.top = gl::GetUniformLocation(skyProgram_, "uTop");
-  sky_.horizon = gl::GetUniformLocation(skyProgram_, "uHorizon");
-  sky_.ground = gl::GetUniformLocation(skyProgram_, "uGround");
+  shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, "shadow");
+  shadowViewProj_ = gl::GetUniformLocation(shadowProgram_, "uViewProj");
+  shadowLightDir_ = gl::GetUniformLocation(shadowProgram_, "uLightDir");
   gl::GenBuffers(1, &instanceVbo_);
-  gl::GenVertexArrays(1, &skyVao_);
-  gl::GenBuffers(1, &skyVbo_);
-  const float grid[] = {-1, -1, 3, -1, -1, 3};
-  gl::BindVertexArray(skyVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, sizeof grid, grid, GL_STATIC_DRAW);
-  gl::EnableVertexAttribArray(0);
-  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  gl::BindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : shapes_) Release(m);
   for (auto& [k, m] : heightFields_) Release(m);
   gl::DeleteBuffers(1, &instanceVbo_);
-  gl::DeleteVertexArrays(1, &skyVao_);
-  gl::DeleteBuffers(1, &skyVbo_);
   for (MeshProgram& p : programs_) gl::DeleteProgram(p.id);
-  gl::DeleteProgram(skyProgram_);
+  gl::DeleteProgram(shadowProgram_);
 }
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
@@ -257,44 +334,26 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const Rende
   return it->second;
 }
 
-void SceneRenderer::DrawSky(const RenderFrame& frame, float aspect) {
-  const CameraView& c = frame.camera;
-  const float ty = std::tan(c.fieldOfView * 3.14159265f / 360.0f), tx = ty * aspect;
-  const Vec3 f = c.rotation.Rotate(Vec3::Forward()), r = c.rotation.Rotate(Vec3::Right()) * tx,
-             u = c.rotation.Rotate(Vec3::Up()) * ty;
-  gl::UseProgram(skyProgram_);
-  gl::Uniform3f(sky_.forward, f.x, f.y, f.z);
-  gl::Uniform3f(sky_.right, r.x, r.y, r.z);
-  gl::Uniform3f(sky_.up, u.x, u.y, u.z);
-  SetColor(sky_.top, frame.sky.top);
-  SetColor(sky_.horizon, frame.sky.horizon);
-  SetColor(sky_.ground, frame.sky.ground);
-  gl::DepthMask(GL_FALSE);
-  gl::Disable(GL_CULL_FACE);
-  gl::Enable(GL_DEPTH_TEST);
-  gl::DepthFunc(GL_LEQUAL);
-  gl::BindVertexArray(skyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
-  gl::DepthMask(GL_TRUE);
-}
-
 void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   drawCalls_ = 0;
+  culled_ = 0;
+  triangles_ = 0;
+  shadowCasters_ = 0;
+  rainDrops_ = 0;
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_BLEND);
   // Meshes wind counter-clockwise seen from outside; the view's Z mirror turns that clockwise.
   gl::Enable(GL_CULL_FACE);
   gl::CullFace(GL_BACK);
   gl::FrontFace(GL_CW);
-  const Color& clear = frame.sky.horizon;
-  gl::ClearColor(clear.r, clear.g, clear.b, 1);
   gl::DepthMask(GL_TRUE);
   if (!frame.camera.valid || width <= 0 || height <= 0) {
     gl::ClearColor(0, 0, 0, 1);  // no camera renders
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
+  const SkyGradient sky = sky_.Summary(frame);
+  gl::ClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
   gl::Clear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel left uncovered
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const CameraView& cam = frame.camera;
@@ -302,23 +361,25 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   const Mat4 viewProj = Mat4::Perspective(cam.fieldOfView, aspect, nearZ, farZ) * Mat4::View(cam.position, cam.rotation);
   const Lighting& L = frame.lighting;
   const Vec3 ld = L.lightDirection.Normalized();
+  // The ambient light and fog that follow the sky take its colours: the zenith and horizon for
+  // faces turned up, the horizon and ground for faces turned down.
+  Color ambient = L.ambient, ambientGround = Scaled(L.ambient, 0.6f), fogColor = L.fogColor;
+  if (L.ambientFromSky) {
+    ambient = Scaled(Lerp(sky.top, sky.horizon, 0.5f), L.ambientIntensity);
+    ambientGround = Scaled(Lerp(sky.horizon, sky.ground, 0.5f), 0.6f * L.ambientIntensity);
+    fogColor = sky.horizon;
+  }
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
   gl::ActiveTexture(GL_TEXTURE0);
 
   // Batch by program, mesh and texture so thousands of objects are a handful of draw calls;
   // inside a batch, near objects first, so hidden pixels fail the depth test before shading.
-  // Big items (a ground plane, the ones with fog per pixel) come after the rest: they lie
-  // mostly behind the others, and their hidden part is then never shaded.
-  struct Keyed {
-    int pixelFog, textured, shape, lod, field;
-    int mirrored;  // a negative scale turns the winding round
-    const std::string* texture;
-    float distance;
-    std::size_t index;
-  };
-  std::vector<Keyed> order;
-  order.reserve(frame.items.size());
+  // Per-pixel items (a ground plane, glossy ones) come after the rest: the big ones lie mostly
+  // behind the others, and their hidden part is then never shaded.
+  order_.clear();
+  order_.reserve(frame.items.size());
+  shadowOrder_.clear();
   // Frustum planes in world space (inward normals) from the camera basis.
   const float ty = std::tan(cam.fieldOfView * 3.14159265f / 360.0f), tx = ty * aspect;
   const Vec3 fwd = cam.rotation.Rotate(Vec3::Forward()), right = cam.rotation.Rotate(Vec3::Right()),
@@ -329,8 +390,10 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   const float pixelsPerUnit = static_cast<float>(height) / (2 * ty);
   const bool fog = L.fog && L.fogEnd > L.fogStart;
   const float fogScale = fog ? 1.0f / (L.fogEnd - L.fogStart) : 0.0f;
-  culled_ = 0;
-  triangles_ = 0;
+  const bool shadows = L.lightEnabled && L.lightIntensity > 0;
+  const float shadowStrength = kShadowStrength * std::clamp(L.lightIntensity, 0.0f, 1.0f);
+  const std::size_t lightCount = std::min<std::size_t>(L.lights.size(), 8);
+  std::vector<Keyed>& order = order_;
   for (std::size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& d = frame.items[i];
     const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
@@ -342,6 +405,11 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     float radius = 0.87f * std::max({sx, sy, sz});
     if (d.shape == Shape::HeightField) radius = std::max(radius, 0.87f * Vec3{sx, sy, sz}.Length());
     const float depth = Dot(rel, fwd);
+    // A caster's shadow may be in view while the caster is not: it is gathered first.
+    if (shadows && d.shadowGround > DrawItem::kNoShadow) {
+      const float reach = std::sqrt(Dot(rel, rel));
+      if (reach < kShadowFade) shadowOrder_.push_back({i, shadowStrength * (1 - reach / kShadowFade)});
+    }
     bool outside = depth + radius < nearZ || depth - radius > farZ;
     for (const Vec3& n : sides) outside = outside || Dot(rel, n) < -radius;
     if (outside) {
@@ -355,17 +423,20 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     // Fog interpolated from the vertices misses the true distance by at most the sagitta of
     // the item's extent seen from the camera; per pixel once that could show.
     const float nearest = std::max(std::sqrt(Dot(rel, rel)) - radius, radius);
-    const int pixelFog = fog && 4 * radius * radius / (8 * nearest) * fogScale > 1.0f / 512 ? 1 : 0;
-    order.push_back({pixelFog, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
+    const bool pixelFog = fog && 4 * radius * radius / (8 * nearest) * fogScale > 1.0f / 512;
+    const bool glossy = d.smoothness >= kGlossyFrom || d.wetness > 0.05f || d.metallic >= kGlossyFrom;
+    const bool litPools = lightCount > 0 && radius >= kPixelLightRadius;
+    const int pixel = pixelFog || glossy || litPools ? 1 : 0;
+    order.push_back({pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
                      d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
                      Dot(rel, rel), i});
   }
   auto sameBatch = [](const Keyed& a, const Keyed& b) {
-    return a.pixelFog == b.pixelFog && a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
+    return a.pixel == b.pixel && a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
            a.mirrored == b.mirrored && *a.texture == *b.texture;
   };
   std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.pixelFog != b.pixelFog) return a.pixelFog < b.pixelFog;
+    if (a.pixel != b.pixel) return a.pixel < b.pixel;
     if (a.textured != b.textured) return a.textured < b.textured;
     if (a.shape != b.shape) return a.shape < b.shape;
     if (a.lod != b.lod) return a.lod < b.lod;
@@ -375,14 +446,30 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.index < b.index;
   });
-  instanceData_.resize(order.size() * kInstanceFloats);
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const DrawItem& d = frame.items[order[k].index];
-    float* p = &instanceData_[k * kInstanceFloats];
+  // Shadows by mesh, after the scene's own instances in the same buffer.
+  std::sort(shadowOrder_.begin(), shadowOrder_.end(), [&](const ShadowCaster& a, const ShadowCaster& b) {
+    const DrawItem &x = frame.items[a.index], &y = frame.items[b.index];
+    if (x.shape != y.shape) return x.shape < y.shape;
+    if (x.heightFieldId != y.heightFieldId) return x.heightFieldId < y.heightFieldId;
+    return a.index < b.index;
+  });
+  shadowCasters_ = static_cast<int>(shadowOrder_.size());
+  instanceData_.resize((order.size() + shadowOrder_.size()) * kInstanceFloats);
+  auto write = [&](std::size_t slot, const DrawItem& d) {
+    float* p = &instanceData_[slot * kInstanceFloats];
     std::copy(d.model.m, d.model.m + 16, p);
     p[16] = d.color.r; p[17] = d.color.g; p[18] = d.color.b; p[19] = d.color.a;
     p[20] = d.emission.r; p[21] = d.emission.g; p[22] = d.emission.b; p[23] = 0;
     p[24] = d.texOffsetX; p[25] = d.texOffsetY; p[26] = d.texScaleX; p[27] = d.texScaleY;
+    p[28] = d.smoothness; p[29] = d.metallic; p[30] = d.wetness; p[31] = 0;
+    return p;
+  };
+  for (std::size_t k = 0; k < order.size(); ++k) write(k, frame.items[order[k].index]);
+  for (std::size_t k = 0; k < shadowOrder_.size(); ++k) {
+    const DrawItem& d = frame.items[shadowOrder_[k].index];
+    float* p = write(order.size() + k, d);
+    p[19] = shadowOrder_[k].strength;
+    p[23] = d.shadowGround;
   }
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const std::size_t bytes = instanceData_.size() * sizeof(float);
@@ -392,12 +479,23 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   }
   if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
+  float lightPos[32] = {}, lightSpot[32] = {}, lightTint[24] = {};
+  for (std::size_t i = 0; i < lightCount; ++i) {
+    const LocalLight& l = L.lights[i];
+    const Vec3 dir = l.direction.Normalized();
+    lightPos[i * 4] = l.position.x; lightPos[i * 4 + 1] = l.position.y; lightPos[i * 4 + 2] = l.position.z;
+    lightPos[i * 4 + 3] = std::max(l.range, 0.01f);
+    lightSpot[i * 4] = dir.x; lightSpot[i * 4 + 1] = dir.y; lightSpot[i * 4 + 2] = dir.z; lightSpot[i * 4 + 3] = l.spotCos;
+    lightTint[i * 3] = l.color.r * l.intensity; lightTint[i * 3 + 1] = l.color.g * l.intensity;
+    lightTint[i * 3 + 2] = l.color.b * l.intensity;
+  }
+
   int current = -1;
   for (std::size_t start = 0; start < order.size();) {
     std::size_t end = start + 1;
     while (end < order.size() && sameBatch(order[end], order[start])) ++end;
     const DrawItem& first = frame.items[order[start].index];
-    const int variant = order[start].textured * 2 + order[start].pixelFog;
+    const int variant = order[start].textured * 2 + order[start].pixel;
     if (variant != current) {
       current = variant;
       const MeshProgram& p = programs_[current];
@@ -406,10 +504,21 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
       gl::Uniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
       gl::Uniform3f(p.lightDir, ld.x, ld.y, ld.z);
       SetColor(p.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
-      SetColor(p.ambient, L.ambient);
-      SetColor(p.fogColor, L.fogColor);
+      SetColor(p.ambient, ambient);
+      SetColor(p.ambientGround, ambientGround);
+      SetColor(p.fogColor, fogColor);
       gl::Uniform2f(p.fog, fogScale, -L.fogStart * fogScale);
       gl::Uniform1i(p.tex, 0);
+      gl::Uniform1i(p.lightCount, static_cast<GLint>(lightCount));
+      if (lightCount) {
+        gl::Uniform4fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
+        gl::Uniform4fv(p.lightSpot, static_cast<GLsizei>(lightCount), lightSpot);
+        gl::Uniform3fv(p.lightTint, static_cast<GLsizei>(lightCount), lightTint);
+      }
+      SetColor(p.skyTop, sky.top);
+      SetColor(p.skyHorizon, sky.horizon);
+      SetColor(p.skyGround, sky.ground);
+      gl::Uniform1f(p.reflection, std::clamp(L.reflectionIntensity, 0.0f, 1.0f));
     }
     GpuMesh& mesh = MeshFor(first, frame, order[start].lod);
     gl::FrontFace(order[start].mirrored ? GL_CCW : GL_CW);
@@ -423,9 +532,41 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
     start = end;
   }
+  DrawShadows(frame, viewProj, ld, order.size());
+  // The sky goes after the opaque scene, at the far plane, so only pixels no object covered are
+  // shaded; the rain is blended over both.
+  sky_.Draw(frame, aspect);
+  ++drawCalls_;
+  rainDrops_ = rain_.Draw(frame, viewProj);
+  if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
+}
+
+void SceneRenderer::DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot) {
+  if (shadowOrder_.empty()) return;
+  gl::UseProgram(shadowProgram_);
+  gl::UniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, viewProj.m);
+  gl::Uniform3f(shadowLightDir_, lightDir.x, lightDir.y, lightDir.z);
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+  gl::Disable(GL_CULL_FACE);  // flattened, a caster's faces overlap whichever way they wind
+  gl::DepthFunc(GL_LESS);
+  for (std::size_t start = 0; start < shadowOrder_.size();) {
+    const DrawItem& first = frame.items[shadowOrder_[start].index];
+    std::size_t end = start + 1;
+    while (end < shadowOrder_.size() && frame.items[shadowOrder_[end].index].shape == first.shape &&
+           frame.items[shadowOrder_[end].index].heightFieldId == first.heightFieldId)
+      ++end;
+    GpuMesh& mesh = MeshFor(first, frame, 1);
+    gl::BindVertexArray(mesh.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstances(firstSlot + start);
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+    ++drawCalls_;
+    start = end;
+  }
   gl::BindVertexArray(0);
-  // The sky goes last, at the far plane, so only pixels no object covered are shaded.
-  DrawSky(frame, aspect);
+  gl::Disable(GL_BLEND);
+  gl::Enable(GL_CULL_FACE);
 }
 
 }  // namespace truck::render

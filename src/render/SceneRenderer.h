@@ -1,6 +1,8 @@
 #pragma once
-// Draws a RenderFrame: every item instanced by mesh and texture, lit by one directional light and
-// an ambient term, with linear distance fog; then the sky gradient where nothing was drawn.
+// Draws a RenderFrame: every item instanced by mesh and texture, lit by one directional light,
+// up to eight point and spot lights and an ambient term, glossy and wet surfaces mirroring the
+// sky, with linear distance fog; the cheap shadows under the casters; then the sky where nothing
+// was drawn, and the rain over it all.
 #include <map>
 #include <memory>
 #include <string>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "render/Gl.h"
+#include "render/RainRenderer.h"
 #include "render/RenderFrame.h"
+#include "render/SkyRenderer.h"
 
 namespace truck::render {
 
@@ -16,7 +20,8 @@ class TextureCache;
 
 class SceneRenderer {
  public:
-  explicit SceneRenderer(TextureCache& textures);
+  // `textureDir` holds the sky face images (the same folder as the texture cache's).
+  SceneRenderer(TextureCache& textures, const std::string& textureDir);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -26,6 +31,8 @@ class SceneRenderer {
   // Items of the last frame left out because they lie outside the view.
   int lastCulled() const { return culled_; }
   long long lastTriangles() const { return triangles_; }
+  int lastShadowCasters() const { return shadowCasters_; }
+  int lastRainDrops() const { return rainDrops_; }
 
  private:
   struct GpuMesh {
@@ -36,26 +43,41 @@ class SceneRenderer {
   GpuMesh Upload(const MeshData& data);
   void Release(GpuMesh& m);
   GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame, int lod);
-  void DrawSky(const RenderFrame& frame, float aspect);
+  void DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot);
+
+  struct Keyed {
+    int pixel, textured, shape, lod, field;
+    int mirrored;  // a negative scale turns the winding round
+    const std::string* texture;
+    float distance;
+    std::size_t index;
+  };
+  struct ShadowCaster {
+    std::size_t index;
+    float strength;  // [0, 1]
+  };
 
   TextureCache& textures_;
   struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
-          fog = -1, tex = -1;
+    GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, ambientGround = -1,
+          fogColor = -1, fog = -1, tex = -1, lightCount = -1, lightPos = -1, lightSpot = -1, lightTint = -1,
+          skyTop = -1, skyHorizon = -1, skyGround = -1, reflection = -1;
   };
-  MeshProgram programs_[4];  // untextured, untextured with fog per pixel, textured, textured with it
-  GLuint skyProgram_ = 0;
-  GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0;
+  MeshProgram programs_[4];  // untextured, untextured per pixel, textured, textured per pixel
+  GLuint shadowProgram_ = 0;
+  GLint shadowViewProj_ = -1, shadowLightDir_ = -1;
+  SkyRenderer sky_;
+  RainRenderer rain_;
+  std::vector<Keyed> order_;
+  std::vector<ShadowCaster> shadowOrder_;
+  GLuint instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
   std::map<std::pair<Shape, int>, GpuMesh> shapes_;  // by shape and detail level
   std::map<int, GpuMesh> heightFields_;
   std::vector<float> instanceData_;
-  int drawCalls_ = 0, culled_ = 0;
+  int drawCalls_ = 0, culled_ = 0, shadowCasters_ = 0, rainDrops_ = 0;
   long long triangles_ = 0;
-  struct SkyUniforms {
-    GLint forward, right, up, top, horizon, ground;
-  } sky_{};
 };
 
 }  // namespace truck::render

@@ -24,6 +24,10 @@ class RenderState : public RuntimeSystem {
   bool finishProbeRendersAtFrameEnd = true;
 
   std::vector<Camera*> cameras;  // enabled, in enable order
+  // The last Graphics::Blit: how many so far and through which material (nullptr: a copy). The
+  // window reads it after handing a camera's image effect its images.
+  int blits = 0;
+  const Material* lastBlitMaterial = nullptr;
   std::vector<std::weak_ptr<Component>> probesInFlight;
 
   void OnBeforeSceneUnload() override { settings = RenderSettingsState{}; }

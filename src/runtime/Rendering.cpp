@@ -450,7 +450,12 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 namespace Graphics {
-void Blit(const Texture&, Texture& destination, const Material*) { ++destination.contentVersion; }
+void Blit(const Texture&, Texture& destination, const Material* material) {
+  ++destination.contentVersion;
+  RenderState& state = RenderState::Current();
+  state.lastBlitMaterial = material;
+  ++state.blits;
+}
 bool CopyTexture(const Texture& source, Texture& destination) {
   if (source.width != destination.width || source.height != destination.height) return false;
   ++destination.contentVersion;
@@ -559,6 +564,7 @@ TRUCK_REGISTER_COMPONENT(SceneRenderSettings, [](auto& c) {
   c.Field("skybox", Own(&RenderSettingsState::skybox));
   c.Field("ambientLight", Own(&RenderSettingsState::ambientLight));
   c.Field("ambientIntensity", Own(&RenderSettingsState::ambientIntensity));
+  c.Field("ambientMode", Own(&RenderSettingsState::ambientMode));
   c.Field("fog", Own(&RenderSettingsState::fog));
   c.Field("fogColor", Own(&RenderSettingsState::fogColor));
   c.Field("fogMode", Own(&RenderSettingsState::fogMode));
