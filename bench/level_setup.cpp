@@ -15,6 +15,7 @@
 #include "menus/MainMenu.h"
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/SceneLoader.h"
 #include "runtime/Settings.h"
 
 namespace truck {
@@ -63,6 +64,22 @@ BENCHMARK(BM_PlaySceneLoadWithSetUp)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
     ->ArgNames({"offroad", "level"})
     ->Unit(benchmark::kMillisecond);
+
+// The file's share of the load: parse and checks only, nothing instantiated.
+void BM_PlaySceneCheck(benchmark::State& state) {
+  const auto file = ContentDir() / "scenes" / (std::string(kScenes[state.range(0)]) + ".json");
+  if (!std::filesystem::exists(file)) {
+    state.SkipWithError("the scene is not in the content");
+    return;
+  }
+  for (auto _ : state) {
+    std::vector<SceneError> errors;
+    auto scene = PrepareSceneFile(file, errors);
+    if (!scene) state.SkipWithError("check failed");
+    benchmark::DoNotOptimize(scene);
+  }
+}
+BENCHMARK(BM_PlaySceneCheck)->Arg(0)->Arg(1)->ArgName("offroad")->Unit(benchmark::kMillisecond);
 
 // One frame of a set-up level after its start has settled; the 99th percentile of the frames is
 // reported beside the mean.
