@@ -130,6 +130,28 @@ TEST_F(LevelUnlockTest, AnAttemptWhoseSwitchesWentOffRestoresItsControl) {
   ExpectEndedWithoutAnAdvert(false);
 }
 
+TEST_F(LevelUnlockTest, TheUnlockAllOfferAndTheModeButtonComeBackAtOnceWhenNoAdvertCanShow) {
+  Unfilled(ads::Format::Rewarded);
+  Unfilled(ads::Format::RewardedInterstitial);
+  OpenLevels();
+  const std::pair<const char*, const char*> controls[] = {
+      {"CityLevels", "Canvas/CityLevels/UnlockAll"},
+      {"OffroadLevels", "Canvas/OffroadLevels/UnlockAll"},
+      {"ModePanel", "Canvas/ModePanel/Offroad/LockImage/UnlockByAd"}};
+  for (const auto& [panel, control] : controls) {
+    SCOPED_TRACE(control);
+    menu().SetActivePanelNamed(panel);
+    ASSERT_TRUE(Tap(control));
+    EXPECT_TRUE(Obj(std::string(control) + "/Loading").activeSelf());
+    Run(3.1);
+    EXPECT_FALSE(Obj(std::string(control) + "/Loading").activeSelf());
+    EXPECT_TRUE(Interactable(control));
+    EXPECT_FALSE(levels().isRewardedAdShowing);
+  }
+  EXPECT_EQ(PrefsStore::GetInt(keys::Modes), 0);
+  EXPECT_EQ(PrefsStore::GetInt(LevelsManager::CityAllUnlockedKey), 0);
+}
+
 TEST_F(LevelUnlockTest, APauseBeforeTheAdvertCancelsTheDelayedAttempt) {
   OpenLevels();
   ASSERT_TRUE(Tap(kCityLock1));
