@@ -1,0 +1,87 @@
+#pragma once
+// The offroad valley: one world holding the five offroad levels (scene "OffRoadGamePlay").
+// OffroadTerrain.cpp shapes the ground and the tracks, OffroadWorld.cpp the places, animals,
+// gates and sounds, OffroadLevels.cpp what each level owns, OffroadScene.cpp the trucks,
+// trailers and the controller, OffroadAssets.cpp the offroad-only textures and sounds.
+#include <string>
+#include <vector>
+
+#include "Json.h"
+#include "PlayScene.h"
+#include "Scene.h"
+#include "Trucks.h"
+
+namespace worldgen::offroad {
+
+// ---------------------------------------------------------------- ground and tracks
+
+// A driven track: a dense centreline (every few metres) whose y is the road surface.
+struct Track {
+  std::string name;
+  double width = 8;  // m
+  std::vector<V3> points;
+};
+
+// A flat gravel pad (yards, camps, turning places): x0..x1, z0..z1 at height y.
+struct Pad {
+  std::string name;
+  double x0, x1, z0, z1, y;
+};
+
+const std::vector<Track>& Tracks();
+const std::vector<Pad>& Pads();
+
+// Height of the untouched valley (m).
+double NaturalHeight(double x, double z);
+// What a wheel or a foot stands on at (x, z): a track, a pad, the bridge deck, else terrain.
+double GroundAt(double x, double z);
+// Unit heading (x, z) of the nearest track at (x, z).
+V3 TrackHeadingAt(double x, double z);
+
+// A driving path through corners (x, r, z), each rounded at `radius` metres (or at its own r
+// when r > 0), sampled every few metres along bends; the points' y is the ground.
+std::vector<V3> RoundedPath(const std::vector<V3>& corners, double radius);
+// The same in plane: y of the result is 0.
+std::vector<V3> RoundCorners(const std::vector<V3>& corners, double radius);
+double PathLength(const std::vector<V3>& points);
+
+// World/Terrain, World/Tracks (each a collider with its drawn surface), the river, the bridge
+// and the ford.
+Node TerrainNode();
+Node TracksNode();
+Node RiverNode();
+
+// ---------------------------------------------------------------- shared shapes
+
+double Yaw(double dx, double dz);  // degrees, 0 = +z
+// A box between two points (rails, fences), `width` x `height`, standing on the line.
+Node Beam(const std::string& name, V3 a, V3 b, double width, double height,
+          const std::string& material, bool collider);
+// A box standing on the ground at (x, z).
+Node Block(const std::string& name, double x, double z, V3 size, const std::string& material,
+           double yaw = 0, bool collider = true);
+
+// ---------------------------------------------------------------- the scene's parts
+
+void DefineMaterials();
+void AddOffroadTemplates(SceneFile& scene);
+Node TruckPlayer2Node();
+Node TrailersNode();
+Node PlacesNode();
+Node AnimalsNode();
+Node GatesNode();
+Node FailNode();
+Node LevelsNode();
+Node AudioNode();
+// The level controller's object: OffroadGameplay with every field in declaration order.
+Node ControllerNode();
+
+// Every offroad-only texture and sound, written under contentDir. False on a write error.
+bool WriteOffroadAssets(const std::string& contentDir);
+
+}  // namespace worldgen::offroad
+
+namespace worldgen {
+// The scene "OffRoadGamePlay".
+SceneFile BuildOffroadScene();
+}  // namespace worldgen

@@ -1,0 +1,243 @@
+// The offroad valley's own art: ground textures (grass, rutted dirt track, gravel, rock, water),
+// farm and animal textures, the two music tracks and the animal calls.
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "Offroad.h"
+
+namespace worldgen::offroad {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kSize = 128;      // px, every offroad texture is square
+constexpr int kRate = 22050;    // Hz, mono 16-bit sounds
+
+std::uint32_t Hash(int x, int y, std::uint32_t seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+double Rand(int x, int y, std::uint32_t seed) { return (Hash(x, y, seed) & 0xffffff) / double(0xffffff); }
+// Tileable value noise with `cell` pixels per lattice step.
+double Noise(int x, int y, int cell, std::uint32_t seed) {
+  int n = kSize / cell;
+  double fx = double(x) / cell, fy = double(y) / cell;
+  int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+  double tx = fx - ix, ty = fy - iy;
+  tx = tx * tx * (3 - 2 * tx), ty = ty * ty * (3 - 2 * ty);
+  auto at = [&](int a, int b) { return Rand(((a % n) + n) % n, ((b % n) + n) % n, seed); };
+  double a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+  double b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+  return a + (b - a) * ty;
+}
+double Fbm(int x, int y, std::uint32_t seed) {
+  return 0.5 * Noise(x, y, 32, seed) + 0.3 * Noise(x, y, 16, seed + 1) + 0.2 * Noise(x, y, 4, seed + 2);
+}
+
+struct Rgb {
+  double r, g, b;
+};
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+bool Png(const std::string& dir, const std::string& name, const std::function<Rgb(int, int)>& paint) {
+  std::vector<unsigned char> px(kSize * kSize * 3);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      Rgb c = paint(x, y);
+      unsigned char* p = &px[static_cast<std::size_t>(y * kSize + x) * 3];
+      p[0] = static_cast<unsigned char>(std::lround(std::clamp(c.r, 0.0, 1.0) * 255));
+      p[1] = static_cast<unsigned char>(std::lround(std::clamp(c.g, 0.0, 1.0) * 255));
+      p[2] = static_cast<unsigned char>(std::lround(std::clamp(c.b, 0.0, 1.0) * 255));
+    }
+  std::string path = dir + "/textures/" + name + ".png";
+  return stbi_write_png(path.c_str(), kSize, kSize, 3, px.data(), kSize * 3) != 0;
+}
+
+bool Textures(const std::string& dir) {
+  bool ok = true;
+  ok &= Png(dir, "offroad_grass", [](int x, int y) {
+    double n = Fbm(x, y, 11), blade = Rand(x, y, 12);
+    return Mix({0.25, 0.42, 0.16}, {0.42, 0.55, 0.22}, n * 0.8 + blade * 0.2);
+  });
+  // Across u: verge, rut, crown, rut, verge; the ruts run along v.
+  ok &= Png(dir, "offroad_track", [](int x, int y) {
+    double u = double(x) / kSize, n = Fbm(x, y, 21);
+    Rgb dirt = Mix({0.45, 0.36, 0.26}, {0.58, 0.47, 0.34}, n);
+    double rut = std::exp(-std::pow((u - 0.27) / 0.06, 2)) + std::exp(-std::pow((u - 0.73) / 0.06, 2));
+    Rgb c = Mix(dirt, {0.36, 0.28, 0.2}, std::min(1.0, rut) * 0.6);
+    double edge = std::max(0.0, std::abs(u - 0.5) - 0.44) / 0.06;
+    if (u < 0 || u > 1) edge = 1;
+    c = Mix(c, {0.35, 0.45, 0.2}, std::min(1.0, edge) * (0.5 + 0.5 * Rand(x, y, 22)));
+    if (Rand(x, y, 23) > 0.985) c = {0.62, 0.6, 0.56};  // a stone
+    return c;
+  });
+  ok &= Png(dir, "offroad_gravel", [](int x, int y) {
+    double n = Noise(x, y, 4, 31), s = Rand(x / 2, y / 2, 32);
+    return Mix({0.5, 0.47, 0.42}, {0.72, 0.69, 0.63}, 0.6 * n + 0.4 * s);
+  });
+  ok &= Png(dir, "offroad_rock", [](int x, int y) {
+    double n = Fbm(x, y, 41), crack = Noise(x, y * 3 % kSize, 8, 42);
+    Rgb c = Mix({0.42, 0.4, 0.38}, {0.62, 0.6, 0.56}, n);
+    return crack > 0.8 ? Mix(c, {0.25, 0.24, 0.23}, 0.6) : c;
+  });
+  ok &= Png(dir, "offroad_water", [](int x, int y) {
+    double n = Fbm(x, y, 51), ripple = 0.5 + 0.5 * std::sin((y + 6 * n) * 2 * kPi / 16);
+    return Mix({0.16, 0.32, 0.42}, {0.3, 0.5, 0.6}, 0.5 * n + 0.3 * ripple);
+  });
+  ok &= Png(dir, "offroad_planks", [](int x, int y) {
+    int plank = y / 16;
+    double grain = Noise(x, y * 8 % kSize, 8, 61 + plank), seam = (y % 16 == 0) ? 0.5 : 1.0;
+    Rgb c = Mix({0.42, 0.3, 0.18}, {0.6, 0.45, 0.28}, grain * 0.7 + Rand(plank, 0, 62) * 0.3);
+    return Rgb{c.r * seam, c.g * seam, c.b * seam};
+  });
+  ok &= Png(dir, "offroad_boards", [](int x, int y) {
+    double seam = (x % 16 == 0) ? 0.55 : 1.0, grain = Noise(x * 6 % kSize, y, 8, 71);
+    double k = (0.85 + 0.15 * grain) * seam;
+    return Rgb{k, k, k};
+  });
+  ok &= Png(dir, "offroad_hay", [](int x, int y) {
+    double straw = Noise(x, y * 5 % kSize, 4, 81), n = Rand(x, y, 82);
+    return Mix({0.7, 0.58, 0.28}, {0.9, 0.8, 0.45}, 0.7 * straw + 0.3 * n);
+  });
+  ok &= Png(dir, "offroad_bark", [](int x, int y) {
+    double ridge = Noise(x * 4 % kSize, y, 8, 91);
+    return Mix({0.28, 0.19, 0.12}, {0.48, 0.35, 0.22}, ridge);
+  });
+  ok &= Png(dir, "offroad_barrier", [](int x, int y) {
+    bool red = ((x + y) / 16) % 2 == 0;
+    return red ? Rgb{0.85, 0.12, 0.1} : Rgb{0.95, 0.95, 0.92};
+  });
+  ok &= Png(dir, "offroad_zebra", [](int x, int y) {
+    double wob = 6 * Noise(x, y, 32, 101), s = std::sin((x + wob) * 2 * kPi / 14);
+    return s > 0.1 ? Rgb{0.08, 0.08, 0.08} : Rgb{0.93, 0.92, 0.88};
+  });
+  ok &= Png(dir, "offroad_giraffe", [](int x, int y) {
+    double cellular = Noise(x, y, 16, 111), lines = Noise(x, y, 8, 112);
+    return std::abs(cellular - lines) < 0.08 ? Rgb{0.95, 0.88, 0.7} : Rgb{0.72, 0.45, 0.18};
+  });
+  return ok;
+}
+
+// ---------------------------------------------------------------- sounds
+
+void Put16(std::vector<unsigned char>& b, int v) {
+  b.push_back(static_cast<unsigned char>(v & 0xff));
+  b.push_back(static_cast<unsigned char>((v >> 8) & 0xff));
+}
+void Put32(std::vector<unsigned char>& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xff));
+}
+
+bool Wav(const std::string& dir, const std::string& name, double seconds, const std::function<double(double)>& wave) {
+  const int n = static_cast<int>(seconds * kRate);
+  std::vector<unsigned char> b;
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  Put32(b, static_cast<std::uint32_t>(36 + n * 2));
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(b, 16);
+  Put16(b, 1);
+  Put16(b, 1);
+  Put32(b, kRate);
+  Put32(b, kRate * 2);
+  Put16(b, 2);
+  Put16(b, 16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  Put32(b, static_cast<std::uint32_t>(n * 2));
+  for (int i = 0; i < n; ++i) {
+    double v = std::clamp(wave(double(i) / kRate), -1.0, 1.0);
+    Put16(b, static_cast<int>(std::lround(v * 32000)));
+  }
+  std::string path = dir + "/sounds/" + name + ".wav";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+double Hiss(double t, std::uint32_t seed) { return Rand(static_cast<int>(t * kRate), 0, seed) * 2 - 1; }
+// Fades in and out over `edge` seconds, so clips start and end without a click.
+double Env(double t, double len, double edge) {
+  return std::clamp(std::min(t, len - t) / edge, 0.0, 1.0);
+}
+double Tone(double t, double f) { return std::sin(2 * kPi * f * t); }
+// A call that repeats: `count` bursts of `burst` seconds every `every` seconds.
+double Bursts(double t, int count, double every, double burst) {
+  int k = static_cast<int>(t / every);
+  double u = t - k * every;
+  return k < count && u < burst ? std::sin(kPi * u / burst) : 0;
+}
+
+// A folk tune over a drone: eight bars on a pentatonic scale, looping seamlessly.
+double Tune(double t, double root, const int* melody, int notes, double beat) {
+  static const int scale[] = {0, 2, 4, 7, 9, 12, 14, 16};
+  int i = static_cast<int>(t / beat) % notes;
+  double u = std::fmod(t, beat);
+  double f = root * std::pow(2.0, scale[melody[i]] / 12.0);
+  double pluck = std::exp(-3.5 * u) * (Tone(t, f) + 0.3 * Tone(t, 2 * f) + 0.1 * Tone(t, 3 * f));
+  double drone = 0.18 * (Tone(t, root / 2) + 0.5 * Tone(t, root * 0.75));
+  return 0.45 * pluck + drone;
+}
+
+bool Sounds(const std::string& dir) {
+  bool ok = true;
+  static const int melodyA[] = {0, 2, 3, 2, 4, 3, 2, 0, 1, 2, 4, 5, 4, 2, 1, 0};
+  static const int melodyB[] = {5, 4, 2, 4, 3, 2, 0, 2, 3, 4, 5, 7, 5, 4, 2, 3};
+  ok &= Wav(dir, "offroad_music", 8.0, [](double t) { return 0.7 * Tune(t, 196, melodyA, 16, 0.5); });
+  ok &= Wav(dir, "offroad_music_l3", 8.0, [](double t) { return 0.6 * Tune(t, 220, melodyB, 16, 0.5); });
+  ok &= Wav(dir, "offroad_goat", 1.2, [](double t) {
+    double vib = 1 + 0.06 * Tone(t, 28);
+    return 0.5 * Bursts(t, 2, 0.55, 0.45) * (Tone(t, 420 * vib) + 0.5 * Tone(t, 840 * vib) + 0.2 * Hiss(t, 1));
+  });
+  ok &= Wav(dir, "offroad_goat2", 1.4, [](double t) {
+    double vib = 1 + 0.08 * Tone(t, 24);
+    return 0.5 * Bursts(t, 3, 0.45, 0.35) * (Tone(t, 360 * vib) + 0.5 * Tone(t, 720 * vib) + 0.2 * Hiss(t, 2));
+  });
+  ok &= Wav(dir, "offroad_wings", 1.5, [](double t) {
+    double flap = 0.5 + 0.5 * Tone(t, 9);
+    return 0.5 * flap * Hiss(t, 3) * Env(t, 1.5, 0.2);
+  });
+  ok &= Wav(dir, "offroad_pigeon", 1.6, [](double t) {
+    return 0.5 * Bursts(t, 3, 0.5, 0.4) * Tone(t, 320 + 40 * Tone(t, 6));
+  });
+  ok &= Wav(dir, "offroad_giraffe", 1.0, [](double t) {
+    return 0.5 * Env(t, 1.0, 0.15) * (0.6 * Tone(t, 90) + 0.4 * Hiss(t, 4)) * (0.6 + 0.4 * Tone(t, 3));
+  });
+  ok &= Wav(dir, "offroad_hen", 1.4, [](double t) {
+    return 0.4 * Bursts(t, 5, 0.26, 0.12) * (Tone(t, 900 + 300 * Tone(t, 12)) + 0.3 * Hiss(t, 5));
+  });
+  ok &= Wav(dir, "offroad_sparrow", 1.2, [](double t) {
+    return 0.35 * Bursts(t, 8, 0.14, 0.07) * Tone(t, 3800 + 900 * Tone(t, 40));
+  });
+  ok &= Wav(dir, "offroad_flock", 2.0, [](double t) {
+    double chirps = Bursts(t, 20, 0.09, 0.05) * Tone(t, 4200 + 700 * Tone(t, 33));
+    return 0.3 * chirps + 0.25 * (0.5 + 0.5 * Tone(t, 11)) * Hiss(t, 6) * Env(t, 2.0, 0.3);
+  });
+  ok &= Wav(dir, "offroad_rooster", 1.6, [](double t) {
+    double f = t < 0.3 ? 600 : t < 0.6 ? 800 : t < 1.2 ? 750 - 150 * (t - 0.6) : 500;
+    return 0.45 * Env(t, 1.6, 0.05) * (Tone(t, f) + 0.4 * Tone(t, 2 * f) + 0.15 * Hiss(t, 7));
+  });
+  ok &= Wav(dir, "offroad_elephant", 1.6, [](double t) {
+    double f = 450 + 250 * std::sin(kPi * t / 1.6);
+    return 0.45 * Env(t, 1.6, 0.1) * (Tone(t, f) + 0.6 * Tone(t, 1.5 * f) + 0.3 * Hiss(t, 8));
+  });
+  ok &= Wav(dir, "offroad_deer", 0.9, [](double t) {
+    return 0.4 * Bursts(t, 2, 0.45, 0.3) * (Tone(t, 700 - 300 * t) + 0.2 * Hiss(t, 9));
+  });
+  ok &= Wav(dir, "offroad_zebra", 1.2, [](double t) {
+    return 0.4 * Bursts(t, 4, 0.28, 0.2) * (Tone(t, 500 + 200 * Tone(t, 18)) + 0.4 * Hiss(t, 10));
+  });
+  return ok;
+}
+
+}  // namespace
+
+bool WriteOffroadAssets(const std::string& contentDir) {
+  return Textures(contentDir) && Sounds(contentDir);
+}
+
+}  // namespace worldgen::offroad

@@ -1,0 +1,210 @@
+// The scene "OffRoadGamePlay": the common play objects (trucks, rig, canvas), the valley, the
+// fixed truck of the third level, the four trailers, the levels, the sounds and OffroadGameplay.
+#include "Offroad.h"
+
+namespace worldgen::offroad {
+namespace {
+
+// Every offroad truck drives on this torque until a mission sets another (the first level's
+// intro sets 280 on the scene's TruckPlayer, so the catalogue's city torque never shows here).
+constexpr double kOffroadTorque = 280;  // N·m
+constexpr double kDumpTruckTorque = 420;  // N·m: TruckPlayer2 carries no trailer
+constexpr double kFarClip = 320;         // m, the rig camera in the data (set-up scales it)
+
+const std::string kController = "GameManager";
+
+std::string L(int k) { return "Levels/L" + std::to_string(k); }
+
+// Removes the children named in `names` from a node (a template trailer's stock load).
+void DropChildren(Node& n, const std::vector<std::string>& names) {
+  J& kids = n.json()["children"];
+  J kept = J::array();
+  for (auto& c : kids) {
+    bool drop = false;
+    for (const auto& name : names)
+      if (c.value("name", "").rfind(name, 0) == 0) drop = true;
+    if (!drop) kept.push_back(c);
+  }
+  kids = kept;
+}
+
+}  // namespace
+
+Node TruckPlayer2Node() {
+  DefineMaterial("OffroadDumpPaint", {{"shader", "Standard"}, {"color", Col(0.95, 0.7, 0.1)}});
+  Node t = Node::FromTemplate("Truck", "TruckPlayer2");
+  V3 at{460, GroundAt(460, 482) + kRideHeight, 482};
+  t.Tag("Player").Active(false).Pos(at).Yaw(270);
+  t.Comp("VehicleController", {{"engineTorque", kDumpTruckTorque}, {"maxspeed", 70}});
+  t.Comp("OffRoadTruckPlayer", {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
+                                {"Truck2", "TruckPlayer2/DumpBody"}});
+  for (const char* part : {"Cab", "Roof"}) {
+    Node p(part);
+    p.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadDumpPaint")})}});
+    t.Child(std::move(p));
+  }
+  // The dump body over the rear axles; its animator tips it at the roadworks.
+  Node body("DumpBody");
+  body.Pos({0, 0.5, -2.2}).Comp("Animator", {{"parameters", J::array({"Tip"})}});
+  body.Child(Piece("Bed", "box", {0, 0.1, 0}, {2.5, 0.2, 4.6}, "OffroadDumpPaint"));
+  body.Child(Piece("SideL", "box", {-1.2, 0.8, 0}, {0.1, 1.4, 4.6}, "OffroadDumpPaint"));
+  body.Child(Piece("SideR", "box", {1.2, 0.8, 0}, {0.1, 1.4, 4.6}, "OffroadDumpPaint"));
+  body.Child(Piece("Front", "box", {0, 0.9, 2.25}, {2.5, 1.6, 0.1}, "OffroadDumpPaint"));
+  body.Child(Piece("Gravel", "box", {0, 0.8, 0}, {2.3, 1.0, 4.3}, "OffroadGravel"));
+  t.Child(std::move(body));
+  // The third level's music (GameSounds[13]) rides with the truck.
+  Node music("Music");
+  music.Comp("AudioSource", {{"clip", "offroad_music_l3"}, {"volume", 0.6}, {"loop", true}, {"playOnAwake", false}});
+  t.Child(std::move(music));
+  return t;
+}
+
+Node TrailersNode() {
+  Node trailers("Trailers");
+  auto place = [](double x, double z) { return V3{x, GroundAt(x, z) + kRideHeight, z}; };
+  // T1: flatbed with the first level's steel beams (Items[0]).
+  Node t1 = TrailerObject("T1", TrailerKind::Flatbed, place(-58, -215 - kCouplingOffset), 0, false);
+  DropChildren(t1, {"Pallet"});
+  Node beams("Beams");
+  beams.Active(false);
+  for (int i = 0; i < 4; ++i)
+    beams.Child(Piece("Beam" + std::to_string(i), "box", {-0.75 + 0.5 * i, 0.85, -0.3}, {0.35, 0.4, 12.5}, "OffroadSteel"));
+  t1.Child(std::move(beams));
+  trailers.Child(std::move(t1));
+  // T2: the livestock box of the second level.
+  trailers.Child(TrailerObject("T2", TrailerKind::Box, place(320, 120), 270, false));
+  // T3: the water tanker of the fourth level, with feed bales on its rear deck (Items[2]).
+  Node t3 = TrailerObject("T3", TrailerKind::Tanker, place(270, -660), 90, false);
+  Node bales("Bales");
+  bales.Active(false);
+  for (int i = 0; i < 2; ++i) {
+    Node b = Piece("Bale" + std::to_string(i), "cylinder", {i ? 0.7 : -0.7, 3.8, -4.5}, {1.3, 1.4, 1.3}, "OffroadHay");
+    b.Rot({0, 0, 90});
+    bales.Child(std::move(b));
+  }
+  t3.Child(std::move(bales));
+  trailers.Child(std::move(t3));
+  // T4: the log trailer of the fifth level; its load (Items[3]) appears at the hand-over.
+  Node t4 = TrailerObject("T4", TrailerKind::Logs, place(-250, 650), 90, false);
+  DropChildren(t4, {"Log"});
+  Node logs("LogLoad");
+  logs.Active(false);
+  for (int i = 0; i < 5; ++i) {
+    double x = i < 3 ? -0.7 + 0.7 * i : -0.35 + 0.7 * (i - 3), y = i < 3 ? 1.1 : 1.65;
+    Node lg = Piece("Log" + std::to_string(i), "cylinder", {x, y, -0.3}, {0.6, 12.0, 0.6}, "OffroadLog");
+    lg.Rot({90, 0, 0});
+    logs.Child(std::move(lg));
+  }
+  t4.Child(std::move(logs));
+  trailers.Child(std::move(t4));
+  return trailers;
+}
+
+Node ControllerNode() {
+  J common = CommonControllerFields(false);
+  J f = J::object();
+  for (const char* k : {"skipBTNAd", "SkipinFewSeconds", "noInternetPanel"}) f[k] = common[k];
+  f["TruckPlayer2"] = "TruckPlayer2";
+  for (const char* k : {"RigCanvas", "DirectionalLight", "RigCamera", "BlackPanel", "Startengine", "PausePanel",
+                        "LevelCompletePanel", "levelFail", "LoadingPanel", "Controls", "Cutscenepanel"})
+    f[k] = common[k];
+  J levels = J::array();
+  for (int k = 1; k <= 5; ++k) levels.push_back(L(k));
+  f["Levels"] = levels;
+  f["LevelPosition"] = J::array({L(1) + "/Start", L(2) + "/Start", L(3) + "/Start", L(4) + "/Start", L(5) + "/Start"});
+  f["TrailerPosition"] = J::array({L(1) + "/TrailerStart", L(2) + "/TrailerPose", L(4) + "/TrailerPose", L(5) + "/TrailerPose"});
+  f["Trailers"] = J::array({"Trailers/T1", "Trailers/T2", "Trailers/T3", "Trailers/T4"});
+  J traffic = J::array();
+  for (int k = 1; k <= 5; ++k) traffic.push_back(L(k) + "/Traffic");
+  f["Traffic"] = traffic;
+  const int timelineLevel[] = {1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5};
+  J timelines = J::array(), cams = J::array();
+  for (int i = 0; i < 11; ++i) {
+    std::string p = L(timelineLevel[i]) + "/Timelines/TL" + std::to_string(i);
+    timelines.push_back(p);
+    cams.push_back(p + "/Cam");
+  }
+  f["Timelines"] = timelines;
+  f["AttachmentPosition"] = J::array({L(2) + "/CoupleTruck", L(2) + "/TrailerPose", L(4) + "/CoupleTruck",
+                                      L(4) + "/TrailerPose", L(5) + "/CoupleTruck", L(5) + "/TrailerPose"});
+  f["WarehousePopulation"] = J::array();
+  f["AnimatedPersons"] = J::array({L(2) + "/People/Runner", L(2) + "/People/Crawler"});
+  J checkpoints = J::array();
+  for (int k = 1; k <= 5; ++k) checkpoints.push_back(L(k) + "/Checkpoints");
+  f["Checkpoints"] = checkpoints;
+  const int arrowLevel[] = {1, 2, 2, 3, 4, 4, 5, 5};
+  J arrows = J::array();
+  for (int i = 0; i < 8; ++i) arrows.push_back(L(arrowLevel[i]) + "/Arrows/Arrow" + std::to_string(i));
+  f["Arrows"] = arrows;
+  f["Items"] = J::array({"Trailers/T1/Beams", L(2) + "/StuckJeep", "Trailers/T3/Bales", "Trailers/T4/LogLoad"});
+  J goats = J::array(), sparrows = J::array();
+  for (int i = 0; i < 8; ++i) goats.push_back("World/Animals/Goats/Goat" + std::to_string(i));
+  for (int i = 0; i < 12; ++i) sparrows.push_back("World/Animals/Sparrows/Sparrow" + std::to_string(i));
+  f["Goats"] = goats;
+  f["Sparrow"] = sparrows;
+  J sounds = J::array({"Audio/Music"});
+  for (const char* s : {"Goats", "Wings", "Pigeons", "Giraffes", "Hens", "Sparrows", "Flock", "Rooster", "Elephants",
+                        "Deer", "Zebras", "PaddockGoats"})
+    sounds.push_back(std::string("Audio/") + s);
+  sounds.push_back("TruckPlayer2/Music");
+  f["GameSounds"] = sounds;
+  f["EnvLight"] = "EnvLight";
+  f["RotateSpeed"] = 1.2;
+  f["intensity"] = 1.3;
+  f["T2Audiolistener"] = CompRef("TruckPlayer2/TAudiolistener", "AudioListener");
+  f["TruckPlayer"] = CompRef(TruckParts::Root(0), "VehicleController");
+  f["CutsceneCamera"] = cams;
+  for (const char* k : {"warningPanel", "warnBTN", "fuelFilling", "f0", "f1", "objects"}) f[k] = common[k];
+  f["currentIndex"] = 6;
+  f["slider"] = common["slider"];
+  f["decreaseAmount"] = 0.05;
+  f["duration"] = 5;
+  for (const char* k : {"Players", "MirrorCam", "parkingCam", "eatCam", "TAudiolistener", "RightMirror", "LeftMirror",
+                        "HeadLights", "LeftIndicator", "RightIndicator", "BrakeLights", "SittingCompanions", "Drivers",
+                        "Battiyan", "Wipers", "truckCameraSettings"})
+    f[k] = common[k];
+  Node n(kController);
+  n.Comp("OffroadGameplay", f);
+  return n;
+}
+
+}  // namespace worldgen::offroad
+
+namespace worldgen {
+
+SceneFile BuildOffroadScene() {
+  using namespace offroad;
+  DefineMaterials();
+  SceneFile scene;
+  PlayOptions o;
+  o.hud.city = false;
+  o.hud.music = true;
+  o.truckScript = "OffRoadTruckPlayer";
+  o.truckScriptFields = {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
+                         {"Truck2", "TruckPlayer2/DumpBody"}};
+  o.farClip = kFarClip;
+  AddPlayCommon(scene, o);
+  AddOffroadTemplates(scene);
+  for (Node& n : scene.objects) {
+    if (n.json().value("name", "") != "Trucks") continue;
+    for (auto& truck : n.json()["children"])
+      for (auto& comp : truck["components"])
+        if (comp.contains("VehicleController")) comp["VehicleController"]["engineTorque"] = kOffroadTorque;
+  }
+  // A soft fill light from the north-west, the controller's EnvLight.
+  Node env("EnvLight");
+  env.Rot({30, 140, 0}).Comp("Light", {{"type", 0}, {"color", Col(0.7, 0.78, 0.9)}, {"intensity", 0.25}});
+  scene.Add(std::move(env));
+  Node world("World");
+  world.Child(TerrainNode()).Child(TracksNode()).Child(RiverNode()).Child(PlacesNode()).Child(AnimalsNode())
+      .Child(GatesNode()).Child(FailNode());
+  scene.Add(std::move(world));
+  scene.Add(TruckPlayer2Node());
+  scene.Add(TrailersNode());
+  scene.Add(LevelsNode());
+  scene.Add(AudioNode());
+  scene.Add(ControllerNode());
+  return scene;
+}
+
+}  // namespace worldgen

@@ -1,0 +1,544 @@
+// The valley's ground: natural heights (river, west floor, east terrace, the spur and the rim
+// hills), the driven tracks with their exact grades, pads, and the terrain carved around them.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "Offroad.h"
+
+namespace worldgen::offroad {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kStep = 4;            // m between track samples
+constexpr double kExtent = 800;        // m, the valley is [-800, 800] on both axes
+constexpr double kPatch = 400;         // m, one terrain patch
+constexpr int kPatchSamples = 41;      // per side: 10 m cells
+constexpr int kColliderSamples = 81;   // over the whole valley: 20 m cells
+constexpr double kShoulder = 1.5;      // m beside a track edge carved flat
+constexpr double kBlend = 15;          // m over which a carve returns to the natural ground
+constexpr double kUnderTrack = 0.15;   // m the carved terrain lies below a track surface
+constexpr double kGuard = 0.3;         // m grid vertices stay below any nearby track or pad
+constexpr double kSkirt = 2.0;         // m outward and 1.2 m down: a track's embankment edge
+constexpr double kDeckY = 1.0;         // m, bridge deck surface
+constexpr double kRiverBed = -2.5;     // m
+constexpr double kWater = -0.2;        // m
+
+double Smooth(double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+// Builds a centreline from lines and arcs; y runs linearly along each piece.
+class Line {
+ public:
+  Line(const std::string& name, double x, double z, double y, double width = 8) {
+    track_.name = name;
+    track_.width = width;
+    track_.points.push_back({x, y, z});
+  }
+  Line& To(double x, double z, double y) {
+    V3 a = track_.points.back();
+    double len = std::hypot(x - a.x, z - a.z);
+    int n = std::max(1, static_cast<int>(std::ceil(len / kStep)));
+    for (int i = 1; i <= n; ++i) {
+      double t = double(i) / n;
+      track_.points.push_back({Lerp(a.x, x, t), Lerp(a.y, y, t), Lerp(a.z, z, t)});
+    }
+    return *this;
+  }
+  // From the current point (on the circle) to angle `a1` (degrees, math angle in x-z).
+  Line& Arc(double cx, double cz, double r, double a1, double y) {
+    V3 a = track_.points.back();
+    double a0 = std::atan2(a.z - cz, a.x - cx) * 180 / kPi;
+    // keep the sweep direction the caller meant: a1 may lie beyond +-180
+    while (a1 - a0 > 360) a1 -= 360;
+    while (a0 - a1 > 360) a1 += 360;
+    double len = std::abs(a1 - a0) * kPi / 180 * r;
+    int n = std::max(2, static_cast<int>(std::ceil(len / (kStep / 2))));
+    for (int i = 1; i <= n; ++i) {
+      double t = double(i) / n, ang = Lerp(a0, a1, t) * kPi / 180;
+      track_.points.push_back({cx + r * std::cos(ang), Lerp(a.y, y, t), cz + r * std::sin(ang)});
+    }
+    return *this;
+  }
+  Track Done() { return track_; }
+
+ private:
+  Track track_;
+};
+
+double FloorWest(double z) { return 1.9 + 0.002 * z; }
+double TerraceEast(double z) { return 9 + 0.004 * z; }
+
+// A track through corners rounded at `radius`, its height running from y0 to y1 by length.
+Track RoundedTrack(const std::string& name, const std::vector<V3>& corners, double radius,
+                   double y0, double y1) {
+  std::vector<V3> pts = RoundCorners(corners, radius);
+  std::vector<V3> dense{pts.front()};
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    V3 a = dense.back(), b = pts[i];
+    double len = std::hypot(b.x - a.x, b.z - a.z);
+    int n = std::max(1, static_cast<int>(std::ceil(len / kStep)));
+    for (int k = 1; k <= n; ++k) {
+      double t = double(k) / n;
+      dense.push_back({Lerp(a.x, b.x, t), 0, Lerp(a.z, b.z, t)});
+    }
+  }
+  double total = PathLength(dense), run = 0;
+  for (std::size_t i = 0; i < dense.size(); ++i) {
+    if (i) run += std::hypot(dense[i].x - dense[i - 1].x, dense[i].z - dense[i - 1].z);
+    dense[i].y = Lerp(y0, y1, total > 0 ? run / total : 0);
+  }
+  Track t;
+  t.name = name;
+  t.points = dense;
+  return t;
+}
+
+std::vector<Track> MakeTracks() {
+  std::vector<Track> t;
+  t.push_back(Line("ValleyRoad", -60, -700, FloorWest(-700)).To(-60, 700, FloorWest(700)).Done());
+  t.push_back(Line("FarmRoad", 200, -700, TerraceEast(-700)).To(200, 700, TerraceEast(700)).Done());
+  t.push_back(Line("FordRoadEast", 200, -320, TerraceEast(-320)).To(20, -320, 0).Done());
+  // The ford: a wide gravel crossing whose bed lies under a hand of water.
+  t.push_back(Line("Ford", 20, -320, 0, 28).To(11, -320, -0.45).To(-11, -320, -0.45).To(-20, -320, 0).Done());
+  t.push_back(Line("FordRoadWest", -20, -320, 0).To(-60, -320, FloorWest(-320)).Done());
+  t.push_back(Line("BridgeRoadEast", 200, 400, TerraceEast(400)).To(20, 400, kDeckY).Done());
+  t.push_back(Line("BridgeRoadWest", -20, 400, kDeckY).To(-60, 400, FloorWest(400)).Done());
+  t.push_back(Line("FarmLane", 200, 90, TerraceEast(90)).To(260, 90, 9.4).Done());
+  t.push_back(Line("SawmillLane", 200, 330, TerraceEast(330)).To(260, 330, 10.5).Done());
+  t.push_back(Line("QuarryTrack", 200, 480, TerraceEast(480)).To(400, 480, 14).Done());
+  t.push_back(Line("VillageStreet", -60, 150, FloorWest(150)).To(-100, 150, 2.3).Done());
+  t.push_back(Line("RoadworksTrack", -60, 520, FloorWest(520)).To(-170, 520, 4).Done());
+  t.push_back(Line("LumberTrack", -60, 660, FloorWest(660)).To(-200, 660, 5).Done());
+  t.push_back(Line("DepotAccess", 200, -650, TerraceEast(-650)).To(230, -650, 6.5).Done());
+  t.push_back(RoundedTrack("ReserveTrack",
+                           {{330, 0, -660}, {420, 0, -700}, {540, 0, -640}, {600, 0, -520},
+                            {590, 0, -420}, {572, 0, -400}},
+                           30, 6.5, 10));
+  // The spur: approach, three climbs joined by two hairpins, up to Ridge Lodge.
+  Line spur("Spur", -60, -170, FloorWest(-170), 8);
+  spur.Arc(-90, -170, 30, 90, 2.41).To(-150, -140, 3.5).To(-350, -140, 23.5);
+  spur.Arc(-350, -115, 25, -270, 25.9).To(-170, -90, 43.9);
+  spur.Arc(-170, -65, 25, 90, 46.3).To(-300, -40, 56.7);
+  Track s = spur.Done();
+  s.width = 9;
+  t.push_back(s);
+  // The game drive through the savannah the reserve traffic circles on.
+  Line loop("GameDrive", 510, -560, TerraceEast(-560), 7);
+  for (int a = 10; a <= 360; a += 10) {
+    double ang = a * kPi / 180, x = 460 + 50 * std::cos(ang), z = -560 + 50 * std::sin(ang);
+    loop.To(x, z, TerraceEast(z));
+  }
+  t.push_back(loop.Done());
+  return t;
+}
+
+std::vector<Pad> MakePads() {
+  return {
+      {"FarmYard", 260, 360, 60, 140, 9.4},       {"SawmillYard", 260, 360, 300, 360, 10.5},
+      {"QuarryFloor", 400, 480, 450, 520, 14},    {"VillageSquare", -200, -100, 120, 180, 2.3},
+      {"RoadworksPad", -250, -170, 490, 550, 4},  {"LumberCampPad", -300, -200, 620, 700, 5},
+      {"DepotPad", 230, 330, -690, -620, 6.5},    {"ReserveCampPad", 520, 600, -400, -340, 10},
+      {"RidgeLodgePad", -380, -300, -70, -10, 56.7},
+      // turning places of the traffic, beside the tracks
+      {"TurnValleySouth", -87, -63, -137, -113, FloorWest(-125)},
+      {"TurnValleyNorth", -87, -63, 688, 712, FloorWest(700)},
+      {"TurnValleyFarSouth", -87, -63, -672, -648, FloorWest(-660)},
+      {"TurnValleyMid", -87, -63, 173, 197, FloorWest(185)},
+      {"TurnValleyBridge", -87, -63, 328, 352, FloorWest(340)},
+      {"TurnFarmMid", 203, 227, 128, 152, TerraceEast(140)},
+      {"TurnFarmNorth", 203, 227, 688, 712, TerraceEast(700)},
+      {"TurnFarmBridge", 203, 227, 428, 452, TerraceEast(440)},
+  };
+}
+
+// ---------------------------------------------------------------- nearest-feature queries
+
+struct Near {
+  double dist = std::numeric_limits<double>::max();  // m from the centreline
+  double y = 0;                                      // surface height there
+  double halfWidth = 4;
+  V3 dir{0, 0, 1};
+};
+
+Near NearestTrack(double x, double z) {
+  Near best;
+  for (const Track& t : Tracks())
+    for (std::size_t i = 1; i < t.points.size(); ++i) {
+      V3 a = t.points[i - 1], b = t.points[i];
+      double dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+      double u = len2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0, 1.0) : 0;
+      double px = a.x + u * dx, pz = a.z + u * dz, d = std::hypot(x - px, z - pz);
+      if (d < best.dist) {
+        double len = std::sqrt(len2);
+        best = {d, Lerp(a.y, b.y, u), t.width / 2, {dx / len, 0, dz / len}};
+      }
+    }
+  return best;
+}
+
+double PadDistance(const Pad& p, double x, double z) {
+  double dx = std::max({p.x0 - x, 0.0, x - p.x1}), dz = std::max({p.z0 - z, 0.0, z - p.z1});
+  return std::hypot(dx, dz);
+}
+
+bool OnDeck(double x, double z) { return std::abs(x) <= 20 && std::abs(z - 400) <= 5; }
+
+// Natural ground carved to the tracks and pads.
+double CarvedHeight(double x, double z) {
+  double n = NaturalHeight(x, z);
+  double weight = 0, target = n;
+  Near t = NearestTrack(x, z);
+  double wt = 1 - Smooth((t.dist - t.halfWidth - kShoulder) / kBlend);
+  if (wt > weight) weight = wt, target = t.y - kUnderTrack;
+  for (const Pad& p : Pads()) {
+    double wp = 1 - Smooth((PadDistance(p, x, z) - 1) / kBlend);
+    if (wp > weight) weight = wp, target = p.y - kUnderTrack;
+  }
+  // The river channel keeps its bed: the ford and the bridge cross it, nothing fills it.
+  if (std::abs(x) < 20 && !(z > -336 && z < -304)) return n;
+  return Lerp(n, target, weight);
+}
+
+// A grid vertex: carved, and never above a track or pad within `reach`, so the bilinear
+// surface between vertices cannot rise through a road.
+double GridHeight(double x, double z, double reach) {
+  double h = CarvedHeight(x, z);
+  for (const Track& t : Tracks())
+    for (const V3& p : t.points)
+      if (std::hypot(p.x - x, p.z - z) <= reach + t.width / 2 + kSkirt) h = std::min(h, p.y - kGuard);
+  for (const Pad& p : Pads())
+    if (PadDistance(p, x, z) <= reach) h = std::min(h, p.y - kGuard);
+  return h;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public queries
+
+const std::vector<Track>& Tracks() {
+  static const std::vector<Track> t = MakeTracks();
+  return t;
+}
+const std::vector<Pad>& Pads() {
+  static const std::vector<Pad> p = MakePads();
+  return p;
+}
+
+double NaturalHeight(double x, double z) {
+  double ax = std::abs(x), h;
+  if (ax <= 12) {
+    h = kRiverBed;
+  } else if (ax <= 20) {
+    h = kRiverBed * (20 - ax) / 8;
+  } else if (x < 0) {
+    double floor = FloorWest(z);
+    h = x > -40 ? floor * Smooth((ax - 20) / 20) : floor;
+    if (x < -250) h += 0.13 * (-250 - x) * Smooth((-250 - x) / 60);
+  } else {
+    double terrace = TerraceEast(z);
+    h = x < 120 ? terrace * Smooth((x - 20) / 100) : terrace;
+    if (x > 560) h += 0.13 * (x - 560) * Smooth((x - 560) / 60);
+  }
+  // Rim hills at the valley's ends, and gentle swells away from the river.
+  double az = std::abs(z);
+  if (az > 700 && ax > 20) h += 0.12 * (az - 700) * Smooth((az - 700) / 60);
+  if (ax > 30) h += 0.8 * std::sin(x * 0.021) * std::cos(z * 0.017) * Smooth((ax - 30) / 40);
+
+  // The spur: heights between the three climbs, blended into the floor around it.
+  auto a = [](double px) { return 3.5 + 0.1 * (-150 - px); };
+  auto b = [](double px) { return 25.9 + 0.1 * (px + 350); };
+  auto c = [](double px) { return std::min(46.3 + 0.08 * (-170 - px), 56.7 + 0.02 * (-300 - px)); };
+  double s;
+  if (z <= -140) s = a(x);
+  else if (z <= -90) s = Lerp(a(x), b(x), (z + 140) / 50);
+  else if (z <= -40) s = Lerp(b(x), c(x), (z + 90) / 50);
+  else s = c(x) + 0.05 * (z + 40);
+  double out = std::max({-400 - x, x + 130, -165 - z, z - 10, 0.0});
+  double span = z < -165 ? 60 : 30;
+  double w = 1 - Smooth(out / span);
+  return Lerp(h, std::max(h, s), w);
+}
+
+double GroundAt(double x, double z) {
+  if (OnDeck(x, z)) return kDeckY;
+  Near t = NearestTrack(x, z);
+  double g = std::numeric_limits<double>::lowest();
+  if (t.dist <= t.halfWidth) g = t.y;
+  for (const Pad& p : Pads())
+    if (x >= p.x0 && x <= p.x1 && z >= p.z0 && z <= p.z1) g = std::max(g, p.y);
+  if (g > std::numeric_limits<double>::lowest()) return g;
+  return CarvedHeight(x, z);
+}
+
+V3 TrackHeadingAt(double x, double z) { return NearestTrack(x, z).dir; }
+
+std::vector<V3> RoundedPath(const std::vector<V3>& c, double radius) {
+  std::vector<V3> out = RoundCorners(c, radius);
+  for (V3& p : out) p.y = R(GroundAt(p.x, p.z));
+  for (V3& p : out) p.x = R(p.x), p.z = R(p.z);
+  return out;
+}
+
+std::vector<V3> RoundCorners(const std::vector<V3>& c, double radius) {
+  std::vector<V3> out{c.front()};
+  for (std::size_t i = 1; i + 1 < c.size(); ++i) {
+    V3 p = c[i], a = c[i - 1], b = c[i + 1];
+    double ax = a.x - p.x, az = a.z - p.z, bx = b.x - p.x, bz = b.z - p.z;
+    double la = std::hypot(ax, az), lb = std::hypot(bx, bz);
+    ax /= la, az /= la, bx /= lb, bz /= lb;
+    double cosang = std::clamp(ax * bx + az * bz, -1.0, 1.0), ang = std::acos(cosang);
+    double turn = kPi - ang;  // how far the heading turns here
+    if (turn < 0.02) {
+      out.push_back(p);
+      continue;
+    }
+    double own = c[i].y > 0 ? c[i].y : radius;
+    double t = std::min({own * std::tan(turn / 2), la / 2, lb / 2});
+    double r = t / std::tan(turn / 2);
+    V3 s{p.x + ax * t, 0, p.z + az * t}, e{p.x + bx * t, 0, p.z + bz * t};
+    // centre along the bisector
+    double mx = ax + bx, mz = az + bz, ml = std::hypot(mx, mz);
+    double dc = r / std::sin(ang / 2);
+    double cx = p.x + mx / ml * dc, cz = p.z + mz / ml * dc;
+    double a0 = std::atan2(s.z - cz, s.x - cx), a1 = std::atan2(e.z - cz, e.x - cx);
+    double sweep = a1 - a0;
+    while (sweep > kPi) sweep -= 2 * kPi;
+    while (sweep < -kPi) sweep += 2 * kPi;
+    int n = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) * r / 5)));
+    for (int k = 0; k <= n; ++k) {
+      double q = a0 + sweep * k / n;
+      out.push_back({cx + r * std::cos(q), 0, cz + r * std::sin(q)});
+    }
+  }
+  out.push_back(c.back());
+  return out;
+}
+
+double PathLength(const std::vector<V3>& p) {
+  double l = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) l += std::hypot(p[i].x - p[i - 1].x, p[i].z - p[i - 1].z);
+  return l;
+}
+
+double Yaw(double dx, double dz) { return std::atan2(dx, dz) * 180 / kPi; }
+
+Node Beam(const std::string& name, V3 a, V3 b, double width, double height,
+          const std::string& material, bool collider) {
+  double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z, flat = std::hypot(dx, dz);
+  double len = std::sqrt(flat * flat + dy * dy);
+  Node n(name);
+  n.Pos({(a.x + b.x) / 2, (a.y + b.y) / 2 + height / 2, (a.z + b.z) / 2});
+  n.Rot({-std::atan2(dy, flat) * 180 / kPi, Yaw(dx, dz), 0});
+  V3 size{width, height, len};
+  if (collider) n.Comp("BoxCollider", {{"size", Arr(size)}});
+  n.Comp("MeshRenderer", Renderer("box", size, material));
+  return n;
+}
+
+Node Block(const std::string& name, double x, double z, V3 size, const std::string& material,
+           double yaw, bool collider) {
+  Node n = Piece(name, "box", {x, GroundAt(x, z) + size.y / 2, z}, size, material, collider);
+  if (yaw != 0) n.Yaw(yaw);
+  return n;
+}
+
+// ---------------------------------------------------------------- scene nodes
+
+Node TerrainNode() {
+  Node terrain("Terrain");
+  const int n = kPatchSamples;
+  const double cell = kPatch / (n - 1);
+  for (int pz = 0; pz < 4; ++pz)
+    for (int px = 0; px < 4; ++px) {
+      double cx = -kExtent + kPatch * (px + 0.5), cz = -kExtent + kPatch * (pz + 0.5);
+      J heights = J::array();
+      for (int iz = 0; iz < n; ++iz)
+        for (int ix = 0; ix < n; ++ix) {
+          double x = cx - kPatch / 2 + ix * cell, z = cz - kPatch / 2 + iz * cell;
+          heights.push_back(R(GridHeight(x, z, cell * 1.42)));
+        }
+      J mesh = J::object();
+      mesh["shape"] = "terrain";
+      mesh["size"] = Arr({kPatch, 1, kPatch});
+      mesh["resolution"] = J::array({n, n});
+      mesh["heights"] = std::move(heights);
+      J r = J::object();
+      r["mesh"] = std::move(mesh);
+      r["materials"] = J::array({Mat("OffroadGrass")});
+      Node patch("Patch" + std::to_string(pz) + std::to_string(px));
+      patch.Pos({cx, 0, cz}).Comp("MeshRenderer", std::move(r));
+      terrain.Child(std::move(patch));
+    }
+  // One collider for the whole valley, coarser than the drawn patches: wheels run on the track
+  // meshes, and off them the ground only has to catch a truck.
+  const int m = kColliderSamples;
+  const double ccell = 2 * kExtent / (m - 1);
+  J verts = J::array(), tris = J::array();
+  for (int iz = 0; iz < m; ++iz)
+    for (int ix = 0; ix < m; ++ix) {
+      double x = -kExtent + ix * ccell, z = -kExtent + iz * ccell;
+      verts.push_back(Arr({x, GridHeight(x, z, ccell * 1.42), z}));
+    }
+  for (int iz = 0; iz + 1 < m; ++iz)
+    for (int ix = 0; ix + 1 < m; ++ix) {
+      int a = iz * m + ix, b = a + 1, d = a + m, e = d + 1;
+      for (int i : {a, d, e, a, e, b}) tris.push_back(i);
+    }
+  Node ground("Ground");
+  ground.Comp("MeshCollider", {{"vertices", std::move(verts)}, {"triangles", std::move(tris)}, {"friction", 0.9}});
+  terrain.Child(std::move(ground));
+  return terrain;
+}
+
+namespace {
+// A track material repeating its texture `tiles` times along a piece.
+const std::string& TrackMaterial(const std::string& name, bool gravel, int tiles) {
+  static std::map<std::string, bool> defined;
+  if (!defined[name]) {
+    defined[name] = true;
+    J m = J::object();
+    m["shader"] = "Standard";
+    m["color"] = Col(1, 1, 1);
+    m["textures"] = J::array({J{{"name", "_MainTex"}, {"value", gravel ? "offroad_gravel" : "offroad_track"},
+                                {"scale", Arr({gravel ? 3.0 : 1.0, double(tiles)})}}});
+    DefineMaterial(name, m);
+  }
+  return name;
+}
+
+// One track's collider: the surface with its embankment edges, four vertices per station.
+struct Strip {
+  std::vector<V3> v;
+  std::vector<double> uv;
+  std::vector<int> tri;
+};
+Strip TrackStrip(const Track& t) {
+  Strip s;
+  double run = 0;
+  const std::size_t n = t.points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    V3 p = t.points[i];
+    V3 a = t.points[i ? i - 1 : 0], b = t.points[i + 1 < n ? i + 1 : n - 1];
+    double dx = b.x - a.x, dz = b.z - a.z, l = std::hypot(dx, dz);
+    double nx = -dz / l, nz = dx / l;  // left of the heading
+    if (i) run += std::hypot(p.x - t.points[i - 1].x, p.z - t.points[i - 1].z);
+    double hw = t.width / 2, v0 = run / 8;
+    for (auto [off, drop, u] : {std::tuple{hw + kSkirt, 1.2, -0.25}, {hw, 0.0, 0.0}, {-hw, 0.0, 1.0},
+                                {-hw - kSkirt, 1.2, 1.25}}) {
+      s.v.push_back({R(p.x + nx * off), R(p.y - drop), R(p.z + nz * off)});
+      s.uv.push_back(u);
+      s.uv.push_back(v0);
+    }
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      int a = static_cast<int>(i * 4 + k), b = a + 1, c = a + 4, d = a + 5;
+      for (int q : {a, d, b, a, c, d}) s.tri.push_back(q);
+    }
+  return s;
+}
+
+// The drawn surface: one plane per straight piece of constant heading and grade (an arc is a
+// run of short pieces), lying a hand above the collider so the two never fight.
+Node Surface(const Track& t) {
+  constexpr double kLift = 0.03;      // m above the collider surface
+  constexpr double kTile = 8;         // m of track per texture repeat
+  Node surface("Surface");
+  const auto& p = t.points;
+  std::size_t i = 0;
+  int k = 0;
+  while (i + 1 < p.size()) {
+    auto yawOf = [&](std::size_t a) { return std::atan2(p[a + 1].x - p[a].x, p[a + 1].z - p[a].z); };
+    auto gradeOf = [&](std::size_t a) {
+      return (p[a + 1].y - p[a].y) / std::hypot(p[a + 1].x - p[a].x, p[a + 1].z - p[a].z);
+    };
+    std::size_t j = i + 1;
+    while (j + 1 < p.size() && std::abs(yawOf(j) - yawOf(i)) < 0.005 && std::abs(gradeOf(j) - gradeOf(i)) < 0.0005) ++j;
+    V3 a = p[i], b = p[j];
+    double flat = std::hypot(b.x - a.x, b.z - a.z), dy = b.y - a.y, len = std::sqrt(flat * flat + dy * dy);
+    bool arc = j - i == 1 && len < 3 * kStep;
+    double drawn = len + (arc ? 0.8 : 0.0);  // short arc pieces overlap to close their gaps
+    int tiles = std::max(1, static_cast<int>(std::lround(drawn / kTile)));
+    std::string mat = std::string(t.name == "Ford" ? "OffroadGravelTiles" : "OffroadTrackTiles") + std::to_string(tiles);
+    Node piece("S" + std::to_string(k++));
+    piece.Pos({(a.x + b.x) / 2, (a.y + b.y) / 2 + kLift, (a.z + b.z) / 2})
+        .Rot({-std::atan2(dy, flat) * 180 / kPi, std::atan2(b.x - a.x, b.z - a.z) * 180 / kPi, 0})
+        .Comp("MeshRenderer", Renderer("plane", {t.width, 1, drawn}, TrackMaterial(mat, t.name == "Ford", tiles)));
+    surface.Child(std::move(piece));
+    i = j;
+  }
+  return surface;
+}
+
+}  // namespace
+
+Node TracksNode() {
+  Node tracks("Tracks");
+  for (const Track& t : Tracks()) {
+    Strip s = TrackStrip(t);
+    J verts = J::array(), tris = J::array();
+    for (const V3& p : s.v) verts.push_back(Arr(p));
+    for (int q : s.tri) tris.push_back(q);
+    Node node(t.name);
+    node.Comp("MeshCollider", {{"vertices", std::move(verts)}, {"triangles", std::move(tris)}, {"friction", 1.0}});
+    node.Child(Surface(t));
+    tracks.Child(std::move(node));
+  }
+  for (const Pad& p : Pads()) {
+    V3 size{p.x1 - p.x0, 1, p.z1 - p.z0};
+    tracks.Child(Piece(p.name, "box", {(p.x0 + p.x1) / 2, p.y - 0.5, (p.z0 + p.z1) / 2}, size,
+                       "OffroadGravel", true));
+  }
+  // Guard rails on the downhill edge of each climb and round the outside of each hairpin.
+  const Track* spur = nullptr;
+  for (const Track& t : Tracks())
+    if (t.name == "Spur") spur = &t;
+  Node rails("SpurRails");
+  int k = 0;
+  for (std::size_t i = 12; i + 2 < spur->points.size(); i += 2) {
+    V3 a = spur->points[i], b = spur->points[i + 2];
+    double dx = b.x - a.x, dz = b.z - a.z, l = std::hypot(dx, dz);
+    // the downhill side: climbs A and C run west with the valley to their left (south / north
+    // alternate), so test which side of the track the ground falls away on
+    double nx = -dz / l, nz = dx / l, side = 5.2;
+    double left = NaturalHeight((a.x + b.x) / 2 + nx * 12, (a.z + b.z) / 2 + nz * 12);
+    double right = NaturalHeight((a.x + b.x) / 2 - nx * 12, (a.z + b.z) / 2 - nz * 12);
+    double s = left < right ? side : -side;
+    V3 ra{a.x + nx * s, a.y, a.z + nz * s}, rb{b.x + nx * s, b.y, b.z + nz * s};
+    rails.Child(Beam("Rail" + std::to_string(k++), ra, rb, 0.3, 1.0, "OffroadRail", true));
+  }
+  tracks.Child(std::move(rails));
+  return tracks;
+}
+
+Node RiverNode() {
+  Node river("River");
+  river.Child(Piece("Water", "plane", {0, kWater, 0}, {32, 1, 2 * kExtent}, "OffroadWater"));
+  // The bridge: deck, rails and two piers in the channel.
+  Node bridge("Bridge");
+  bridge.Child(Piece("Deck", "box", {0, kDeckY - 0.3, 400}, {44, 0.6, 10}, "OffroadPlanks", true));
+  bridge.Child(Piece("RailNorth", "box", {0, kDeckY + 0.55, 405.2}, {44, 1.1, 0.3}, "OffroadRail", true));
+  bridge.Child(Piece("RailSouth", "box", {0, kDeckY + 0.55, 394.8}, {44, 1.1, 0.3}, "OffroadRail", true));
+  bridge.Child(Piece("PierWest", "box", {-8, (kRiverBed + kDeckY - 0.6) / 2, 400},
+                     {1.5, kDeckY - 0.6 - kRiverBed, 9}, "OffroadRock"));
+  bridge.Child(Piece("PierEast", "box", {8, (kRiverBed + kDeckY - 0.6) / 2, 400},
+                     {1.5, kDeckY - 0.6 - kRiverBed, 9}, "OffroadRock"));
+  river.Child(std::move(bridge));
+  // Stepping stones at the ford edges, so the crossing reads from the cab.
+  for (int i = 0; i < 6; ++i) {
+    double x = -12.5 + i * 5;
+    river.Child(Piece("FordStoneN" + std::to_string(i), "sphere", {x, -0.35, -305}, {1.2, 0.8, 1.2}, "OffroadRock"));
+    river.Child(Piece("FordStoneS" + std::to_string(i), "sphere", {x, -0.35, -335}, {1.2, 0.8, 1.2}, "OffroadRock"));
+  }
+  return river;
+}
+
+}  // namespace worldgen::offroad
