@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -154,6 +155,41 @@ void PrintValue(const J& v, std::string& out, int indent) {
     return;
   }
   const std::string pad(indent + 2, ' ');
+  // Long lists of short values (heights, vertices, indices, waypoints) fill their lines, so a
+  // terrain reads as a block of numbers rather than one number a line.
+  if (v.is_array()) {
+    bool packable = true;
+    for (auto& e : v)
+      if (e.is_object() || (e.is_array() && (e.dump().size() > 32 || std::any_of(e.begin(), e.end(), [](const J& x) {
+                                                return x.is_structured();
+                                              })))) {
+        packable = false;
+        break;
+      }
+    if (packable) {
+      out += "[\n" + pad;
+      std::size_t col = pad.size();
+      bool first = true;
+      for (auto& e : v) {
+        std::string item;
+        PrintValue(e, item, indent + 2);
+        if (!first) {
+          if (col + item.size() + 2 > kInlineWidth) {
+            out += ",\n" + pad;
+            col = pad.size();
+          } else {
+            out += ", ";
+            col += 2;
+          }
+        }
+        first = false;
+        out += item;
+        col += item.size();
+      }
+      out += "\n" + std::string(indent, ' ') + "]";
+      return;
+    }
+  }
   if (v.is_object()) {
     out += "{\n";
     bool first = true;

@@ -179,6 +179,7 @@ SceneFile BuildOffroadScene() {
   PlayOptions o;
   o.hud.city = false;
   o.hud.music = true;
+  o.hud.controller = kController + "#OffroadGameplay";
   o.truckScript = "OffRoadTruckPlayer";
   o.truckScriptFields = {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
                          {"Truck2", "TruckPlayer2/DumpBody"}};

@@ -227,15 +227,17 @@ void AddVehicleTemplates(SceneFile& scene) {
   tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
                         {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 2.0, -2.0})}});
   tr.Comp("BoxCollider", {{"size", Arr({2.5, 0.5, 13.6})}, {"center", Arr({0, 0.45, 0})}});
-  tr.Comp("BoxCollider", {{"size", Arr({2.2, 1.2, 0.4})}, {"center", Arr({0, -0.85, 3.8})}});
+  // The legs end 0.9 m below the origin: clear of the ground once a tractor carries the front
+  // (both ride about 1.1 m up), so they never drag.
+  tr.Comp("BoxCollider", {{"size", Arr({2.2, 0.6, 0.4})}, {"center", Arr({0, -0.6, 3.8})}});
   tr.Comp("VehicleTrailer", {{"kingpin", Arr({0, kCouplingHeight, kKingpinZ})}, {"couplingDistance", 0.6},
                              {"autoCouple", true}, {"COM", "./COM"}});
   tr.Child(Box("Frame", {0, 0.25, 0}, {1.0, 0.3, 13.4}, "TruckChassis"));
   tr.Child(Box("Deck", {0, 0.55, 0}, {2.5, 0.2, 13.6}, "TrailerSteel"));
   tr.Child(Cyl("Kingpin", {0, 0.3, kKingpinZ}, {0.12, 0.3, 0.12}, "TruckChrome", {}));
-  tr.Child(Box("LegL", {-0.9, -0.55, 3.8}, {0.14, 1.5, 0.14}, "TrailerSteel"));
-  tr.Child(Box("LegR", {0.9, -0.55, 3.8}, {0.14, 1.5, 0.14}, "TrailerSteel"));
-  tr.Child(Box("LegFoot", {0, -1.25, 3.8}, {2.0, 0.1, 0.35}, "TrailerSteel"));
+  tr.Child(Box("LegL", {-0.9, -0.4, 3.8}, {0.14, 0.9, 0.14}, "TrailerSteel"));
+  tr.Child(Box("LegR", {0.9, -0.4, 3.8}, {0.14, 0.9, 0.14}, "TrailerSteel"));
+  tr.Child(Box("LegFoot", {0, -0.85, 3.8}, {2.0, 0.1, 0.35}, "TrailerSteel"));
   tr.Child(Wheel("TrailerWheel", "WheelL1", {-1.0, -0.3, -4.0}));
   tr.Child(Wheel("TrailerWheel", "WheelR1", {1.0, -0.3, -4.0}));
   tr.Child(Wheel("TrailerWheel", "WheelL2", {-1.0, -0.3, -5.3}));

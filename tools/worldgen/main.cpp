@@ -7,6 +7,7 @@
 
 #include "Assets.h"
 #include "Json.h"
+#include "Offroad.h"
 #include "Worlds.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!worldgen::WriteTextures(dir) || !worldgen::WriteSounds(dir)) return 1;
+  if (!worldgen::WriteTextures(dir) || !worldgen::WriteSounds(dir) || !worldgen::offroad::WriteOffroadAssets(dir))
+    return 1;
   for (const auto& w : worldgen::Worlds()) {
     worldgen::ResetMaterialUses();
     const std::string text = worldgen::Print(w.build().ToJson());
