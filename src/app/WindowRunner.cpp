@@ -237,6 +237,11 @@ int RunWindowed(const Options& o) {
     const double start = runtime.clock().Seconds();
     bool running = true;
     std::int64_t frames = 0;
+    // The longest wait between two shown frames, reported at the end: a stall shows there.
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point loopStart = Steady::now();
+    Steady::time_point lastShown{};
+    Steady::duration longestGap{};
     while (running && !runtime.QuitRequested()) {
       const double frameStart = runtime.clock().Seconds();
       int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -343,6 +348,9 @@ int RunWindowed(const Options& o) {
         pending = pending || !s.done;
       }
       window->Swap();
+      const Steady::time_point shown = Steady::now();
+      if (frames > 0) longestGap = std::max(longestGap, shown - lastShown);
+      lastShown = shown;
       ++frames;
       if (quitAfter && now >= *quitAfter) running = false;
       if (o.frames && frames >= *o.frames) running = false;
@@ -355,6 +363,11 @@ int RunWindowed(const Options& o) {
       (void)pending;
     }
     for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+    char stats[128];
+    std::snprintf(stats, sizeof stats, "[Render] %lld frames in %.1f s, longest gap between frames %.0f ms",
+                  static_cast<long long>(frames), std::chrono::duration<double>(Steady::now() - loopStart).count(),
+                  std::chrono::duration<double, std::milli>(longestGap).count());
+    Log::Info(stats);
     runtime.Shutdown();
   }
   audio.reset();

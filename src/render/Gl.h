@@ -23,6 +23,9 @@ namespace truck::gl {
   X(PFNGLREADPIXELSPROC, ReadPixels)                                       \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                     \
   X(PFNGLFINISHPROC, Finish)                                               \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                         \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                               \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                                       \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                     \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                               \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                     \

@@ -43,11 +43,25 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
 }
 
 Window::~Window() {
+  for (void* fence : inFlight_) gl::DeleteSync(static_cast<GLsync>(fence));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+  inFlight_.push_back(gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (inFlight_.size() > kMaxFramesInFlight) {
+    auto fence = static_cast<GLsync>(inFlight_.front());
+    inFlight_.pop_front();
+    // The flush makes sure the fence is ever reached; a second at a time keeps a wedged driver
+    // from hanging the loop without a trace.
+    constexpr GLuint64 kWaitNs = 1'000'000'000;
+    GLenum r = gl::ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNs);
+    for (int i = 0; r == GL_TIMEOUT_EXPIRED && i < 10; ++i) r = gl::ClientWaitSync(fence, 0, kWaitNs);
+    gl::DeleteSync(fence);
+  }
+}
 
 void Window::ToggleFullscreen() {
   fullscreen_ = !fullscreen_;

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 window with its OpenGL 3.3 core context. With SDL_VIDEODRIVER=offscreen the same code
 // gets a context through EGL with no display at all.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,11 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Shows the frame, then waits while more than kMaxFramesInFlight earlier frames are still
+  // being drawn: an offscreen surface has no display to pace it, and its unfinished frames
+  // would otherwise pile up in the driver (a second of frames took 2 GB with llvmpipe).
   void Swap();
+  static constexpr std::size_t kMaxFramesInFlight = 2;  // frames
   void ToggleFullscreen();
   // Size of the drawable in pixels (may differ from the window size on high-density screens).
   void DrawableSize(int& width, int& height) const;
@@ -38,6 +43,7 @@ class Window {
   void* context_ = nullptr;
   bool fullscreen_ = false;
   std::string driver_;
+  std::deque<void*> inFlight_;  // a GL fence per frame not yet known to be finished
 };
 
 // Reads the current framebuffer (width x height) and writes it to a PNG. False on failure.
