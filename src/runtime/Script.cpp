@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "runtime/NumberInput.h"
 #include "runtime/Runtime.h"
 #include "runtime/SourceFile.h"
 
@@ -90,12 +91,12 @@ const std::string& ScriptCall::Arg(std::size_t i) const {
 }
 
 double ScriptCall::Number(std::size_t i) const {
+  // Within ±1e9, so that a handler may take the whole part as an int.
+  constexpr NumberRange kScriptNumber{-1e9, 1e9};
   const std::string& s = Arg(i);
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || !std::isfinite(v))
-    throw ScriptError(command + ": '" + s + "' is not a number");
-  return v;
+  std::string why;
+  if (auto v = ParseNumber(s, kScriptNumber, why)) return *v;
+  throw ScriptError(command + ": '" + s + "' is not a number from -1e9 to 1e9");
 }
 
 void ScriptCall::ExpectArgs(std::size_t min, std::size_t max) const {

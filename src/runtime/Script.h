@@ -54,7 +54,8 @@ struct ScriptCall {
   std::function<void(const std::string&)> print;
 
   const std::string& Arg(std::size_t i) const;  // throws ScriptError when absent
-  double Number(std::size_t i) const;           // throws ScriptError when absent or not a number
+  // Throws ScriptError when absent or not a finite number from -1e9 to 1e9.
+  double Number(std::size_t i) const;
   // Throws ScriptError unless min <= args.size() <= max.
   void ExpectArgs(std::size_t min, std::size_t max) const;
   // The object at PATH, active or not; throws ScriptError "no object at PATH".

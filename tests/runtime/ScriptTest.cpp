@@ -111,7 +111,9 @@ TEST_F(ScriptTest, ErrorsNameTheirLine) {
             "t.script:3: expected A to read \"good bye\", it reads \"hello\"");
   EXPECT_EQ(Run("wait 1\nexpect-inactive A\n"), "t.script:2: expected A to be inactive");
   EXPECT_EQ(Run("tap Nowhere\n"), "t.script:1: no object at Nowhere");
-  EXPECT_EQ(Run("wait soon\n"), "t.script:1: wait: 'soon' is not a number");
+  for (const char* bad : {"soon", "nan", "inf", "1e300"})
+    EXPECT_EQ(Run(std::string("wait ") + bad + "\n"),
+              std::string("t.script:1: wait: '") + bad + "' is not a number from -1e9 to 1e9");
   try {
     ParseScript("wait 1\nfly away\n", "t.script");
     ADD_FAILURE() << "an unknown command must not parse";
