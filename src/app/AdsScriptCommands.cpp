@@ -185,7 +185,7 @@ void Ads(ScriptCall& call) {
   }
   if (verb == "expect-rewards") {
     call.ExpectArgs(2, 2);
-    const int want = static_cast<int>(call.Number(1));
+    const int want = call.Int(1);
     if (g_rewards != want)
       throw ScriptError("expected " + std::to_string(want) + " rewards, counted " +
                         std::to_string(g_rewards));

@@ -52,7 +52,7 @@ const bool clickRegistered = RegisterScriptCommand(
     [](ScriptCall& call) {
       call.ExpectArgs(2, 2);
       if (!SDL_WasInit(SDL_INIT_VIDEO)) throw ScriptError("click needs a window (run without --headless)");
-      const int x = static_cast<int>(call.Number(0)), y = static_cast<int>(call.Number(1));
+      const int x = call.Int(0), y = call.Int(1);
       PushButton(true, x, y);
       PushButton(false, x, y);
       call.waitSeconds = 1e-6;

@@ -1,6 +1,7 @@
 #include "runtime/Script.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,12 +92,20 @@ const std::string& ScriptCall::Arg(std::size_t i) const {
 }
 
 double ScriptCall::Number(std::size_t i) const {
-  // Within ±1e9, so that a handler may take the whole part as an int.
-  constexpr NumberRange kScriptNumber{-1e9, 1e9};
+  // Within ±1e15, where a double still holds every whole number.
+  constexpr NumberRange kScriptNumber{-1e15, 1e15};
   const std::string& s = Arg(i);
   std::string why;
   if (auto v = ParseNumber(s, kScriptNumber, why)) return *v;
-  throw ScriptError(command + ": '" + s + "' is not a number from -1e9 to 1e9");
+  throw ScriptError(command + ": '" + s + "' is not a number");
+}
+
+int ScriptCall::Int(std::size_t i) const {
+  const std::string& s = Arg(i);
+  std::string why;
+  if (auto v = ParseWholeNumber(s, INT_MIN, INT_MAX, why)) return static_cast<int>(*v);
+  throw ScriptError(command + ": '" + s + "' is not a whole number from " + std::to_string(INT_MIN) +
+                    " to " + std::to_string(INT_MAX));
 }
 
 void ScriptCall::ExpectArgs(std::size_t min, std::size_t max) const {

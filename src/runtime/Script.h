@@ -54,8 +54,10 @@ struct ScriptCall {
   std::function<void(const std::string&)> print;
 
   const std::string& Arg(std::size_t i) const;  // throws ScriptError when absent
-  // Throws ScriptError when absent or not a finite number from -1e9 to 1e9.
+  // Throws ScriptError when absent or not a finite number from -1e15 to 1e15.
   double Number(std::size_t i) const;
+  // Throws ScriptError when absent or not a whole number that fits an int.
+  int Int(std::size_t i) const;
   // Throws ScriptError unless min <= args.size() <= max.
   void ExpectArgs(std::size_t min, std::size_t max) const;
   // The object at PATH, active or not; throws ScriptError "no object at PATH".

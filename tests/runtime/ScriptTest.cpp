@@ -112,8 +112,7 @@ TEST_F(ScriptTest, ErrorsNameTheirLine) {
   EXPECT_EQ(Run("wait 1\nexpect-inactive A\n"), "t.script:2: expected A to be inactive");
   EXPECT_EQ(Run("tap Nowhere\n"), "t.script:1: no object at Nowhere");
   for (const char* bad : {"soon", "nan", "inf", "1e300"})
-    EXPECT_EQ(Run(std::string("wait ") + bad + "\n"),
-              std::string("t.script:1: wait: '") + bad + "' is not a number from -1e9 to 1e9");
+    EXPECT_EQ(Run(std::string("wait ") + bad + "\n"), std::string("t.script:1: wait: '") + bad + "' is not a number");
   try {
     ParseScript("wait 1\nfly away\n", "t.script");
     ADD_FAILURE() << "an unknown command must not parse";
