@@ -16,21 +16,21 @@ using menu_ui::Facade;
 // What differs between the two modes.
 struct LevelsManager::Mode {
   bool offroad;
-  Array<Ref<Button>>& buttons;
-  Array<Ref<GameObject>>& locks;
-  Array<Ref<GameObject>>& marks;
+  const Array<Ref<Button>>& buttons;
+  const Array<Ref<GameObject>>& locks;
+  const Array<Ref<GameObject>>& marks;
   std::string (*key)(int);
   std::string_view allKey;
   bool (*rewardedAll)();
   bool (*interstitialAll)();
-  Ref<Button>& offer;
-  Ref<GameObject>& decoration;
+  const Ref<Button>& offer;
+  const Ref<GameObject>& decoration;
   const char* tryAllOperation;
   const char* unlockedLog;  // "... Level {k} unlocked!"
   const char* allOneByOneLog;
 };
 
-LevelsManager::Mode LevelsManager::ModeOf(bool offroad) {
+LevelsManager::Mode LevelsManager::ModeOf(bool offroad) const {
   using A = AdsRemoteCheck;
   if (offroad)
     return {true, offroadButtons, offroadLocks, watchadtounlockoffroad, &keys::OffroadLevel,
@@ -84,7 +84,7 @@ void LevelsManager::ShowLocks(const Mode& m) {
 }
 
 bool LevelsManager::AreAllLevelsUnlocked(bool offroad) const {
-  const Mode m = const_cast<LevelsManager*>(this)->ModeOf(offroad);
+  const Mode m = ModeOf(offroad);
   for (int k = 0; k < m.buttons.Length(); ++k)
     if (PrefsStore::GetInt(m.key(k), 0) == 0) return false;
   return true;
@@ -99,6 +99,8 @@ void LevelsManager::HideUnlockAllOffer(bool offroad) {
 // --- one level position ---
 
 void LevelsManager::StartLoading(int index, bool offroad) {
+  // A second lock tapped within the wait replaces the first attempt, which gives its lock back.
+  if (IsInvoking("ExecuteTryUnlock")) EndLevelAttempt();
   selectedIndex = index;
   isOffroad = offroad;
   isRewardedAdShowing = true;
@@ -119,9 +121,19 @@ void LevelsManager::TryUnlock(int index, bool offroad) {
     return;
   }
   if (Facade() && AdsRemoteCheck::CanShowRewardedLevel1Unlock()) {
-    // No advert to show ends the attempt at once, so its indicator does not wait for a reset.
-    Facade()->ShowRewardedAd_Admob(0, menu_ui::Later(*this, &LevelsManager::OnAdComplete),
-                                   menu_ui::Later(*this, &LevelsManager::EndLevelAttempt));
+    // The reward opens the position it was asked for, even if another lock was tapped since;
+    // no advert to show ends the attempt at once, so its indicator does not wait for a reset.
+    std::weak_ptr<LevelsManager> self = std::static_pointer_cast<LevelsManager>(shared_from_this());
+    Facade()->ShowRewardedAd_Admob(
+        0,
+        [self, index, offroad] {
+          if (auto c = self.lock(); c && !c->IsDestroyed()) {
+            c->selectedIndex = index;
+            c->isOffroad = offroad;
+            c->OnAdComplete();
+          }
+        },
+        menu_ui::Later(*this, &LevelsManager::EndLevelAttempt));
   } else if (Facade() && AdsRemoteCheck::CanShowInterstitialLevel1Unlock()) {
     Facade()->ShowInterstitialAd_Admob(0);
     OnAdComplete();

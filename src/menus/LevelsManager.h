@@ -69,7 +69,7 @@ class LevelsManager : public Component {
 
  private:
   struct Mode;  // the arrays, keys, switches and texts of one mode
-  Mode ModeOf(bool offroad);
+  Mode ModeOf(bool offroad) const;
   void ShowLocks(const Mode& m);
   void UnlockAllLoading(bool offroad);
   void TryUnlockAll(bool offroad);

@@ -152,6 +152,23 @@ TEST_F(LevelUnlockTest, TheUnlockAllOfferAndTheModeButtonComeBackAtOnceWhenNoAdv
   EXPECT_EQ(PrefsStore::GetInt(LevelsManager::CityAllUnlockedKey), 0);
 }
 
+TEST_F(LevelUnlockTest, ASecondLockTappedDuringTheWaitReplacesTheFirstAttempt) {
+  OpenLevels();
+  const std::string second = CityLevel(1) + "/Lock";
+  ASSERT_TRUE(Tap(kCityLock1));
+  Run(1.0);
+  ASSERT_TRUE(Tap(second));
+  EXPECT_FALSE(Spinning(kCityLock1));
+  EXPECT_TRUE(Interactable(kCityLock1));
+  Run(3.1);
+  ASSERT_TRUE(AdvertUp());
+  CloseAdvert();
+  Run(1.0);
+  EXPECT_FALSE(AdvertUp());  // one advert for one attempt
+  EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 0);
+  EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(1)), 1);
+}
+
 TEST_F(LevelUnlockTest, APauseBeforeTheAdvertCancelsTheDelayedAttempt) {
   OpenLevels();
   ASSERT_TRUE(Tap(kCityLock1));
