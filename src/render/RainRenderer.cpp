@@ -29,8 +29,8 @@ void main() {
   float fall = mod(uTime * kFallSpeed + phase * uSize.y, uSize.y);
   vec3 p = vec3(uTop.x + hx * uSize.x, uTop.y - fall, uTop.z + hz * uSize.z);
   p.xz += kWind * (fall / kFallSpeed);
-  // The copy of the box nearest the camera.
-  p.xz += uSize.xz * floor((uCamera.xz - p.xz) / uSize.xz + 0.5);
+  // The copy of the box nearest the camera, so it rains wherever the camera goes.
+  p += uSize * floor((uCamera - p) / uSize + 0.5);
   if ((gl_VertexID & 1) == 1) p += vec3(kWind.x, kFallSpeed, kWind.y) * kStreak;
   gl_Position = uViewProj * vec4(p, 1.0);
 }

@@ -71,9 +71,9 @@ struct LocalLight {
   float spotCos = -1;   // cosine of the half cone angle; -1 for a point light
 };
 
-// Rain drops falling through a box that repeats around the camera.
+// Rain drops falling through a box that repeats around the camera in every direction.
 struct RainField {
-  Vec3 top;                 // m, height of the box's top (x, z are the tiling origin)
+  Vec3 top;                 // m, a corner of the box's top: where the repeats are counted from
   Vec3 size{30, 12, 30};    // m, the box repeated around the camera
   int count = 0;            // drops in one box
   Color color{0.75f, 0.8f, 0.9f, 0.45f};

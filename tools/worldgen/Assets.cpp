@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "Weather.h"
+
 namespace worldgen {
 namespace {
 
@@ -73,6 +75,7 @@ bool WriteTextures(const std::string& contentDir) {
   constexpr int S = 256;  // pixels; every texture tiles
   bool ok = true;
 
+  ok &= WriteSkyTextures(contentDir);
   ok &= WritePng(dir, "asphalt", S, S, [&](int x, int y) { return AsphaltAt(x, y, S); });
 
   // One 12 m carriageway across (u), 12 m along (v): edge lines, a dashed centre line.

@@ -4,6 +4,7 @@
 #include "CityMap.h"
 #include "PlayScene.h"
 #include "Trucks.h"
+#include "Weather.h"
 #include "Worlds.h"
 
 namespace worldgen {
@@ -42,6 +43,7 @@ SceneFile BuildCityScene() {
   Node manager("GameManager");
   manager.Comp("GamePlay", gp);
   scene.Add(std::move(manager));
+  AddWeather(scene, {"CityRoadNS", "CityRoadEW", "CityZebra"});
   return scene;
 }
 
