@@ -195,13 +195,15 @@ void Cutscene(Node& level, Slots& slots, int timeline, int camera, double durati
     }
   }
   level.Child(std::move(k));
-  // No component turns a camera towards a point while it travels, so each shot keeps the view
-  // of its middle key (the look-at then in force).
-  const std::size_t mid = keys.size() / 2;
-  V3 lookAt = keys[0].lookAt;
-  for (std::size_t i = 0; i <= mid; ++i)
-    if (keys[i].look) lookAt = keys[i].lookAt;
-  const V3 d = lookAt - keys[mid].at;
+  // No component turns a camera towards a point while it travels, so each shot keeps one view:
+  // from the middle of its keys towards the middle of what they look at.
+  V3 from{}, lookAt{}, current = keys[0].lookAt;
+  for (const auto& key : keys) {
+    if (key.look) current = key.lookAt;
+    from = from + key.at * (1.0 / keys.size());
+    lookAt = lookAt + current * (1.0 / keys.size());
+  }
+  const V3 d = lookAt - from;
   const double yaw = std::atan2(d.x, d.z) * 180 / kPi;
   const double pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * 180 / kPi;
   Node cam("Cam" + std::to_string(camera));

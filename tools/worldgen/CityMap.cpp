@@ -113,8 +113,11 @@ void AreaWalls(Node& parent, const std::string& name, double x0, double x1, doub
 void RaisedArea(Node& parent, const std::string& name, double cx, double cz, double hx, double hz,
                 const std::string& mat, double top, double radius) {
   const double r = radius;
+  // the slabs carry colliders, so wheels climb the kerb instead of sinking into the pavement
   Node a = Box(name + "A", {cx, top / 2, cz}, {2 * hx, top, 2 * (hz - r)}, mat);
   Node b = Box(name + "B", {cx, top / 2, cz}, {2 * (hx - r), top - 0.002, 2 * hz}, mat);
+  a.Comp("MeshCollider", SlabCollider({2 * hx, top, 2 * (hz - r)}));
+  b.Comp("MeshCollider", SlabCollider({2 * (hx - r), top - 0.002, 2 * hz}));
   parent.Child(std::move(a));
   parent.Child(std::move(b));
   int k = 0;
@@ -292,14 +295,17 @@ Node GateLeaf(const std::string& name, V3 pos, double yaw, double width) {
 
 Node CityWorld() {
   Node w("World");
-  Node ground = Box("Ground", {60, -0.5, -10}, {1160, 1, 1060}, "CityGround", true);
+  Node ground("Ground");
+  ground.Pos({60, 0, -10});
+  ground.Comp("MeshCollider", PlaneCollider(1160, 1060, 120));
+  ground.Comp("MeshRenderer", Renderer("box", {1160, 1, 1060}, "CityGround", {0, -0.5, 0}));
   w.Child(std::move(ground));
   w.Child(Streets());
   w.Child(Blocks());
 
   // Docks: the quay strip south of Harbour Road, walled, with the West Terminal gate.
   Node docks("Docks");
-  docks.Child(Box("Quay", {60, kKerb / 2, -514.5}, {1080, kKerb, 51}, "CityYard"));
+  docks.Child(Box("Quay", {60, kKerb / 2, -514.5}, {1080, kKerb, 51}, "CityYard").Comp("MeshCollider", SlabCollider({1080, kKerb, 51})));
   {
     Node fence("Fence");
     const double gz = -489, gx = -60;

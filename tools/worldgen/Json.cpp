@@ -129,6 +129,33 @@ Node Marker(const std::string& name, V3 pos, double yaw) {
   return n;
 }
 
+J SlabCollider(V3 s) {
+  const double x = s.x / 2, y = s.y / 2, z = s.z / 2;
+  J v = J::array();
+  for (double vy : {-y, y})
+    for (auto [vx, vz] : std::vector<std::pair<double, double>>{{-x, -z}, {x, -z}, {x, z}, {-x, z}}) v.push_back(Arr({vx, vy, vz}));
+  // 0-3 bottom ring, 4-7 top ring (counter-clockwise seen from above)
+  J t = J::array({4, 6, 5, 4, 7, 6});
+  for (int i = 0; i < 4; ++i) {
+    const int a = i, b = (i + 1) % 4;
+    for (int k : {a, b, b + 4, a, b + 4, a + 4}) t.push_back(k);
+  }
+  return {{"vertices", v}, {"triangles", t}};
+}
+
+J PlaneCollider(double width, double depth, double cell) {
+  const int nx = std::max(1, static_cast<int>(std::ceil(width / cell))), nz = std::max(1, static_cast<int>(std::ceil(depth / cell)));
+  J v = J::array(), t = J::array();
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nx; ++i) v.push_back(Arr({-width / 2 + width * i / nx, 0, -depth / 2 + depth * j / nz}));
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
+      for (int k : {a, c, b, b, c, d}) t.push_back(k);
+    }
+  return {{"vertices", v}, {"triangles", t}};
+}
+
 // ---------------------------------------------------------------- printing
 
 namespace {

@@ -62,6 +62,12 @@ Node TriggerBox(const std::string& name, const std::string& tag, V3 pos, V3 size
 // An empty marker object (a pose).
 Node Marker(const std::string& name, V3 pos, double yaw = 0);
 
+// Static ground as triangle meshes: Bullet keeps bodies on those reliably, where a huge thin box
+// under a small body lets it sink through. A slab: the top and the four sides of a box of `size`
+// centred on the object; a plane: a grid of `cell`-metre squares at height 0.
+J SlabCollider(V3 size);
+J PlaneCollider(double width, double depth, double cell);
+
 // The text of a scene file: objects and arrays broken over lines, short values kept inline.
 std::string Print(const J& value);
 

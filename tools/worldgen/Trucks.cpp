@@ -224,7 +224,9 @@ void AddVehicleTemplates(SceneFile& scene) {
   // its landing legs (a collider just above the ground) until a tractor carries its front.
   Node tr("Trailer");
   tr.Tag("Trailer");
-  tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
+  // Kinematic until a pick-up couples it: a trailer left standing free on its legs does not stay
+  // put in the physics (it creeps, tips and sinks), and every mission releases it once coupled.
+  tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1}, {"isKinematic", true},
                         {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 2.0, -2.0})}});
   tr.Comp("BoxCollider", {{"size", Arr({2.5, 0.5, 13.6})}, {"center", Arr({0, 0.45, 0})}});
   // The legs end 0.9 m below the origin: clear of the ground once a tractor carries the front

@@ -24,7 +24,9 @@ const std::vector<TruckSpec>& TruckCatalogue();
 // along the heading follows from them.
 constexpr double kHitchZ = -2.3, kKingpinZ = 5.8, kCouplingHeight = 0.35;
 constexpr double kCouplingOffset = kKingpinZ - kHitchZ;  // 8.1 m: truck origin ahead of trailer origin
-constexpr double kRideHeight = 1.6;  // m: pose height of a truck or trailer origin above the ground
+// m: pose height of a truck or trailer origin above the ground, where both rest on their wheels
+// (the suspension's full reach less about 9 cm of sag); the coupling heights then match.
+constexpr double kRideHeight = 1.15;
 
 // Templates "Wheel", "TrailerWheel", "Person", "Truck", "Trailer" into `scene`.
 void AddVehicleTemplates(SceneFile& scene);
