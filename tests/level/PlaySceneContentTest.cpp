@@ -3,6 +3,7 @@
 // and a trigger volume for every tag the mission scripts react to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -27,13 +28,23 @@ template <class C>
 struct ArrayRule {
   const char* field;
   std::function<int(const C&)> length;
-  int least;  // highest index used + 1
+  std::function<bool(const C&, int)> entrySet;
+  int least;             // highest index used + 1; 0 for per-truck arrays
+  std::set<int> unused;  // indices no operation reads: they may be left empty
 };
 
-#define TRUCK_ARRAY(Class, field, least)                           \
-  ArrayRule<Class> {                                               \
-#field, [](const Class& c) { return c.field.Length(); }, least \
-  }
+template <class T>
+bool IsSet(const Ref<T>& r) {
+  return r.IsSet();
+}
+bool IsSet(const CameraSettings&) { return true; }
+
+// clang-format off
+#define TRUCK_ARRAY(Class, field, least, ...)                                   \
+  ArrayRule<Class>{#field, [](const Class& c) { return c.field.Length(); },     \
+                   [](const Class& c, int i) { return IsSet(c.field[i]); },     \
+                   least, {__VA_ARGS__}}
+// clang-format on
 
 const std::vector<ArrayRule<GamePlay>> kCityArrays = {
     TRUCK_ARRAY(GamePlay, l5, 4),
@@ -44,19 +55,19 @@ const std::vector<ArrayRule<GamePlay>> kCityArrays = {
     TRUCK_ARRAY(GamePlay, Trailers, 5),
     TRUCK_ARRAY(GamePlay, Traffic, 6),
     TRUCK_ARRAY(GamePlay, Timelines, 14),
-    TRUCK_ARRAY(GamePlay, LevelCamera, 17),
+    TRUCK_ARRAY(GamePlay, LevelCamera, 17, 4),
     TRUCK_ARRAY(GamePlay, AttachmentPosition, 5),
-    TRUCK_ARRAY(GamePlay, WarehousePopulation, 3),
+    TRUCK_ARRAY(GamePlay, WarehousePopulation, 3, 0),
     TRUCK_ARRAY(GamePlay, WalkingPopulation, 8),
-    TRUCK_ARRAY(GamePlay, AnimatedPersons, 5),
+    TRUCK_ARRAY(GamePlay, AnimatedPersons, 5, 2, 3),
     TRUCK_ARRAY(GamePlay, Checkpoints, 6),
-    TRUCK_ARRAY(GamePlay, Instructions, 2),
+    TRUCK_ARRAY(GamePlay, Instructions, 2, 0),
     TRUCK_ARRAY(GamePlay, Arrows, 12),
     TRUCK_ARRAY(GamePlay, DestPositions, 5),
     TRUCK_ARRAY(GamePlay, Vehicles, 6),
     TRUCK_ARRAY(GamePlay, Items, 1),
     TRUCK_ARRAY(GamePlay, Buttons, 2),
-    TRUCK_ARRAY(GamePlay, Particles, 3),
+    TRUCK_ARRAY(GamePlay, Particles, 3, 1),
     TRUCK_ARRAY(GamePlay, LevelSliders, 5),
     TRUCK_ARRAY(GamePlay, EnvParts, 3),
     TRUCK_ARRAY(GamePlay, GameSounds, 5),
@@ -173,12 +184,21 @@ class PlaySceneContentTest : public testing::RuntimeTest {
   template <class C>
   void CheckArrays(const C& controller, const std::vector<ArrayRule<C>>& levelArrays,
                    const std::vector<ArrayRule<C>>& truckArrays) {
-    for (const auto& rule : levelArrays)
-      EXPECT_GE(rule.length(controller), rule.least) << rule.field;
     const int trucks = controller.Players.Length();
     EXPECT_GE(trucks, kMinimumCatalogue) << "Players";
+    for (const auto& rule : levelArrays)
+      EXPECT_GE(rule.length(controller), rule.least) << rule.field;
     for (const auto& rule : truckArrays)
       EXPECT_EQ(rule.length(controller), trucks) << rule.field << " per truck";
+    // Every entry an operation reads holds its object.
+    for (const auto* rules : {&levelArrays, &truckArrays})
+      for (const auto& rule : *rules) {
+        const int used = std::min(rule.least ? rule.least : trucks, rule.length(controller));
+        for (int i = 0; i < used; ++i) {
+          if (rule.unused.count(i)) continue;
+          EXPECT_TRUE(rule.entrySet(controller, i)) << rule.field << "[" << i << "] is empty";
+        }
+      }
     for (int t = 0; t < trucks; ++t)
       EXPECT_GE(controller.SittingCompanions[t]->childCount(), 3) << "seats of truck " << t;
   }
