@@ -372,7 +372,7 @@ J AddCityLevels(SceneFile& scene) {
   Node trailers("Trailers");
   auto trailer = [&](int n, TrailerKind kind, double x, double z, double yaw) {
     const std::string name = "T" + std::to_string(n + 1);
-    Node t = TrailerObject(name, kind, Ground(x, z, kRideHeight), yaw, false);
+    Node t = TrailerObject(name, kind, Ground(x, z, kRideHeight), yaw, false, true);
     s.Set("Trailers", n, "Trailers/" + name);
     s.Set("TrailerCOMs", 2 * n, "Trailers/" + name + "/COM");
     s.Set("TrailerCOMs", 2 * n + 1, "Trailers/" + name + "/COMLoaded");

@@ -224,9 +224,7 @@ void AddVehicleTemplates(SceneFile& scene) {
   // its landing legs (a collider just above the ground) until a tractor carries its front.
   Node tr("Trailer");
   tr.Tag("Trailer");
-  // Kinematic until a pick-up couples it: a trailer left standing free on its legs does not stay
-  // put in the physics (it creeps, tips and sinks), and every mission releases it once coupled.
-  tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1}, {"isKinematic", true},
+  tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
                         {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 2.0, -2.0})}});
   tr.Comp("BoxCollider", {{"size", Arr({2.5, 0.5, 13.6})}, {"center", Arr({0, 0.45, 0})}});
   // The legs end 0.9 m below the origin: clear of the ground once a tractor carries the front
@@ -277,9 +275,10 @@ Node TruckObject(int index, const TruckSpec& spec, const J& playerScript, const 
   return t;
 }
 
-Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw, bool active) {
+Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw, bool active, bool kinematic) {
   Node t = Node::FromTemplate("Trailer", name);
   t.Pos(pos).Yaw(yaw).Active(active);
+  if (kinematic) t.Comp("Rigidbody", {{"isKinematic", true}});
   switch (kind) {
     case TrailerKind::Container:
       t.Child(Piece("Load", "box", {0, 1.95, -0.2}, {2.45, 2.6, 12.2}, name == "T1" ? "ContainerBlue" : "ContainerRed"));

@@ -42,8 +42,11 @@ struct TruckParts {
 };
 
 enum class TrailerKind { Container, Flatbed, Box, Tanker, Logs };
-// A trailer T{n} with its COM markers ("COM", "COMLoaded") and its load.
-Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw, bool active);
+// A trailer T{n} with its COM markers ("COM", "COMLoaded") and its load. `kinematic` for one that
+// stands uncoupled until a pick-up: left free on its legs a trailer does not stay put in the
+// physics (it creeps, tips and sinks through the ground), so it waits kinematic and the mission
+// releases it once coupled.
+Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw, bool active, bool kinematic = false);
 
 // A standing figure (template "Person") in a colour.
 Node PersonObject(const std::string& name, V3 pos, double yaw, const std::string& shirt);
