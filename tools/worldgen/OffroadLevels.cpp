@@ -11,9 +11,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kChevronSpacing = 20;  // m between route chevrons
-constexpr double kRouteSpeed = 30;      // km/h the autopilot keeps on the valley tracks
+constexpr double kRouteSpeed = 28;      // km/h the autopilot keeps on the valley tracks
 constexpr double kClimbSpeed = 20;      // km/h on the spur
-constexpr double kTurnRadius = 14;      // m, lane paths round junction corners
+constexpr double kTurnRadius = 20;      // m, lane paths round junction corners
 constexpr double kTrafficSpeed = 25;    // km/h
 
 std::string LevelPath(int k) { return "Levels/L" + std::to_string(k); }
@@ -207,7 +207,7 @@ double PitchTo(V3 from, V3 to) {
 }
 
 // A timeline with its camera "Cam" moving through `keys` over `duration` seconds, looking at
-// `look` (the look-at of the middle of the shot), and a letterbox of its own.
+// `look` (the first key's look-at), and a letterbox of its own.
 Node Timeline(const std::string& name, const std::string& path, double duration, const std::vector<Key>& keys,
               Key look, std::vector<Node> actors = {}) {
   Node tl(name);
@@ -226,9 +226,9 @@ Node Timeline(const std::string& name, const std::string& path, double duration,
     V3 d = pos[i] - pos[i - 1];
     len += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   }
-  V3 mid = pos[pos.size() / 2];
+  // The camera keeps the heading of its first key towards the shot's look-at as it moves.
   Node cam("Cam");
-  cam.Pos(pos[0]).Rot({PitchTo(mid, target), Yaw(target.x - mid.x, target.z - mid.z), 0});
+  cam.Pos(pos[0]).Rot({PitchTo(pos[0], target), Yaw(target.x - pos[0].x, target.z - pos[0].z), 0});
   cam.Comp("Camera", {{"fieldOfView", 55}, {"depth", 1}, {"nearClipPlane", 0.3}, {"farClipPlane", 600}});
   cam.Comp("AudioListener");
   if (!refs.empty())
@@ -278,7 +278,7 @@ Node Level1() {
   l.Child(TrafficGroup(L, 0, {{"Valley", OutAndBack(-60, -125, 600, -75)}}, {{"tractor", 0}, {"pickup", 0}}));
   Node tls("Timelines");
   tls.Child(Timeline("TL0", L + "/Timelines/TL0", 58,
-                     {{0, 120, -700}, {250, 60, -250}, {-250, 50, -190}, {-40, 5, -200}}, {-60, 2, -220}));
+                     {{0, 120, -700}, {250, 60, -250}, {-250, 50, -190}, {-40, 5, -200}}, {0, 0, -200}));
   tls.Child(Timeline("TL1", L + "/Timelines/TL1", 6, {{-325, 6, -20}, {-365, 10, -15}}, {-345, 2, -40}));
   l.Child(std::move(tls));
   return l;

@@ -24,6 +24,7 @@ constexpr double kBlend = 15;          // m over which a carve returns to the na
 constexpr double kUnderTrack = 0.15;   // m the carved terrain lies below a track surface
 constexpr double kGuard = 0.3;         // m grid vertices stay below any nearby track or pad
 constexpr double kSkirt = 2.0;         // m outward and 1.2 m down: a track's embankment edge
+constexpr double kShoulderFirm = 2.0;  // m of drivable collider beyond each drawn track edge
 constexpr double kDeckY = 1.0;         // m, bridge deck surface
 constexpr double kRiverBed = -2.5;     // m
 constexpr double kWater = -0.2;        // m
@@ -213,7 +214,7 @@ double GridHeight(double x, double z, double reach) {
   double h = CarvedHeight(x, z);
   for (const Track& t : Tracks())
     for (const V3& p : t.points)
-      if (std::hypot(p.x - x, p.z - z) <= reach + t.width / 2 + kSkirt) h = std::min(h, p.y - kGuard);
+      if (std::hypot(p.x - x, p.z - z) <= reach + t.width / 2 + kShoulderFirm + kSkirt) h = std::min(h, p.y - kGuard);
   for (const Pad& p : Pads())
     if (PadDistance(p, x, z) <= reach) h = std::min(h, p.y - kGuard);
   return h;
@@ -281,7 +282,13 @@ double GroundAt(double x, double z) {
 V3 TrackHeadingAt(double x, double z) { return NearestTrack(x, z).dir; }
 
 std::vector<V3> RoundedPath(const std::vector<V3>& c, double radius) {
-  std::vector<V3> out = RoundCorners(c, radius);
+  constexpr double kMaxGap = 20;  // m: a follower steering at the next point holds its lane
+  std::vector<V3> rounded = RoundCorners(c, radius), out{rounded.front()};
+  for (std::size_t i = 1; i < rounded.size(); ++i) {
+    V3 a = rounded[i - 1], b = rounded[i];
+    int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.z - a.z) / kMaxGap)));
+    for (int k = 1; k <= n; ++k) out.push_back({Lerp(a.x, b.x, double(k) / n), 0, Lerp(a.z, b.z, double(k) / n)});
+  }
   for (V3& p : out) p.y = R(GroundAt(p.x, p.z));
   for (V3& p : out) p.x = R(p.x), p.z = R(p.z);
   return out;
@@ -430,7 +437,8 @@ Strip TrackStrip(const Track& t) {
     double dx = b.x - a.x, dz = b.z - a.z, l = std::hypot(dx, dz);
     double nx = -dz / l, nz = dx / l;  // left of the heading
     if (i) run += std::hypot(p.x - t.points[i - 1].x, p.z - t.points[i - 1].z);
-    double hw = t.width / 2, v0 = run / 8;
+    // A firm shoulder either side of the drawn width, then the embankment.
+    double hw = t.width / 2 + kShoulderFirm, v0 = run / 8;
     for (auto [off, drop, u] : {std::tuple{hw + kSkirt, 1.2, -0.25}, {hw, 0.0, 0.0}, {-hw, 0.0, 1.0},
                                 {-hw - kSkirt, 1.2, 1.25}}) {
       s.v.push_back({R(p.x + nx * off), R(p.y - drop), R(p.z + nz * off)});
@@ -492,11 +500,65 @@ Node TracksNode() {
     node.Child(Surface(t));
     tracks.Child(std::move(node));
   }
+  // Pads: a flat top with a sloped edge all round, so a wheel that leaves one rolls down
+  // rather than dropping off a step.
   for (const Pad& p : Pads()) {
     V3 size{p.x1 - p.x0, 1, p.z1 - p.z0};
-    tracks.Child(Piece(p.name, "box", {(p.x0 + p.x1) / 2, p.y - 0.5, (p.z0 + p.z1) / 2}, size,
-                       "OffroadGravel", true));
+    Node pad = Piece(p.name, "box", {(p.x0 + p.x1) / 2, p.y - 0.5, (p.z0 + p.z1) / 2}, size, "OffroadGravel");
+    J verts = J::array();
+    const double hx = size.x / 2, hz = size.z / 2, e = kSkirt + 1;
+    for (auto [ox, oz, dy] : {std::tuple{-hx, -hz, 0.5}, {hx, -hz, 0.5}, {hx, hz, 0.5}, {-hx, hz, 0.5},
+                              {-hx - e, -hz - e, -0.7}, {hx + e, -hz - e, -0.7}, {hx + e, hz + e, -0.7},
+                              {-hx - e, hz + e, -0.7}})
+      verts.push_back(Arr({ox, dy, oz}));
+    J tris = J::array({0, 2, 1, 0, 3, 2});
+    for (int i = 0; i < 4; ++i) {
+      int a = i, b = (i + 1) % 4, c = a + 4, d = b + 4;
+      for (int q : {a, b, d, a, d, c}) tris.push_back(q);
+    }
+    pad.Comp("MeshCollider", {{"vertices", verts}, {"triangles", tris}, {"friction", 1.0}});
+    tracks.Child(std::move(pad));
   }
+  // Junctions: an apron where a track meets another, so trucks and trailers cutting the corner
+  // stay on a surface at road height; its outer ring slopes down like an embankment.
+  Node aprons("Junctions");
+  int jn = 0;
+  for (const Track& t : Tracks())
+    for (const V3& end : {t.points.front(), t.points.back()}) {
+      bool junction = false;
+      for (const Track& o : Tracks()) {
+        if (&o == &t) continue;
+        for (std::size_t i = 1; i < o.points.size() && !junction; ++i) {
+          V3 a = o.points[i - 1], b = o.points[i];
+          double dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+          double u = len2 > 0 ? std::clamp(((end.x - a.x) * dx + (end.z - a.z) * dz) / len2, 0.0, 1.0) : 0;
+          junction = std::hypot(end.x - a.x - u * dx, end.z - a.z - u * dz) < 1.0;
+        }
+      }
+      if (!junction || t.name == "Ford") continue;
+      constexpr int kN = 14;          // vertices per side: flat 44 m across, then the rim
+      constexpr double kCell = 4;     // m between them
+      J verts = J::array(), tris = J::array();
+      for (int iz = 0; iz < kN; ++iz)
+        for (int ix = 0; ix < kN; ++ix) {
+          double x = end.x + (ix - (kN - 1) / 2.0) * kCell, z = end.z + (iz - (kN - 1) / 2.0) * kCell;
+          bool rim = ix == 0 || iz == 0 || ix == kN - 1 || iz == kN - 1;
+          double y = NearestTrack(x, z).y - (rim ? 1.2 : 0.05);
+          verts.push_back(Arr({x, y, z}));
+        }
+      for (int iz = 0; iz + 1 < kN; ++iz)
+        for (int ix = 0; ix + 1 < kN; ++ix) {
+          int a = iz * kN + ix, b = a + 1, c = a + kN, d = c + 1;
+          for (int q : {a, c, d, a, d, b}) tris.push_back(q);
+        }
+      Node apron("Junction" + std::to_string(jn++));
+      apron.Comp("MeshCollider", {{"vertices", verts}, {"triangles", tris}, {"friction", 1.0}});
+      // drawn as a gravel square at road height under the track surfaces
+      apron.Child(Piece("Surface", "plane", {end.x, end.y + 0.005, end.z}, {(kN - 3) * kCell, 1, (kN - 3) * kCell},
+                        "OffroadGravel"));
+      aprons.Child(std::move(apron));
+    }
+  tracks.Child(std::move(aprons));
   // Guard rails on the downhill edge of each climb and round the outside of each hairpin.
   const Track* spur = nullptr;
   for (const Track& t : Tracks())

@@ -542,11 +542,12 @@ Node GatesNode() {
     // The trigger reaches 20 m either side along the road; its animator opens the leaves.
     Node trig = TriggerBox(g.name, "Gate", {g.x, y, g.z}, {12, 5, 40});
     trig.Yaw(yaw).Comp("Animator", {{"parameters", J::array({"Open", "Close"})}});
-    trig.Child(Piece("PostL", "box", {-6, 1.5, 0}, {0.4, 3, 0.4}, "OffroadWood", true));
-    trig.Child(Piece("PostR", "box", {6, 1.5, 0}, {0.4, 3, 0.4}, "OffroadWood", true));
+    // Posts beyond the track's embankment edges, so a trailer cutting in never catches one.
+    trig.Child(Piece("PostL", "box", {-8.5, 1.5, 0}, {0.4, 3, 0.4}, "OffroadWood", true));
+    trig.Child(Piece("PostR", "box", {8.5, 1.5, 0}, {0.4, 3, 0.4}, "OffroadWood", true));
     // Leaves swung open against the fence line, so a truck passes whatever the animator shows.
-    Node l = Piece("LeafL", "box", {-5.8, 1.1, 2.5}, {0.1, 1.2, 5}, "OffroadGateLeaf");
-    Node r = Piece("LeafR", "box", {5.8, 1.1, 2.5}, {0.1, 1.2, 5}, "OffroadGateLeaf");
+    Node l = Piece("LeafL", "box", {-8.3, 1.1, 2.6}, {0.1, 1.2, 5}, "OffroadGateLeaf");
+    Node r = Piece("LeafR", "box", {8.3, 1.1, 2.6}, {0.1, 1.2, 5}, "OffroadGateLeaf");
     trig.Child(std::move(l)).Child(std::move(r));
     gates.Child(std::move(trig));
   }
