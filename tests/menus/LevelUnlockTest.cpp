@@ -242,34 +242,34 @@ TEST_F(LevelUnlockTest, ALevelButtonLoadsItsPlaySceneWithItsLevelNumberAfterTheW
 
 // Stored values the game never writes: the menu opens, only the exact unlocking value unlocks.
 TEST_F(LevelUnlockTest, StoredValuesTheGameNeverWritesShowASaneMenu) {
+  const std::string level = keys::CityLevel(0), modes(keys::Modes), privacy(keys::Privacy),
+                    cash(keys::TotalCash), openModes(keys::OpenModesOnMenu);
   struct Case {
-    const char* key;
+    std::string key;
     std::variant<int, const char*> value;
-    bool open;
+    bool open;  // the level position or the offroad mode reads as open
   } cases[] = {
-      {"levels0", 1, true},          {"levels0", 2, false},        {"levels0", -1, false},
-      {"levels0", INT_MAX, false},   {"levels0", "1", false},      {"Modes", 2, false},
-      {"Modes", "yes", false},       {"Privacy", 5, false},        {"Privacy", -1, false},
-      {"Privacy", "1", false},       {"totalcash", "lots", false}, {"totalcash", INT_MIN, false},
-      {"main", 7, false},
+      {level, 1, true},       {level, 2, false},       {level, -1, false},    {level, INT_MAX, false},
+      {level, "1", false},    {modes, 1, true},        {modes, 2, false},     {modes, "yes", false},
+      {privacy, 5, false},    {privacy, -1, false},    {privacy, "1", false}, {cash, "lots", false},
+      {cash, INT_MIN, false}, {openModes, 7, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key));
-    for (std::string k : {"levels0", "Modes", "Privacy", "totalcash", "main"}) PrefsStore::SetInt(k, 0);
-    PrefsStore::SetInt(keys::Privacy, 1);
+    SCOPED_TRACE(c.key);
+    for (const std::string& k : {level, modes, cash, openModes}) PrefsStore::SetInt(k, 0);
+    PrefsStore::SetInt(privacy, 1);
     if (auto* i = std::get_if<int>(&c.value)) PrefsStore::SetInt(c.key, *i);
     else PrefsStore::SetString(c.key, std::get<const char*>(c.value));
     if (!AdsController::Instance) Open(); else Reopen();
-    const std::string key = c.key;
     // Always one way forward: the notice or the main panel.
     EXPECT_NE(Active("Canvas/PrivacyPolicy"), Active("Canvas/MainMenu"));
-    if (key == "levels0") {
+    if (c.key == level) {
       EXPECT_EQ(Interactable("Canvas/CityLevels/Level2"), c.open);
-    } else if (key == "Modes") {
-      EXPECT_FALSE(Interactable("Canvas/ModePanel/Offroad"));
-    } else if (key == "Privacy") {
+    } else if (c.key == modes) {
+      EXPECT_EQ(Interactable("Canvas/ModePanel/Offroad"), c.open);
+    } else if (c.key == privacy) {
       EXPECT_TRUE(Active("Canvas/PrivacyPolicy"));
-    } else if (key == "main") {
+    } else if (c.key == openModes) {
       EXPECT_FALSE(Active("Canvas/ModePanel"));
     } else {
       EXPECT_EQ(TextOf("Canvas/MainMenu/Coins/Amount"),
