@@ -81,6 +81,25 @@ TEST_F(MenuTest, PlayShowsTheGarageAfterItsWaitWithTheInterstitialOnlyWhenThePla
   }
 }
 
+TEST_F(MenuTest, CustomisationLeadsToTheCompanionsAfterItsInterstitial) {
+  PrefsStore::SetInt(keys::Privacy, 1);
+  A::interstitial_ad_customization_unlock = true;
+  Open();
+  Run(1.0);
+  menu().SetActivePanelNamed("CustomizationPanel");
+  menu().CustomizationNext();
+  EXPECT_TRUE(Obj("Canvas/CustomizationPanel/Next/Loading").activeSelf());
+  EXPECT_FALSE(Interactable("Canvas/CustomizationPanel/Next"));
+  Run(2.9);
+  EXPECT_FALSE(Active("Canvas/CompanionSelection"));
+  Run(0.2);
+  EXPECT_TRUE(AdvertUp());
+  EXPECT_TRUE(Obj("Canvas/CompanionSelection").activeSelf());
+  EXPECT_FALSE(Obj("Canvas/CustomizationPanel").activeSelf());
+  EXPECT_FALSE(Obj("Canvas/CustomizationPanel/Next/Loading").activeSelf());
+  EXPECT_TRUE(Interactable("Canvas/CustomizationPanel/Next"));
+}
+
 TEST_F(MenuTest, PlayWithoutTheFacadeStillReachesTheGarage) {
   PrefsStore::SetInt(keys::Privacy, 1);
   Open(false);
