@@ -199,6 +199,25 @@ class GamePlay : public Component {
   Sequence Level3();
   Sequence Level4();
   Sequence Level5();
+  Sequence SkipFewSeconds();
+  // The common end of an intro: the vehicle camera takes over from the cutscene and the player
+  // gets the start-engine button. Without `cutscenePanel` the overlay is left as it is.
+  void HandOver(const Ref<GameObject>& timeline, const Ref<GameObject>& camera,
+                const Ref<GameObject>& arrow, bool cutscenePanel);
+  void SkipFirstLevel();
+  void SkipFifthLevelCutscene();
+  void SetSkipButtonsInteractable(bool on);
+
+  // ---- End flows ----
+  Sequence PauseLevel();
+  Sequence RestartGame();
+  Sequence Loadhome();
+  Sequence nextbutton();
+  Sequence main();
+  // One flow at a time: the first tap wins until its scene load (or the open pause menu).
+  bool FlowUnderWay() const { return IsRunning(flow_); }
+  SequenceHandle flow_;
+  float volumeAtPause_ = 1;  // [0, 1], the master volume when pause was pressed
 };
 
 }  // namespace truck

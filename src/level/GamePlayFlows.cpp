@@ -1,20 +1,155 @@
+#include "ads/AdsController.h"
+#include "ads/AdsRemoteCheck.h"
+#include "core/ProgressKeys.h"
+#include "level/AdvertBreaks.h"
 #include "level/GamePlay.h"
+#include "level/SceneSteps.h"
+#include "menus/GarageManager.h"
+#include "menus/MainMenu.h"
+#include "platform/Audio.h"
+#include "platform/PrefsStore.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
 
 namespace truck {
 
-// The end flows and advert breaks. Bound by name so the scene's buttons resolve; each operation
-// does nothing until its behaviour is written here.
-void GamePlay::pause() {}
-void GamePlay::Resume() {}
-void GamePlay::RestartLevel() {}
-void GamePlay::home() {}
-void GamePlay::NextLevel() {}
-void GamePlay::RequestInterstitials() {}
-void GamePlay::NextInterstitialLevel() {}
-void GamePlay::HomeButtonInterstitials() {}
-void GamePlay::RestartLevelInterstitials() {}
-void GamePlay::PauseLevelInterstitials() {}
-void GamePlay::FailLevelInterstitials() {}
+// The end flows and advert breaks. Each flow covers the screen with the loading panel, lets the
+// facade load fresh adverts, waits, passes its advert gate and then loads a scene (or, for
+// pause, opens the pause menu). Only one flow runs at a time: a second tap while one is under
+// way (a double tap, pause during the next-level wait) is ignored, so there is never a second
+// scene load or a level number counted twice.
+
+using namespace level::flow;
+
+namespace {
+const level::LevelSwitches kNextSwitches = {&AdsRemoteCheck::CanShowInterstitialCompleteLevel1,
+                                            &AdsRemoteCheck::CanShowInterstitialCompleteLevel2,
+                                            &AdsRemoteCheck::CanShowInterstitialCompleteLevel3,
+                                            &AdsRemoteCheck::CanShowInterstitialCompleteLevel4,
+                                            &AdsRemoteCheck::CanShowInterstitialCompleteLevel5};
+const level::LevelSwitches kHomeSwitches = {
+    &AdsRemoteCheck::CanShowInterstitialHomeLevel1, &AdsRemoteCheck::CanShowInterstitialHomeLevel2,
+    &AdsRemoteCheck::CanShowInterstitialHomeLevel3, &AdsRemoteCheck::CanShowInterstitialHomeLevel4,
+    &AdsRemoteCheck::CanShowInterstitialHomeLevel5};
+const level::LevelSwitches kRestartSwitches = {&AdsRemoteCheck::CanShowInterstitialRestartLevel1,
+                                               &AdsRemoteCheck::CanShowInterstitialRestartLevel2,
+                                               &AdsRemoteCheck::CanShowInterstitialRestartLevel3,
+                                               &AdsRemoteCheck::CanShowInterstitialRestartLevel4,
+                                               &AdsRemoteCheck::CanShowInterstitialRestartLevel5};
+const level::LevelSwitches kPauseSwitches = {&AdsRemoteCheck::CanShowInterstitialPauseLevel1,
+                                             &AdsRemoteCheck::CanShowInterstitialPauseLevel2,
+                                             &AdsRemoteCheck::CanShowInterstitialPauseLevel3,
+                                             &AdsRemoteCheck::CanShowInterstitialPauseLevel4,
+                                             &AdsRemoteCheck::CanShowInterstitialPauseLevel5};
+const level::LevelSwitches kFailSwitches = {
+    &AdsRemoteCheck::CanShowInterstitialFailLevel1, &AdsRemoteCheck::CanShowInterstitialFailLevel2,
+    &AdsRemoteCheck::CanShowInterstitialFailLevel3, &AdsRemoteCheck::CanShowInterstitialFailLevel4,
+    &AdsRemoteCheck::CanShowInterstitialFailLevel5};
+}  // namespace
+
+void GamePlay::pause() {
+  if (FlowUnderWay() || PausePanel->activeSelf()) return;
+  level::Body(Players[GarageManager::currentTruckIndex]).drag = kHoldDrag;
+  LoadingPanel->SetActive(true);
+  volumeAtPause_ = AudioListener::volume();
+  AudioListener::SetVolume(0);
+  GameSounds[2]->SetEnabled(false);
+  flow_ = StartSequence(PauseLevel());
+}
+
+Sequence GamePlay::PauseLevel() {
+  co_await Wait(kPauseBeforeRequest);
+  RequestInterstitials();
+  co_await Wait(kPauseBeforeAdvert);
+  PauseLevelInterstitials();
+  LoadingPanel->SetActive(false);
+  PausePanel->SetActive(true);
+}
+
+// The volume comes back to where the player had it when pausing (the volume bar still shows
+// that level), not to one step above the pause's silence.
+void GamePlay::Resume() {
+  if (!PausePanel->activeSelf()) return;
+  if (AdsController::Instance) AdsController::Instance->HideBannerAd_Admob(kPauseBanner);
+  level::Body(Players[GarageManager::currentTruckIndex]).drag = kReleaseDrag;
+  PausePanel->SetActive(false);
+  AudioListener::SetVolume(volumeAtPause_);
+  GameSounds[2]->SetEnabled(true);
+}
+
+void GamePlay::RestartLevel() {
+  if (FlowUnderWay()) return;
+  Time::SetTimeScale(1);
+  PausePanel->SetActive(false);
+  LevelCompletePanel->SetActive(false);
+  LoadingPanel->SetActive(true);
+  flow_ = StartSequence(RestartGame());
+}
+
+Sequence GamePlay::RestartGame() {
+  co_await Wait(kLeaveBeforeRequest);
+  RequestInterstitials();
+  co_await Wait(kLeaveBeforeAdvert);
+  RestartLevelInterstitials();
+  co_await Wait(kLeaveBeforeLoad);
+  level::ReloadActiveScene();
+}
+
+void GamePlay::home() {
+  if (FlowUnderWay()) return;
+  Time::SetTimeScale(1);
+  LoadingPanel->SetActive(true);
+  flow_ = StartSequence(Loadhome());
+}
+
+Sequence GamePlay::Loadhome() {
+  co_await Wait(kLeaveBeforeRequest);
+  RequestInterstitials();
+  co_await Wait(kLeaveBeforeAdvert);
+  HomeButtonInterstitials();
+  co_await Wait(kLeaveBeforeLoad);
+  SceneManager::LoadScene("MainMenu");
+}
+
+void GamePlay::NextLevel() {
+  if (FlowUnderWay()) return;
+  ++MainMenu::levelno;
+  flow_ = StartSequence(MainMenu::levelno <= kLastLevel ? nextbutton() : main());
+  LevelCompletePanel->SetActive(false);
+}
+
+Sequence GamePlay::nextbutton() {
+  RequestInterstitials();
+  LoadingPanel->SetActive(true);
+  co_await Wait(kNextBeforeAdvert);
+  NextInterstitialLevel();
+  co_await Wait(kNextBeforeLoad);
+  SceneManager::LoadScene("GamePlay");
+}
+
+// After the fifth level: the menu opens its mode panel once, with the offroad mode unlocked.
+Sequence GamePlay::main() {
+  RequestInterstitials();
+  PrefsStore::SetInt(keys::OpenModesOnMenu, 1);
+  PrefsStore::SetInt(keys::Modes, 1);
+  LoadingPanel->SetActive(true);
+  co_await Wait(kNextBeforeAdvert);
+  NextInterstitialLevel();
+  co_await Wait(kNextBeforeLoad);
+  SceneManager::LoadScene("MainMenu");
+}
+
+void GamePlay::RequestInterstitials() { level::RequestAdverts(); }
+
+// The gate runs after NextLevel has counted on, so it asks the switch of the level about to be
+// played; after the fifth level there is none.
+void GamePlay::NextInterstitialLevel() { level::AdvertGate(MainMenu::levelno, kNextSwitches); }
+void GamePlay::HomeButtonInterstitials() { level::AdvertGate(MainMenu::levelno, kHomeSwitches); }
+void GamePlay::RestartLevelInterstitials() {
+  level::AdvertGate(MainMenu::levelno, kRestartSwitches);
+}
+void GamePlay::PauseLevelInterstitials() { level::AdvertGate(MainMenu::levelno, kPauseSwitches); }
+void GamePlay::FailLevelInterstitials() { level::AdvertGate(MainMenu::levelno, kFailSwitches); }
 
 void GamePlay::RegisterFlows(ClassBuilder<GamePlay>& c) {
   c.Op("pause", &GamePlay::pause);

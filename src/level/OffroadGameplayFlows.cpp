@@ -1,20 +1,162 @@
+#include "ads/AdsController.h"
+#include "ads/AdsRemoteCheck.h"
+#include "level/AdvertBreaks.h"
 #include "level/OffroadGameplay.h"
+#include "level/SceneSteps.h"
+#include "menus/GarageManager.h"
+#include "menus/MainMenu.h"
+#include "platform/Audio.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
 
 namespace truck {
 
-// The end flows and advert breaks. Bound by name so the scene's buttons resolve; each operation
-// does nothing until its behaviour is written here.
-void OffroadGameplay::pause() {}
-void OffroadGameplay::Resume() {}
-void OffroadGameplay::RestartLevel() {}
-void OffroadGameplay::home() {}
-void OffroadGameplay::NextLevel() {}
-void OffroadGameplay::RequestInterstitials() {}
-void OffroadGameplay::NextInterstitialLevel() {}
-void OffroadGameplay::HomeButtonInterstitials() {}
-void OffroadGameplay::RestartLevelInterstitials() {}
-void OffroadGameplay::PauseLevelInterstitials() {}
-void OffroadGameplay::FailLevelInterstitials() {}
+// The end flows and advert breaks, shaped as the city's (GamePlayFlows.cpp, which tells the
+// common rules). Offroad differences: pause holds the third level's fixed truck too, and the end
+// of the fifth level stores nothing.
+
+using namespace level::flow;
+
+namespace {
+const level::LevelSwitches kNextSwitches = {&AdsRemoteCheck::CanShowInterstitialNextOffroadLevel1,
+                                            &AdsRemoteCheck::CanShowInterstitialNextOffroadLevel2,
+                                            &AdsRemoteCheck::CanShowInterstitialNextOffroadLevel3,
+                                            &AdsRemoteCheck::CanShowInterstitialNextOffroadLevel4,
+                                            &AdsRemoteCheck::CanShowInterstitialNextOffroadLevel5};
+const level::LevelSwitches kHomeSwitches = {&AdsRemoteCheck::CanShowInterstitialHomeOffroadLevel1,
+                                            &AdsRemoteCheck::CanShowInterstitialHomeOffroadLevel2,
+                                            &AdsRemoteCheck::CanShowInterstitialHomeOffroadLevel3,
+                                            &AdsRemoteCheck::CanShowInterstitialHomeOffroadLevel4,
+                                            &AdsRemoteCheck::CanShowInterstitialHomeOffroadLevel5};
+const level::LevelSwitches kRestartSwitches = {
+    &AdsRemoteCheck::CanShowInterstitialRestartOffroadLevel1,
+    &AdsRemoteCheck::CanShowInterstitialRestartOffroadLevel2,
+    &AdsRemoteCheck::CanShowInterstitialRestartOffroadLevel3,
+    &AdsRemoteCheck::CanShowInterstitialRestartOffroadLevel4,
+    &AdsRemoteCheck::CanShowInterstitialRestartOffroadLevel5};
+const level::LevelSwitches kPauseSwitches = {
+    &AdsRemoteCheck::CanShowInterstitialPauseOffroadLevel1,
+    &AdsRemoteCheck::CanShowInterstitialPauseOffroadLevel2,
+    &AdsRemoteCheck::CanShowInterstitialPauseOffroadLevel3,
+    &AdsRemoteCheck::CanShowInterstitialPauseOffroadLevel4,
+    &AdsRemoteCheck::CanShowInterstitialPauseOffroadLevel5};
+const level::LevelSwitches kFailSwitches = {&AdsRemoteCheck::CanShowInterstitialFailOffroadLevel1,
+                                            &AdsRemoteCheck::CanShowInterstitialFailOffroadLevel2,
+                                            &AdsRemoteCheck::CanShowInterstitialFailOffroadLevel3,
+                                            &AdsRemoteCheck::CanShowInterstitialFailOffroadLevel4,
+                                            &AdsRemoteCheck::CanShowInterstitialFailOffroadLevel5};
+}  // namespace
+
+void OffroadGameplay::pause() {
+  if (FlowUnderWay() || PausePanel->activeSelf()) return;
+  level::Body(Players[GarageManager::currentTruckIndex]).drag = kHoldDrag;
+  level::Body(TruckPlayer2).drag = kHoldDrag;
+  LoadingPanel->SetActive(true);
+  volumeAtPause_ = AudioListener::volume();
+  AudioListener::SetVolume(0);
+  GameSounds[2]->SetEnabled(false);
+  flow_ = StartSequence(PauseLevel());
+}
+
+Sequence OffroadGameplay::PauseLevel() {
+  co_await Wait(kPauseBeforeRequest);
+  RequestInterstitials();
+  co_await Wait(kPauseBeforeAdvert);
+  PauseLevelInterstitials();
+  LoadingPanel->SetActive(false);
+  PausePanel->SetActive(true);
+}
+
+// The volume comes back to where the player had it when pausing, as the volume bar shows it.
+void OffroadGameplay::Resume() {
+  if (!PausePanel->activeSelf()) return;
+  level::Body(Players[GarageManager::currentTruckIndex]).drag = kReleaseDrag;
+  level::Body(TruckPlayer2).drag = kReleaseDrag;
+  if (AdsController::Instance) AdsController::Instance->HideBannerAd_Admob(kPauseBanner);
+  PausePanel->SetActive(false);
+  AudioListener::SetVolume(volumeAtPause_);
+  GameSounds[2]->SetEnabled(true);
+}
+
+void OffroadGameplay::RestartLevel() {
+  if (FlowUnderWay()) return;
+  Time::SetTimeScale(1);
+  PausePanel->SetActive(false);
+  LevelCompletePanel->SetActive(false);
+  LoadingPanel->SetActive(true);
+  flow_ = StartSequence(RestartGame());
+}
+
+Sequence OffroadGameplay::RestartGame() {
+  co_await Wait(kLeaveBeforeRequest);
+  RequestInterstitials();
+  co_await Wait(kLeaveBeforeAdvert);
+  RestartLevelInterstitials();
+  co_await Wait(kLeaveBeforeLoad);
+  level::ReloadActiveScene();
+}
+
+void OffroadGameplay::home() {
+  if (FlowUnderWay()) return;
+  Time::SetTimeScale(1);
+  LoadingPanel->SetActive(true);
+  flow_ = StartSequence(Loadhome());
+}
+
+Sequence OffroadGameplay::Loadhome() {
+  co_await Wait(kLeaveBeforeRequest);
+  RequestInterstitials();
+  co_await Wait(kLeaveBeforeAdvert);
+  HomeButtonInterstitials();
+  co_await Wait(kLeaveBeforeLoad);
+  SceneManager::LoadScene("MainMenu");
+}
+
+void OffroadGameplay::NextLevel() {
+  if (FlowUnderWay()) return;
+  ++MainMenu::OffroadLevelno;
+  flow_ = StartSequence(MainMenu::OffroadLevelno <= kLastLevel ? nextbutton() : main());
+  LevelCompletePanel->SetActive(false);
+}
+
+Sequence OffroadGameplay::nextbutton() {
+  RequestInterstitials();
+  LoadingPanel->SetActive(true);
+  co_await Wait(kNextBeforeAdvert);
+  NextInterstitialLevel();
+  co_await Wait(kNextBeforeLoad);
+  SceneManager::LoadScene("OffRoadGamePlay");
+}
+
+// After the fifth level: back to the menu (the mode is already open; nothing is stored).
+Sequence OffroadGameplay::main() {
+  RequestInterstitials();
+  LoadingPanel->SetActive(true);
+  co_await Wait(kNextBeforeAdvert);
+  NextInterstitialLevel();
+  co_await Wait(kNextBeforeLoad);
+  SceneManager::LoadScene("MainMenu");
+}
+
+void OffroadGameplay::RequestInterstitials() { level::RequestAdverts(); }
+
+// The gate runs after NextLevel has counted on, so it asks the switch of the level about to be
+// played; after the fifth level there is none.
+void OffroadGameplay::NextInterstitialLevel() {
+  level::AdvertGate(MainMenu::OffroadLevelno, kNextSwitches);
+}
+void OffroadGameplay::HomeButtonInterstitials() {
+  level::AdvertGate(MainMenu::OffroadLevelno, kHomeSwitches);
+}
+void OffroadGameplay::RestartLevelInterstitials() {
+  level::AdvertGate(MainMenu::OffroadLevelno, kRestartSwitches);
+}
+void OffroadGameplay::PauseLevelInterstitials() {
+  level::AdvertGate(MainMenu::OffroadLevelno, kPauseSwitches);
+}
+void OffroadGameplay::FailLevelInterstitials() {
+  level::AdvertGate(MainMenu::OffroadLevelno, kFailSwitches);
+}
 
 void OffroadGameplay::RegisterFlows(ClassBuilder<OffroadGameplay>& c) {
   c.Op("pause", &OffroadGameplay::pause);

@@ -1,0 +1,117 @@
+#pragma once
+// A shipped play scene in a headless runtime, optionally with the ads facade on the simulated
+// network (adverts stay on screen until the test closes them), a stand-in for the menu, and a
+// record of every scene load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "ads/AdsFacadeFixture.h"
+#include "ads/AdsRemoteCheck.h"
+#include "level/GamePlay.h"
+#include "level/OffroadGameplay.h"
+#include "menus/GarageManager.h"
+#include "menus/MainMenu.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/PrefsStore.h"
+#include "runtime/SceneLoader.h"
+
+namespace truck::testing {
+
+// The names of the scenes loaded, in order.
+struct SceneLoadLog : RuntimeSystem {
+  std::vector<std::string> loads;
+  void OnSceneLoaded(const std::string& name) override { loads.push_back(name); }
+};
+
+class PlayTest : public AdsFacadeTest {
+ protected:
+  PlayTest() {
+    MainMenu::levelno = MainMenu::OffroadLevelno = 0;
+    GarageManager::currentTruckIndex = 0;
+    for (const char* name : {"GamePlay", "OffRoadGamePlay"}) {
+      const auto file = ContentDir() / "scenes" / (std::string(name) + ".json");
+      if (std::filesystem::exists(file)) runtime.scenes().Add(name, SceneFilePreparation(file));
+    }
+    runtime.scenes().AddBuilt("MainMenu", [] { GameObject::Create("MenuStandIn"); });
+    log = &runtime.AddSystem<SceneLoadLog>();
+  }
+  ~PlayTest() override {
+    MainMenu::levelno = MainMenu::OffroadLevelno = 0;
+    GarageManager::currentTruckIndex = 0;
+  }
+
+  static const char* SceneOf(PlayMode mode) {
+    return mode == PlayMode::City ? "GamePlay" : "OffRoadGamePlay";
+  }
+  static int& LevelNumber(PlayMode mode) {
+    return mode == PlayMode::City ? MainMenu::levelno : MainMenu::OffroadLevelno;
+  }
+  bool Shipped(PlayMode mode) { return runtime.scenes().IndexOf(SceneOf(mode)) >= 0; }
+
+  // Starts `level` of `mode` online, with the facade unless `facade` is false (the facade, once
+  // built, stays for the test); false (the case is left out) while the scene is not in the
+  // content yet.
+  bool Start(PlayMode mode, int level, bool facade = true) {
+    if (!Shipped(mode)) return false;
+    mode_ = mode;
+    if (facade && !network) {
+      Build();
+      network->SetInteractive(true);
+    }
+    AdsRemoteCheck::isRemoteConfigReady = true;
+    Device::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    LevelNumber(mode) = level;
+    EXPECT_TRUE(runtime.LoadNow(SceneOf(mode)));
+    log->loads.clear();
+    runtime.Frame();
+    return true;
+  }
+
+  GameObject& Obj(const std::string& path) {
+    GameObject* o = runtime.FindAny(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  bool Active(const std::string& path) { return Obj(path).activeInHierarchy(); }
+  // A player's tap: true when it reached the button.
+  bool Tap(const std::string& path) { return Obj(path).GetComponent<Button>()->Press(); }
+  bool Interactable(const std::string& path) {
+    return Obj(path).GetComponent<Button>()->interactable;
+  }
+  // Calls an operation of the level controller as a bound button would.
+  void Call(const std::string& op) {
+    Component* c = mode_ == PlayMode::City
+                       ? static_cast<Component*>(GamePlay::gamePlayInstance.get())
+                       : OffroadGameplay::instance.get();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->CallOperation(op));
+  }
+  // Runs `s` seconds of game time (at a time scale of 1 also of the clock).
+  void Run(double s) { RunUntilTime(runtime.time().time + s); }
+
+  GamePlay& city() { return *GamePlay::gamePlayInstance; }
+  OffroadGameplay& offroad() { return *OffroadGameplay::instance; }
+
+  bool AdvertUp() { return network && network->OnScreen().has_value(); }
+  void CloseAdvert() {
+    for (int i = 0; i < 1000 && network->OnScreen() && !network->OnScreen()->closeAvailable; ++i)
+      runtime.Frame();
+    ASSERT_TRUE(network->CloseShownAd());
+    Run(0.2);
+  }
+  // Loads an interstitial into slot 0 so that a gate that passes has something to show.
+  void LoadInterstitial() {
+    manager().RequestAndLoadInterstitialAd(0);
+    Run(0.3);
+  }
+
+  PlayMode mode_ = PlayMode::City;
+  SceneLoadLog* log = nullptr;
+};
+
+}  // namespace truck::testing
