@@ -102,7 +102,8 @@ void DriverCommandApplier::Apply(Runtime& rt, const DriverCommands& c) {
   if (c.leftIndicator) PressButton(rt, {"left", "indicator"});
   if (c.rightIndicator) PressButton(rt, {"right", "indicator"});
   if (c.toggleWipers) PressButton(rt, {"wiper"});
-  if (c.pause) PressButton(rt, {"pause"});
+  // Pause opens the pause menu; pressed again there it resumes (that button is up only then).
+  if (c.pause && !PressButton(rt, {"resume"})) PressButton(rt, {"pause"});
 }
 
 namespace ui_input {

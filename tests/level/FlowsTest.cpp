@@ -8,6 +8,7 @@
 #include "core/ProgressKeys.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
+#include "runtime/PlayerInput.h"
 
 namespace truck {
 namespace {
@@ -103,6 +104,23 @@ TEST_F(FlowsTest, PauseThenResumeRestoresTheVolumeAndReleasesTheTruck) {
       }
     }
   }
+}
+
+// The pause key (Esc, a controller's start button) opens the pause menu and, pressed there,
+// resumes; pressed while the pause break runs it does nothing.
+TEST_F(FlowsTest, ThePauseKeyPausesAndResumes) {
+  if (!Start(PlayMode::City, 1, false)) GTEST_SKIP();
+  ShowControls();
+  DriverCommandApplier keys;
+  keys.Apply(runtime, {.pause = true});
+  EXPECT_TRUE(Active(kLoading));
+  Run(1);
+  keys.Apply(runtime, {.pause = true});
+  Run(kFlow);
+  ASSERT_TRUE(Active(kPausePanel));
+  keys.Apply(runtime, {.pause = true});
+  EXPECT_FALSE(Active(kPausePanel));
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
 }
 
 // The next-level gate runs after the level number has counted on: leaving the first level asks
