@@ -289,10 +289,10 @@ void AddCityLevelTemplates(SceneFile& scene) {
   DefineMaterial("CheckpointRing", {{"shader", "Standard"}, {"color", Col(1, 0.85, 0.1, 0.9)}});
   DefineMaterial("CheckpointPassed", {{"shader", "Standard"}, {"color", Col(0.2, 0.85, 0.3, 0.9)}});
   DefineMaterial("Billboard", {{"shader", "Standard"}, {"color", Col(0.1, 0.2, 0.45)}});
-  // A chevron plate on the road pointing the way: two bars in a V.
+  // A chevron plate on the road pointing the way: a low yellow wedge rising in the direction of
+  // travel (one object: a route carries hundreds).
   Node ch("Chevron");
-  ch.Child(Box("BarL", {-0.7, 0, -0.5}, {0.35, 0.04, 2.2}, "RouteArrow").Yaw(-35));
-  ch.Child(Box("BarR", {0.7, 0, -0.5}, {0.35, 0.04, 2.2}, "RouteArrow").Yaw(35));
+  ch.Comp("MeshRenderer", Renderer("ramp", {1.8, 0.12, 2.4}, "RouteArrow", {0, 0.06, 0}));
   scene.Template("Chevron", std::move(ch));
   // A checkpoint gate across the road: its trigger, the yellow arch (child 0) and the green
   // arch shown once passed (child 1).

@@ -251,21 +251,22 @@ double CityGroundY(double x, double z) {
 void AddCityTemplates(SceneFile& scene) {
   DefineCityMaterials();
   // Street light: a post, an arm and a lamp head, 8 m tall.
+  // Scenery keeps to two or three objects a piece: the root draws the main part (the district
+  // holds thousands of them and every object costs at load).
   Node light("StreetLight");
-  light.Child(Piece("Post", "cylinder", {0, 4, 0}, {0.22, 8, 0.22}, "CityLampPost"));
-  light.Child(Box("Arm", {0, 7.9, 0.8}, {0.12, 0.12, 1.6}, "CityLampPost"));
-  light.Child(Box("Lamp", {0, 7.8, 1.5}, {0.35, 0.15, 0.6}, "CityLamp"));
+  light.Comp("MeshRenderer", Renderer("cylinder", {0.22, 8, 0.22}, "CityLampPost", {0, 4, 0}));
+  light.Child(Box("Lamp", {0, 7.85, 0.8}, {0.35, 0.15, 1.8}, "CityLamp"));
   scene.Template("StreetLight", std::move(light));
   Node tree("Tree");
-  tree.Child(Piece("Trunk", "cylinder", {0, 1.5, 0}, {0.35, 3, 0.35}, "CityTrunk"));
+  tree.Comp("MeshRenderer", Renderer("cylinder", {0.35, 3, 0.35}, "CityTrunk", {0, 1.5, 0}));
   tree.Child(Piece("Crown", "sphere", {0, 4.2, 0}, {3.6, 3.6, 3.6}, "CityLeaves"));
   scene.Template("Tree", std::move(tree));
-  // A parked car (no collider: scenery).
+  // A parked car (no collider: scenery): body, cabin and two axles with their wheels.
   Node car("ParkedCar");
-  car.Child(Box("Body", {0, 0.55, 0}, {1.8, 0.7, 4.3}, "CarRed"));
+  car.Comp("MeshRenderer", Renderer("box", {1.8, 0.7, 4.3}, "CarRed", {0, 0.55, 0}));
   car.Child(Box("Top", {0, 1.15, -0.2}, {1.6, 0.55, 2.2}, "TruckGlass"));
-  for (int w = 0; w < 4; ++w) {
-    Node wh = Piece("Wheel" + std::to_string(w), "cylinder", {(w % 2 ? 0.8 : -0.8), 0.33, (w < 2 ? 1.35 : -1.35)}, {0.66, 0.25, 0.66}, "TruckTyre");
+  for (int w = 0; w < 2; ++w) {
+    Node wh = Piece("Axle" + std::to_string(w), "cylinder", {0, 0.33, (w == 0 ? 1.35 : -1.35)}, {0.66, 1.85, 0.66}, "TruckTyre");
     wh.Rot({0, 0, 90});
     car.Child(std::move(wh));
   }
@@ -503,7 +504,7 @@ Node CityEnvironment() {
         if (!FacilityAt(cx, cz))
           for (int c = 0; c < 2; ++c) {
             Node car = Node::FromTemplate("ParkedCar", "Car" + std::to_string(k++));
-            car.Pos({cx + 12 + c * 3, kKerb, cz - 40}).Child(Node("Body").Comp("MeshRenderer", {{"materials", J::array({Mat(cars[(h + c) % 6])})}}));
+            car.Pos({cx + 12 + c * 3, kKerb, cz - 40}).Comp("MeshRenderer", {{"materials", J::array({Mat(cars[(h + c) % 6])})}});
             part.Child(std::move(car));
           }
       }
