@@ -436,8 +436,15 @@ Node CityWorld() {
       Node parked("ParkedTruck" + std::to_string(p));
       parked.Pos({x, 0, z});
       parked.Comp("BoxCollider", {{"size", Arr({2.5, 3.5, 8})}, {"center", Arr({0, 1.75, 0})}});
-      parked.Child(Box("Cab", {0, 2.1, p < 6 ? 2.6 : -2.6}, {2.5, 2.8, 2.3}, p % 3 == 0 ? "TruckPaint0" : p % 3 == 1 ? "TruckPaint1" : "TruckPaint2"));
-      parked.Child(Box("Chassis", {0, 0.9, 0}, {2.4, 1.0, 8}, "TruckChassis"));
+      const double front = p < 6 ? 1 : -1;  // the rows face each other across the aisle
+      parked.Child(Box("Cab", {0, 2.1, front * 2.6}, {2.5, 2.8, 2.3}, p % 3 == 0 ? "TruckPaint0" : p % 3 == 1 ? "TruckPaint1" : "TruckPaint2"));
+      parked.Child(Box("Windscreen", {0, 2.7, front * 3.76}, {2.2, 0.9, 0.04}, "TruckGlass"));
+      parked.Child(Box("Chassis", {0, 0.75, -front * 1.0}, {1.2, 0.4, 6}, "TruckChassis"));
+      for (int a = 0; a < 2; ++a) {
+        Node axle = Piece("Axle" + std::to_string(a), "cylinder", {0, 0.55, front * (a == 0 ? 2.8 : -2.4)}, {1.1, 2.4, 1.1}, "TruckTyre");
+        axle.Rot({0, 0, 90});
+        parked.Child(std::move(axle));
+      }
       fac.Child(std::move(parked));
     }
   }
