@@ -8,6 +8,13 @@
 
 namespace truck {
 
+namespace detail {
+// The name a person reads for a type from typeid: the registered class name when there is one,
+// else the demangled name without the project's namespace ("GameObject", not
+// "N5truck10GameObjectE").
+std::string ReadableTypeName(const char* typeidName);
+}  // namespace detail
+
 class ScriptFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -36,7 +36,7 @@ class Ref {
   T& operator*() const { return Get(); }
   T& Get() const {
     T* p = get();
-    if (!p) throw MissingReferenceError(std::string("missing reference to ") + typeid(T).name());
+    if (!p) throw MissingReferenceError("missing reference to " + detail::ReadableTypeName(typeid(T).name()));
     return *p;
   }
   std::shared_ptr<T> lock() const { return IsSet() ? target_.lock() : nullptr; }

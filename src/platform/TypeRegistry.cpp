@@ -1,5 +1,12 @@
 #include "platform/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/Errors.h"
+
 #include <stdexcept>
 
 #include "platform/Component.h"
@@ -39,5 +46,18 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   for (const auto& [_, info] : byName_) out.push_back(info.get());
   return out;
 }
+
+namespace detail {
+std::string ReadableTypeName(const char* typeidName) {
+  for (const TypeInfo* t : TypeRegistry::Instance().All())
+    if (std::string_view(t->type.name()) == typeidName) return t->name;
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeidName, nullptr, nullptr, &status);
+  std::string out = status == 0 && demangled ? demangled : typeidName;
+  std::free(demangled);
+  if (out.rfind("truck::", 0) == 0) out.erase(0, 7);
+  return out;
+}
+}  // namespace detail
 
 }  // namespace truck

@@ -1,6 +1,5 @@
 #include "runtime/SceneLoader.h"
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,17 +49,7 @@ bool IsFloat(const json& v) {
   return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
-// A readable class name for a C++ type name from typeid: the registered name when there is one.
-std::string ReadableClass(const char* typeName) {
-  for (const TypeInfo* t : TypeRegistry::Instance().All())
-    if (std::string_view(t->type.name()) == typeName) return t->name;
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
-  std::string out = status == 0 && demangled ? demangled : typeName;
-  std::free(demangled);
-  if (out.rfind("truck::", 0) == 0) out.erase(0, 7);
-  return out;
-}
+std::string ReadableClass(const char* typeName) { return detail::ReadableTypeName(typeName); }
 
 }  // namespace
 

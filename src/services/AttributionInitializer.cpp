@@ -6,6 +6,10 @@
 namespace truck {
 
 void AttributionInitializer::Awake() {
+  if (instance && instance.get() != this) return;
+  instance = Ref<AttributionInitializer>(
+      std::static_pointer_cast<AttributionInitializer>(shared_from_this()));
+  if (!gameObject().parent()) MarkPersistent(gameObject());
   Attribution::PreInit(appKey);
   Attribution::InitCallbacks callbacks;
   callbacks.onInitComplete = [](int code) {

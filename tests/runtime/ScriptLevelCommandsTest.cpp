@@ -42,6 +42,7 @@ class LevelProbe : public Component {
   static inline LevelProbe* instance = nullptr;
   Array<Ref<GameObject>> Levels;
   Array<LevelCamera> cameras;
+  Ref<GameObject> Panel;
   int coins = 0;
   std::string title = "City";
   int last = -1;
@@ -53,6 +54,7 @@ class LevelProbe : public Component {
   }
   void AddCoins(int n) { coins += n; }
   void Fail() { Levels[9]; }  // an index outside the array, as a broken button would hit
+  void ShowPanel() { Panel->SetActive(true); }  // Panel is never set
   void Countdown() { countdown = StartSequence(Count()); }
   void Cancel() { StopSequence(countdown); }
 
@@ -68,6 +70,7 @@ TRUCK_REGISTER_COMPONENT(LevelProbe, [](auto& c) {
   c.Op("AddCoins", &LevelProbe::AddCoins);
   c.Op("Fail", &LevelProbe::Fail);
   c.Op("Countdown", &LevelProbe::Countdown);
+  c.Op("ShowPanel", &LevelProbe::ShowPanel);
   c.Op("Cancel", &LevelProbe::Cancel);
   c.Instance(&LevelProbe::instance);
 });
@@ -164,6 +167,9 @@ TEST_F(ScriptLevelTest, CallRunsAnOperationAsAButtonWould) {
   // A failing operation is logged and the script goes on, as after a button press.
   EXPECT_EQ(Script("call LevelProbe.Fail\n"), "");
   EXPECT_TRUE(Log::Contains("[Script] call LevelProbe.Fail on 'Game' failed"));
+  // A reference error names the class as written, not as the compiler mangles it.
+  EXPECT_EQ(Script("call LevelProbe.ShowPanel\n"), "");
+  EXPECT_TRUE(Log::Contains("failed: missing reference to GameObject"));
   for (auto [line, error] : std::vector<std::pair<const char*, const char*>>{
            {"call Nobody.Fail", "t.script:1: no component Nobody in the loaded scene"},
            {"call LevelProbe.Fly", "t.script:1: LevelProbe has no operation Fly"},

@@ -63,6 +63,18 @@ TEST_F(AnalyticsStartTest, LoggingWaitsForStartUpAndThenWritesOneLinePerEvent) {
   EXPECT_TRUE(Log::Contains("[AttributionInitializer] init result code 0"));
 }
 
+TEST_F(AnalyticsStartTest, ASecondAttributionInitializerGivesWayToTheFirst) {
+  Boot(DependencyStatus::Available);
+  auto copy = GameObject::Create("AnalyticsAgain");
+  copy->AddComponent<AttributionInitializer>().appKey = "key-2";
+  RunFor(0.2);
+  int inits = 0;
+  for (const auto& j : AttributionLines()) inits += j["type"] == "init";
+  EXPECT_EQ(inits, 1);
+  EXPECT_EQ(Log::Count("[AttributionInitializer] init result code"), 1u);
+  EXPECT_EQ(AttributionInitializer::instance->appKey, "key-1");
+}
+
 TEST_F(AnalyticsStartTest, StartUpLinesAreWrittenWithoutTheAdvertDebugSwitch) {
   Boot(DependencyStatus::Available, /*debugMode=*/false);
   RunFor(0.2);
