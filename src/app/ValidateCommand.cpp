@@ -1,8 +1,10 @@
-// `truckgame validate [DIR]`: checks every scene file and lists every error.
+// `truckgame validate [DIR]`: checks every scene file and lists every error, an asset named
+// without its file (texture, sky, sprite, sound) among them.
 #include <cstdio>
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "runtime/AssetCheck.h"
 #include "runtime/SceneLoader.h"
 
 namespace truck {
@@ -19,6 +21,9 @@ int Validate(const std::vector<std::string>& args) {
   if (fs::is_directory(dir / "scenes", ec)) dir /= "scenes";
   std::vector<SceneError> errors;
   std::size_t files = 0;
+  // Assets are looked up beside the scenes: DIR/../textures, DIR/../sounds.
+  if (!args.empty()) SetContentDir((fs::is_regular_file(dir, ec) ? dir.parent_path() : dir).parent_path());
+  AssetCheck::SetStrict(true);
   if (fs::is_regular_file(dir, ec)) {
     files = 1;
     PrepareSceneFile(dir, errors);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "runtime/AssetCheck.h"
 #include "runtime/AudioSystem.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneLoader.h"
@@ -89,7 +91,11 @@ void FieldTraits<std::shared_ptr<AudioClip>>::Read(FieldReader& r, std::shared_p
     if (!length) throw FieldError("an audio clip defined in place needs \"length\" in seconds");
     double seconds = length->ReadNumber();
     if (seconds < 0) throw FieldError("an audio clip's length cannot be negative");
-    clip = AudioClip::Register(name->ReadString(), seconds);
+    const std::string n = name->ReadString();
+    // A clip defined in place plays its file when there is one; without it, it is silent.
+    if (!std::filesystem::is_regular_file(ContentDirectory() + "/sounds/" + n + ".wav"))
+      AssetCheck::Missing("sound '" + n + "' has no file under content/sounds", "it plays silence");
+    clip = AudioClip::Register(n, seconds);
     return;
   }
   std::string n = r.ReadString();

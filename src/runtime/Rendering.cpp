@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "runtime/AssetCheck.h"
 #include "runtime/AudioSystem.h"
 #include "runtime/MeshFile.h"
 #include "runtime/RenderState.h"
@@ -105,7 +106,7 @@ void FieldTraits<std::shared_ptr<Texture>>::Read(FieldReader& r, std::shared_ptr
   std::string name = r.ReadString();
   texture = Texture::Find(name);
   if (!texture) {
-    Log::Warning("texture '" + name + "' has no image under content/textures; drawing it blank");
+    AssetCheck::Missing("texture '" + name + "' has no image under content/textures", "drawing it blank");
     texture = Texture::Register(std::make_shared<Texture>(name, 1, 1));
   }
 }

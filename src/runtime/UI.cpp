@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/AssetCheck.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Script.h"
 
@@ -416,6 +417,13 @@ TRUCK_REGISTER_COMPONENT(Text, [](auto& c) {
 
 TRUCK_REGISTER_COMPONENT(Image, [](auto& c) {
   c.Field("sprite", &Image::sprite);
+  // The window draws a sprite from its picture file; a name without one is drawn white.
+  c.info().fields.back().read = [](Component& component, FieldReader& r) {
+    auto& image = static_cast<Image&>(component);
+    image.sprite = r.ReadString();
+    if (AssetCheck::Strict() && !image.sprite.empty() && !AssetCheck::TextureFileExists(image.sprite))
+      AssetCheck::Missing("sprite '" + image.sprite + "' has no image under content/textures", "drawing it white");
+  };
   c.Field("color", &Image::color);
   c.Field("fillAmount", &Image::fillAmount);
   c.Field("raycastTarget", &Image::raycastTarget);
