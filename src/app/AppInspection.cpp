@@ -40,7 +40,7 @@ const bool command = RegisterScriptCommand("inspect-app", "inspect-app", [](Scri
   out.Add("GarageManager.currentTruckIndex", GarageManager::currentTruckIndex);
   out.Add("scene", call.runtime.activeSceneName());
   out.Add("sceneLoads", Counter(call.runtime).loads);
-  call.print("app " + out.text());
+  call.print("app" + out.text());
 });
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr Rgba kBackground{226, 231, 222, 255};
 constexpr Rgba kInk{25, 28, 32, 255};
 constexpr float kMarginShare = 0.08f;     // of the drawn extent, each side
 constexpr float kMinExtent = 60;          // m: the smallest area a map shows
+constexpr float kFrameIgnoreExtent = 250; // m: triggers longer than this do not set the frame
 constexpr float kLabelSize = 17;          // px
 constexpr float kTitleSize = 26;          // px
 constexpr float kRouteWidth = 5;          // px
@@ -150,6 +151,19 @@ void Label(MapCanvas& c, const std::string& text, Vec2 at, float size, Rgba colo
   c.Text(text, at, size, colour, false);
 }
 
+// The missions switch a leg's arrow, its triggers and checkpoints on when their step comes, so
+// an inactive object still belongs to the level shown when its parent is active, or when the
+// nearest active object above it is not a scene root (it sits inside the active level's
+// object, as "Levels/L1/Arrow1/L1Dest" does, while "Levels/L2/..." hangs off the root "Levels").
+bool WaitsInLevel(const GameObject& o) {
+  const GameObject* parent = o.parent();
+  if (!parent) return false;
+  if (parent->activeInHierarchy()) return true;
+  for (const GameObject* a = parent; a; a = a->parent())
+    if (a->activeInHierarchy()) return a->parent() != nullptr;
+  return false;
+}
+
 struct Scene {
   std::vector<std::pair<Footprint, Rgba>> surfaces;  // renderers and bare static colliders
   struct Trigger {
@@ -173,8 +187,10 @@ Scene Collect(Runtime& rt) {
     const Rgba colour = r->sharedMaterials.empty() ? Rgba{200, 200, 200, 255} : ToRgba(r->Resolved(0).color());
     s.surfaces.push_back({std::move(f), colour});
   }
-  for (Collider* c : rt.FindComponents<Collider>(false)) {
-    if (!c->IsActiveAndEnabled()) continue;
+  for (Collider* c : rt.FindComponents<Collider>(true)) {
+    if (c->IsDestroyed() || !c->enabled()) continue;
+    // Solid things count only when active; a trigger also while it waits for its step.
+    if (!c->gameObject().activeInHierarchy() && !(c->isTrigger && WaitsInLevel(c->gameObject()))) continue;
     Footprint f;
     if (!ColliderFootprint(*c, f)) continue;
     if (c->isTrigger) {
@@ -188,11 +204,9 @@ Scene Collect(Runtime& rt) {
   // Painter's order seen from above: lower tops first.
   std::stable_sort(s.surfaces.begin(), s.surfaces.end(),
                    [](const auto& a, const auto& b) { return a.first.top < b.first.top; });
-  // A leg's arrow waits inactive for its turn; the leg belongs to the level when its parent is on.
-  for (RoutePath* p : rt.FindComponents<RoutePath>(true)) {
-    const GameObject* parent = p->gameObject().parent();
-    if (!p->IsDestroyed() && (!parent || parent->activeInHierarchy())) s.legs.push_back(p);
-  }
+  for (RoutePath* p : rt.FindComponents<RoutePath>(true))
+    if (!p->IsDestroyed() && (p->gameObject().activeInHierarchy() || WaitsInLevel(p->gameObject())))
+      s.legs.push_back(p);
   for (VehicleTrailer* t : rt.FindComponents<VehicleTrailer>(false)) {
     for (Collider* c : t->gameObject().GetComponents<Collider>()) {
       Footprint f;
@@ -232,8 +246,13 @@ LevelMap DrawLevelMap(Runtime& rt, const std::string& title, int width, int heig
   auto grow = [&](float x, float z) {
     minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
   };
-  for (const auto& t : s.triggers)
+  for (const auto& t : s.triggers) {
+    // The volumes around the whole world (out-of-bounds "fail") would frame the whole world.
+    float lo = 1e9f, hi = -1e9f, lz = 1e9f, hz = -1e9f;
+    for (Vec2 p : t.area.points) lo = std::min(lo, p.x), hi = std::max(hi, p.x), lz = std::min(lz, p.y), hz = std::max(hz, p.y);
+    if (hi - lo > kFrameIgnoreExtent || hz - lz > kFrameIgnoreExtent) continue;
     for (Vec2 p : t.area.points) grow(p.x, p.y);
+  }
   for (const RoutePath* leg : s.legs)
     for (const Vec3& p : leg->points) grow(p.x, p.z);
   for (const auto& t : s.trailers)
