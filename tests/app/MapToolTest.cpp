@@ -21,16 +21,19 @@ const char* kLevel = R"({"objects": [
     {"BoxCollider": {"size": [300, 1, 300]}},
     {"MeshRenderer": {"mesh": {"shape": "box", "size": [300, 1, 300]},
                       "materials": [{"name": "Grass", "colors": [{"name": "_Color", "value": [0.3, 0.5, 0.3, 1]}]}]}}]},
+  {"name": "Levels", "children": [
   {"name": "Level1", "children": [
     {"name": "Pickup", "tag": "L1Trailer", "transform": {"position": [40, 1.5, 60]},
      "components": [{"BoxCollider": {"isTrigger": true, "size": [8, 3, 8]}}]},
     {"name": "Delivery", "tag": "Delivery", "transform": {"position": [-50, 1.5, -30]},
      "components": [{"BoxCollider": {"isTrigger": true, "size": [10, 3, 10]}}]},
     {"name": "Arrow1", "active": false, "components": [
-      {"RoutePath": {"points": [[0, 0, 0], [40, 0, 0], [40, 0, 60]], "targetTag": "L1Trailer"}}]}]},
+      {"RoutePath": {"points": [[0, 0, 0], [40, 0, 0], [40, 0, 60]], "targetTag": "L1Trailer"}}],
+     "children": [{"name": "Gate", "tag": "L1Gate", "transform": {"position": [40, 1.5, 30]},
+                   "components": [{"BoxCollider": {"isTrigger": true, "size": [6, 3, 2]}}]}]}]},
   {"name": "Level2", "active": false, "children": [
     {"name": "Far", "tag": "Checkpoint", "transform": {"position": [900, 1.5, 900]},
-     "components": [{"BoxCollider": {"isTrigger": true, "size": [8, 3, 8]}}]}]}]})";
+     "components": [{"BoxCollider": {"isTrigger": true, "size": [8, 3, 8]}}]}]}]}]})";
 
 class MapTest : public testing::RuntimeTest {};
 
@@ -39,8 +42,9 @@ TEST_F(MapTest, TriggersAreMarkedInTheirTagColourAndInactiveLevelsAreLeftOut) {
   ASSERT_TRUE(runtime.LoadNow("Level"));
   LevelMap map = DrawLevelMap(runtime, "Level", 800, 600);
   ASSERT_EQ(map.canvas->width(), 800);
-  for (auto [tag, at] : std::vector<std::pair<std::string, Vec3>>{{"L1Trailer", {40, 1.5f, 60}},
-                                                                   {"Delivery", {-50, 1.5f, -30}}}) {
+  // The gate waits inside its inactive arrow for its step: it is part of the level all the same.
+  for (auto [tag, at] : std::vector<std::pair<std::string, Vec3>>{
+           {"L1Trailer", {40, 1.5f, 60}}, {"Delivery", {-50, 1.5f, -30}}, {"L1Gate", {40, 1.5f, 30}}}) {
     const Vec2 p = map.ToPixel(at);
     EXPECT_EQ(map.canvas->At(static_cast<int>(p.x), static_cast<int>(p.y)), map.tagColours.at(tag)) << tag;
   }
