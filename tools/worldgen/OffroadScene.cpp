@@ -8,6 +8,7 @@ namespace {
 // Every offroad truck drives on this torque until a mission sets another (the first level's
 // intro sets 280 on the scene's TruckPlayer, so the catalogue's city torque never shows here).
 constexpr double kOffroadTorque = 280;  // N·m
+
 constexpr double kDumpTruckTorque = 420;  // N·m: TruckPlayer2 carries no trailer
 constexpr double kFarClip = 320;         // m, the rig camera in the data (set-up scales it)
 
@@ -72,9 +73,10 @@ Node TrailersNode() {
   t1.Child(std::move(beams));
   trailers.Child(std::move(t1));
   // T2: the livestock box of the second level.
-  trailers.Child(TrailerObject("T2", TrailerKind::Box, place(320, 120), 270, false));
+  // T2 .. T4 wait for their pick-up kinematic; T1 is coupled from the start and stays dynamic.
+  trailers.Child(TrailerObject("T2", TrailerKind::Box, place(320, 120), 270, false, true));
   // T3: the water tanker of the fourth level, with feed bales on its rear deck (Items[2]).
-  Node t3 = TrailerObject("T3", TrailerKind::Tanker, place(270, -660), 90, false);
+  Node t3 = TrailerObject("T3", TrailerKind::Tanker, place(270, -660), 90, false, true);
   Node bales("Bales");
   bales.Active(false);
   for (int i = 0; i < 2; ++i) {
@@ -85,7 +87,7 @@ Node TrailersNode() {
   t3.Child(std::move(bales));
   trailers.Child(std::move(t3));
   // T4: the log trailer of the fifth level; its load (Items[3]) appears at the hand-over.
-  Node t4 = TrailerObject("T4", TrailerKind::Logs, place(-250, 650), 90, false);
+  Node t4 = TrailerObject("T4", TrailerKind::Logs, place(-250, 650), 90, false, true);
   DropChildren(t4, {"Log"});
   Node logs("LogLoad");
   logs.Active(false);

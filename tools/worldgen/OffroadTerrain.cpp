@@ -26,6 +26,9 @@ constexpr double kGuard = 0.3;         // m grid vertices stay below any nearby 
 constexpr double kSkirt = 2.0;         // m outward and 1.2 m down: a track's embankment edge
 constexpr double kShoulderFirm = 2.0;  // m of drivable collider beyond each drawn track edge
 constexpr double kDeckY = 1.0;         // m, bridge deck surface
+constexpr double kDeckHalfWidth = 6;   // m: room for a trailer still swinging in off a turn
+constexpr double kApronHalf = 26;      // m, a junction apron reaches this far from its centre
+constexpr double kApronDrop = 0.1;     // m an apron lies under the roads it joins, never level with them
 constexpr double kRiverBed = -2.5;     // m
 constexpr double kWater = -0.2;        // m
 
@@ -190,7 +193,35 @@ double PadDistance(const Pad& p, double x, double z) {
   return std::hypot(dx, dz);
 }
 
-bool OnDeck(double x, double z) { return std::abs(x) <= 20 && std::abs(z - 400) <= 5; }
+bool OnDeck(double x, double z) { return std::abs(x) <= 20 && std::abs(z - 400) <= kDeckHalfWidth; }
+
+// Where a track begins or ends on another one.
+const std::vector<V3>& Junctions() {
+  static const std::vector<V3> list = [] {
+    std::vector<V3> out;
+    for (const Track& t : Tracks()) {
+      if (t.name == "Ford") continue;
+      for (const V3& end : {t.points.front(), t.points.back()}) {
+        bool junction = false;
+        for (const Track& o : Tracks()) {
+          if (&o == &t) continue;
+          for (std::size_t i = 1; i < o.points.size() && !junction; ++i) {
+            V3 a = o.points[i - 1], b = o.points[i];
+            double dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+            double u = len2 > 0 ? std::clamp(((end.x - a.x) * dx + (end.z - a.z) * dz) / len2, 0.0, 1.0) : 0;
+            junction = std::hypot(end.x - a.x - u * dx, end.z - a.z - u * dz) < 1.0;
+          }
+        }
+        // a track ending on a yard is a junction too: trailers swing in off its corner
+        for (const Pad& p : Pads())
+          if (p.x1 - p.x0 > 30 && PadDistance(p, end.x, end.z) < 1.0) junction = true;
+        if (junction) out.push_back(end);
+      }
+    }
+    return out;
+  }();
+  return list;
+}
 
 // Natural ground carved to the tracks and pads.
 double CarvedHeight(double x, double z) {
@@ -208,16 +239,55 @@ double CarvedHeight(double x, double z) {
   return Lerp(n, target, weight);
 }
 
-// A grid vertex: carved, and never above a track or pad within `reach`, so the bilinear
-// surface between vertices cannot rise through a road.
-double GridHeight(double x, double z, double reach) {
-  double h = CarvedHeight(x, z);
-  for (const Track& t : Tracks())
-    for (const V3& p : t.points)
-      if (std::hypot(p.x - x, p.z - z) <= reach + t.width / 2 + kShoulderFirm + kSkirt) h = std::min(h, p.y - kGuard);
-  for (const Pad& p : Pads())
-    if (PadDistance(p, x, z) <= reach) h = std::min(h, p.y - kGuard);
-  return h;
+// Grid vertices may not rise through a road: every cell a track's collider, a pad or a junction
+// touches gets its four corners capped a little below the lowest surface point it holds, so the
+// bilinear ground in that cell stays under the road. Caps reach only those cells, so the ground
+// beside a road is not dug out.
+class Caps {
+ public:
+  Caps(double cell, int samples) : cell_(cell), n_(samples), cap_(static_cast<std::size_t>(samples * samples), 1e9) {
+    for (const Track& t : Tracks()) {
+      // only the drivable width: ground poking through an embankment edge is harmless, and
+      // capping under the edges would dig a trench beside every road
+      const double w = t.width / 2 + kShoulderFirm;
+      for (std::size_t i = 0; i + 1 < t.points.size(); ++i) {
+        V3 a = t.points[i], b = t.points[i + 1];
+        double dx = b.x - a.x, dz = b.z - a.z, l = std::hypot(dx, dz), nx = -dz / l, nz = dx / l;
+        for (double u = 0; u <= 1.0001; u += 0.25)
+          for (double off = -w; off <= w + 1e-6; off += 2) {
+            double y = Lerp(a.y, b.y, u);
+            Stamp(Lerp(a.x, b.x, u) + nx * off, Lerp(a.z, b.z, u) + nz * off, y);
+          }
+      }
+    }
+    for (const Pad& p : Pads())
+      for (double x = p.x0 - 3; x <= p.x1 + 3; x += 2)
+        for (double z = p.z0 - 3; z <= p.z1 + 3; z += 2) Stamp(x, z, x < p.x0 || x > p.x1 || z < p.z0 || z > p.z1 ? p.y - 1.2 : p.y);
+  }
+  double Cap(int ix, int iz) const { return cap_[static_cast<std::size_t>(iz * n_ + ix)]; }
+  // Junction aprons, once they are known.
+  void StampArea(double x0, double z0, double size, double y) {
+    for (double x = x0 - size / 2; x <= x0 + size / 2; x += 2)
+      for (double z = z0 - size / 2; z <= z0 + size / 2; z += 2) Stamp(x, z, y);
+  }
+
+ private:
+  void Stamp(double x, double z, double y) {
+    int ix = static_cast<int>(std::floor((x + kExtent) / cell_)), iz = static_cast<int>(std::floor((z + kExtent) / cell_));
+    for (int cz = iz; cz <= iz + 1; ++cz)
+      for (int cx = ix; cx <= ix + 1; ++cx)
+        if (cx >= 0 && cz >= 0 && cx < n_ && cz < n_) {
+          double& c = cap_[static_cast<std::size_t>(cz * n_ + cx)];
+          c = std::min(c, y - kGuard);
+        }
+  }
+  double cell_;
+  int n_;
+  std::vector<double> cap_;
+};
+
+double GridHeight(const Caps& caps, int ix, int iz, double x, double z) {
+  return std::min(CarvedHeight(x, z), caps.Cap(ix, iz));
 }
 
 }  // namespace
@@ -363,6 +433,11 @@ Node TerrainNode() {
   Node terrain("Terrain");
   const int n = kPatchSamples;
   const double cell = kPatch / (n - 1);
+  Caps drawn(cell, 4 * (n - 1) + 1), solid(2 * kExtent / (kColliderSamples - 1), kColliderSamples);
+  for (const V3& j : Junctions()) {
+    drawn.StampArea(j.x, j.z, 2 * (kApronHalf - 4), j.y - kApronDrop);
+    solid.StampArea(j.x, j.z, 2 * (kApronHalf - 4), j.y - kApronDrop);
+  }
   for (int pz = 0; pz < 4; ++pz)
     for (int px = 0; px < 4; ++px) {
       double cx = -kExtent + kPatch * (px + 0.5), cz = -kExtent + kPatch * (pz + 0.5);
@@ -370,7 +445,7 @@ Node TerrainNode() {
       for (int iz = 0; iz < n; ++iz)
         for (int ix = 0; ix < n; ++ix) {
           double x = cx - kPatch / 2 + ix * cell, z = cz - kPatch / 2 + iz * cell;
-          heights.push_back(R(GridHeight(x, z, cell * 1.42)));
+          heights.push_back(R(GridHeight(drawn, px * (n - 1) + ix, pz * (n - 1) + iz, x, z)));
         }
       J mesh = J::object();
       mesh["shape"] = "terrain";
@@ -392,7 +467,7 @@ Node TerrainNode() {
   for (int iz = 0; iz < m; ++iz)
     for (int ix = 0; ix < m; ++ix) {
       double x = -kExtent + ix * ccell, z = -kExtent + iz * ccell;
-      verts.push_back(Arr({x, GridHeight(x, z, ccell * 1.42), z}));
+      verts.push_back(Arr({x, GridHeight(solid, ix, iz, x, z), z}));
     }
   for (int iz = 0; iz + 1 < m; ++iz)
     for (int ix = 0; ix + 1 < m; ++ix) {
@@ -523,41 +598,29 @@ Node TracksNode() {
   // stay on a surface at road height; its outer ring slopes down like an embankment.
   Node aprons("Junctions");
   int jn = 0;
-  for (const Track& t : Tracks())
-    for (const V3& end : {t.points.front(), t.points.back()}) {
-      bool junction = false;
-      for (const Track& o : Tracks()) {
-        if (&o == &t) continue;
-        for (std::size_t i = 1; i < o.points.size() && !junction; ++i) {
-          V3 a = o.points[i - 1], b = o.points[i];
-          double dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
-          double u = len2 > 0 ? std::clamp(((end.x - a.x) * dx + (end.z - a.z) * dz) / len2, 0.0, 1.0) : 0;
-          junction = std::hypot(end.x - a.x - u * dx, end.z - a.z - u * dz) < 1.0;
-        }
+  for (const V3& end : Junctions()) {
+    constexpr int kN = 14;          // vertices per side: flat 44 m across, then the rim
+    constexpr double kCell = 4;     // m between them
+    J verts = J::array(), tris = J::array();
+    for (int iz = 0; iz < kN; ++iz)
+      for (int ix = 0; ix < kN; ++ix) {
+        double x = end.x + (ix - (kN - 1) / 2.0) * kCell, z = end.z + (iz - (kN - 1) / 2.0) * kCell;
+        bool rim = ix == 0 || iz == 0 || ix == kN - 1 || iz == kN - 1;
+        double y = NearestTrack(x, z).y - (rim ? 1.2 : kApronDrop);
+        verts.push_back(Arr({x, y, z}));
       }
-      if (!junction || t.name == "Ford") continue;
-      constexpr int kN = 14;          // vertices per side: flat 44 m across, then the rim
-      constexpr double kCell = 4;     // m between them
-      J verts = J::array(), tris = J::array();
-      for (int iz = 0; iz < kN; ++iz)
-        for (int ix = 0; ix < kN; ++ix) {
-          double x = end.x + (ix - (kN - 1) / 2.0) * kCell, z = end.z + (iz - (kN - 1) / 2.0) * kCell;
-          bool rim = ix == 0 || iz == 0 || ix == kN - 1 || iz == kN - 1;
-          double y = NearestTrack(x, z).y - (rim ? 1.2 : 0.05);
-          verts.push_back(Arr({x, y, z}));
-        }
-      for (int iz = 0; iz + 1 < kN; ++iz)
-        for (int ix = 0; ix + 1 < kN; ++ix) {
-          int a = iz * kN + ix, b = a + 1, c = a + kN, d = c + 1;
-          for (int q : {a, c, d, a, d, b}) tris.push_back(q);
-        }
-      Node apron("Junction" + std::to_string(jn++));
-      apron.Comp("MeshCollider", {{"vertices", verts}, {"triangles", tris}, {"friction", 1.0}});
-      // drawn as a gravel square at road height under the track surfaces
-      apron.Child(Piece("Surface", "plane", {end.x, end.y + 0.005, end.z}, {(kN - 3) * kCell, 1, (kN - 3) * kCell},
-                        "OffroadGravel"));
-      aprons.Child(std::move(apron));
-    }
+    for (int iz = 0; iz + 1 < kN; ++iz)
+      for (int ix = 0; ix + 1 < kN; ++ix) {
+        int a = iz * kN + ix, b = a + 1, c = a + kN, d = c + 1;
+        for (int q : {a, c, d, a, d, b}) tris.push_back(q);
+      }
+    Node apron("Junction" + std::to_string(jn++));
+    apron.Comp("MeshCollider", {{"vertices", verts}, {"triangles", tris}, {"friction", 1.0}});
+    // drawn as a gravel square at road height under the track surfaces
+    apron.Child(Piece("Surface", "plane", {end.x, end.y - kApronDrop + 0.005, end.z}, {(kN - 3) * kCell, 1, (kN - 3) * kCell},
+                      "OffroadGravel"));
+    aprons.Child(std::move(apron));
+  }
   tracks.Child(std::move(aprons));
   // Guard rails on the downhill edge of each climb and round the outside of each hairpin.
   const Track* spur = nullptr;
@@ -586,13 +649,22 @@ Node RiverNode() {
   river.Child(Piece("Water", "plane", {0, kWater, 0}, {32, 1, 2 * kExtent}, "OffroadWater"));
   // The bridge: deck, rails and two piers in the channel.
   Node bridge("Bridge");
-  bridge.Child(Piece("Deck", "box", {0, kDeckY - 0.3, 400}, {44, 0.6, 10}, "OffroadPlanks", true));
-  bridge.Child(Piece("RailNorth", "box", {0, kDeckY + 0.55, 405.2}, {44, 1.1, 0.3}, "OffroadRail", true));
-  bridge.Child(Piece("RailSouth", "box", {0, kDeckY + 0.55, 394.8}, {44, 1.1, 0.3}, "OffroadRail", true));
+  bridge.Child(Piece("Deck", "box", {0, kDeckY - 0.3, 400}, {44, 0.6, 2 * kDeckHalfWidth}, "OffroadPlanks", true));
+  bridge.Child(Piece("RailNorth", "box", {0, kDeckY + 0.55, 400 + kDeckHalfWidth + 0.15}, {44, 1.1, 0.3}, "OffroadRail", true));
+  bridge.Child(Piece("RailSouth", "box", {0, kDeckY + 0.55, 400 - kDeckHalfWidth - 0.15}, {44, 1.1, 0.3}, "OffroadRail", true));
   bridge.Child(Piece("PierWest", "box", {-8, (kRiverBed + kDeckY - 0.6) / 2, 400},
-                     {1.5, kDeckY - 0.6 - kRiverBed, 9}, "OffroadRock"));
+                     {1.5, kDeckY - 0.6 - kRiverBed, 2 * kDeckHalfWidth - 1}, "OffroadRock"));
   bridge.Child(Piece("PierEast", "box", {8, (kRiverBed + kDeckY - 0.6) / 2, 400},
-                     {1.5, kDeckY - 0.6 - kRiverBed, 9}, "OffroadRock"));
+                     {1.5, kDeckY - 0.6 - kRiverBed, 2 * kDeckHalfWidth - 1}, "OffroadRock"));
+  // Approach rails: 16 m of guard either side of each bridge end, so a trailer still swinging in
+  // off the valley road's corner cannot drop into the channel beside the abutment.
+  for (int side : {-1, 1})
+    for (double zr : {400 - kDeckHalfWidth - 0.15, 400 + kDeckHalfWidth + 0.15}) {
+      double x0 = side * 22, x1 = side * 38;
+      V3 a{x0, GroundAt(x0, 400), zr}, b{x1, GroundAt(x1, 400), zr};
+      bridge.Child(Beam(std::string(side < 0 ? "ApproachWest" : "ApproachEast") + (zr < 400 ? "South" : "North"), a, b,
+                        0.3, 1.1, "OffroadRail", true));
+    }
   river.Child(std::move(bridge));
   // Stepping stones at the ford edges, so the crossing reads from the cab.
   for (int i = 0; i < 6; ++i) {
