@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"✅ Firebase initialized successfully.", "❌ Remote Config fetch failed: ",
                  "⏳ Waiting 4 seconds before loading Splash...", "➡️ Loading Splash scene...",
                  kMenuReached}},
+        // A fetch that never completes fails at its timeout and the boot goes on.
+        RunCase{"FetchNeverCompletes", "--remote-config-fault pending --set remote-config.timeout=0.05",
+                {"✅ Firebase initialized successfully.", "fetch timed out after 0.05 s",
+                 "❌ Remote Config fetch failed: ", "➡️ Loading Splash scene...", kMenuReached}},
         RunCase{"DependenciesUnavailable", "--remote-config-fault deps-unavailable",
                 {"❌ Could not resolve all Firebase dependencies: ",
                  "⏳ Waiting 4 seconds before loading Splash...", "➡️ Loading Splash scene...",
