@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -156,7 +157,9 @@ OpArg ParseArg(const std::string& s) {
     return i;
   char* end = nullptr;
   const double d = std::strtod(s.c_str(), &end);
-  if (!s.empty() && *end == '\0' && std::isfinite(d)) return static_cast<float>(d);
+  // Beyond a float the conversion is undefined: such an argument stays text.
+  if (!s.empty() && *end == '\0' && std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+    return static_cast<float>(d);
   return s;
 }
 
