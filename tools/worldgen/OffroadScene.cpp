@@ -60,9 +60,18 @@ Node TruckPlayer2Node() {
   return t;
 }
 
+// The trailers' centre of mass sits low: nothing in the offroad missions moves it, and at the
+// template's unladen height a trailer swung round a junction rolls over on its own wheels (the
+// coupling is a ball joint and gives it no roll support).
+constexpr V3 kLowCentreOfMass{0, 0.8, -2.0};  // m, local to the trailer
+
 Node TrailersNode() {
   Node trailers("Trailers");
   auto place = [](double x, double z) { return V3{x, GroundAt(x, z) + kRideHeight, z}; };
+  auto lowCom = [](Node t) {
+    t.Child(Marker("COM", kLowCentreOfMass));
+    return t;
+  };
   // T1: flatbed with the first level's steel beams (Items[0]).
   Node t1 = TrailerObject("T1", TrailerKind::Flatbed, place(-58, -215 - kCouplingOffset), 0, false);
   DropChildren(t1, {"Pallet"});
@@ -71,10 +80,10 @@ Node TrailersNode() {
   for (int i = 0; i < 4; ++i)
     beams.Child(Piece("Beam" + std::to_string(i), "box", {-0.75 + 0.5 * i, 0.85, -0.3}, {0.35, 0.4, 12.5}, "OffroadSteel"));
   t1.Child(std::move(beams));
-  trailers.Child(std::move(t1));
+  trailers.Child(lowCom(std::move(t1)));
   // T2: the livestock box of the second level.
   // T2 .. T4 wait for their pick-up kinematic; T1 is coupled from the start and stays dynamic.
-  trailers.Child(TrailerObject("T2", TrailerKind::Box, place(320, 120), 270, false, true));
+  trailers.Child(lowCom(TrailerObject("T2", TrailerKind::Box, place(320, 120), 270, false, true)));
   // T3: the water tanker of the fourth level, with feed bales on its rear deck (Items[2]).
   Node t3 = TrailerObject("T3", TrailerKind::Tanker, place(270, -660), 90, false, true);
   Node bales("Bales");
@@ -85,7 +94,7 @@ Node TrailersNode() {
     bales.Child(std::move(b));
   }
   t3.Child(std::move(bales));
-  trailers.Child(std::move(t3));
+  trailers.Child(lowCom(std::move(t3)));
   // T4: the log trailer of the fifth level; its load (Items[3]) appears at the hand-over.
   Node t4 = TrailerObject("T4", TrailerKind::Logs, place(-250, 650), 90, false, true);
   DropChildren(t4, {"Log"});
@@ -98,7 +107,7 @@ Node TrailersNode() {
     logs.Child(std::move(lg));
   }
   t4.Child(std::move(logs));
-  trailers.Child(std::move(t4));
+  trailers.Child(lowCom(std::move(t4)));
   return trailers;
 }
 

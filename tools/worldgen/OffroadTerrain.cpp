@@ -204,7 +204,7 @@ const std::vector<V3>& Junctions() {
       for (const V3& end : {t.points.front(), t.points.back()}) {
         bool junction = false;
         for (const Track& o : Tracks()) {
-          if (&o == &t) continue;
+          if (&o == &t || o.name == "Ford") continue;  // the ford is its own wide crossing
           for (std::size_t i = 1; i < o.points.size() && !junction; ++i) {
             V3 a = o.points[i - 1], b = o.points[i];
             double dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
