@@ -67,6 +67,7 @@ class PlayTest : public AdsFacadeTest {
     Device::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     LevelNumber(mode) = level;
     EXPECT_TRUE(runtime.LoadNow(SceneOf(mode)));
+    started = runtime.time().time;
     log->loads.clear();
     runtime.Frame();
     return true;
@@ -93,6 +94,8 @@ class PlayTest : public AdsFacadeTest {
   }
   // Runs `s` seconds of game time (at a time scale of 1 also of the clock).
   void Run(double s) { RunUntilTime(runtime.time().time + s); }
+  // Runs until `t` s of game time since the level loaded.
+  void RunTo(double t) { RunUntilTime(started + t); }
 
   GamePlay& city() { return *GamePlay::gamePlayInstance; }
   OffroadGameplay& offroad() { return *OffroadGameplay::instance; }
@@ -111,6 +114,7 @@ class PlayTest : public AdsFacadeTest {
   }
 
   PlayMode mode_ = PlayMode::City;
+  double started = 0;  // game time at the load of the level
   SceneLoadLog* log = nullptr;
 };
 

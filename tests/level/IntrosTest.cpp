@@ -1,0 +1,290 @@
+// The intro cutscenes in the shipped play scenes, and their skipping: every intro plays in front
+// of its moving camera, cuts to black and hands the truck over; the skips jump to that state.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayFixture.h"
+#include "missions/TruckPlayer.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/VehicleKit.h"
+
+namespace truck {
+namespace {
+
+using testing::PlayMode;
+using testing::PlayTest;
+using A = AdsRemoteCheck;
+
+constexpr const char* kStartengine = "Canvas/Startengine";
+constexpr const char* kBlack = "Canvas/Black";
+constexpr const char* kSkipAd = "Canvas/SkipAd";
+constexpr const char* kSkipWait = "Canvas/SkipWait";
+constexpr const char* kNoInternet = "Canvas/NoInternet";
+constexpr const char* kControls = "Canvas/HUD/Controls";
+constexpr const char* kCutscene = "Canvas/Cutscenepanel";
+constexpr double kEarly = 0.1;          // s either side of a step
+constexpr float kMinCameraTravel = 1;   // m a cutscene camera moves before the cut
+constexpr float kPoseTolerance = 0.5f;  // m a posed body may settle in the frames after
+
+// The camera the window shows: the last active full-screen camera in draw order.
+const Camera* ShownCamera() {
+  const Camera* shown = nullptr;
+  for (const Camera* c : Camera::allCameras())
+    if (!c->targetTexture && c->viewportWidth >= 1 && c->viewportHeight >= 1) shown = c;
+  return shown;
+}
+
+Sequence Forever() { co_await Wait(1e6); }
+
+class IntrosTest : public PlayTest {
+ protected:
+  GameObject& Entry(const char* field, int i) {
+    auto& c = mode_ == PlayMode::City ? city().Timelines : offroad().Timelines;
+    if (std::string(field) == "Timelines") return *c[i];
+    if (std::string(field) == "Arrows")
+      return mode_ == PlayMode::City ? *city().Arrows[i] : *offroad().Arrows[i];
+    return *city().LevelCamera[i];
+  }
+  // The cutscene camera: the city's own array entry, offroad the camera under the timeline.
+  Camera& CutsceneCamera(int timeline, int camera) {
+    if (mode_ == PlayMode::City) return *Entry("LevelCamera", camera).GetComponent<Camera>();
+    return *Entry("Timelines", timeline).GetComponentInChildren<Camera>(true);
+  }
+  AudioListener& TruckListener() {
+    const int t = GarageManager::currentTruckIndex;
+    return mode_ == PlayMode::City ? *city().TAudiolistener[t] : *offroad().TAudiolistener[t];
+  }
+  GameObject& Truck() {
+    const int t = GarageManager::currentTruckIndex;
+    return mode_ == PlayMode::City ? *city().Players[t] : *offroad().Players[t];
+  }
+  void ExpectAt(const GameObject& a, const GameObject& b, const char* what) {
+    EXPECT_LT(Distance(a.transform().position(), b.transform().position()), kPoseTolerance) << what;
+  }
+};
+
+// Every intro: its timeline and camera on, the camera travelling and shown, the black cut, then
+// the vehicle camera, the first route arrow and the start-engine button.
+TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
+  struct Row {
+    PlayMode mode;
+    int level;
+    double black;  // s from the start to the cut
+    double total;  // s to the hand-over
+    int timeline, camera, arrow;
+  };
+  const Row rows[] = {
+      {PlayMode::City, 0, 18, 20, 0, 0, 0},           {PlayMode::City, 1, 11.3, 13.3, 3, 3, 2},
+      {PlayMode::City, 2, 9.5, 11.5, 5, 6, 5},        {PlayMode::City, 3, 12, 14, 9, 10, 8},
+      {PlayMode::City, 4, 7.5, 9.5, 11, 12, 10},      {PlayMode::Offroad, 0, 58, 60, 0, -1, 0},
+      {PlayMode::Offroad, 1, 15, 17, 2, -1, 1},       {PlayMode::Offroad, 2, 11.5, 13.5, 5, -1, 3},
+      {PlayMode::Offroad, 3, 11.55, 13.55, 7, -1, 4}, {PlayMode::Offroad, 4, 8.5, 10.5, 9, -1, 6},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(SceneOf(r.mode)) + " level " + std::to_string(r.level));
+    if (!Start(r.mode, r.level, false)) continue;
+    const bool fixedTruck = r.mode == PlayMode::Offroad && r.level == 2;
+    Camera& cam = CutsceneCamera(r.timeline, r.camera);
+    EXPECT_TRUE(Entry("Timelines", r.timeline).activeInHierarchy());
+    ASSERT_TRUE(cam.IsActiveAndEnabled());
+    EXPECT_EQ(ShownCamera(), &cam);
+    const Vec3 from = cam.transform().position();
+
+    RunTo(r.black - kEarly);
+    EXPECT_GT(Distance(cam.transform().position(), from), kMinCameraTravel) << "the camera moves";
+    EXPECT_FALSE(Active(kBlack));
+    Run(2 * kEarly);
+    EXPECT_TRUE(Active(kBlack));
+    Run(r.total - r.black - 2 * kEarly);
+    EXPECT_FALSE(Active(kStartengine));
+    if (fixedTruck) {
+      EXPECT_FALSE(offroad().TruckPlayer2->GetComponent<VehicleController>()->enabled());
+    }
+    Run(2 * kEarly);
+
+    EXPECT_TRUE(Active(kStartengine));
+    EXPECT_FALSE(Active(kBlack));
+    EXPECT_FALSE(Entry("Timelines", r.timeline).activeInHierarchy());
+    EXPECT_FALSE(cam.IsActiveAndEnabled());
+    EXPECT_NE(ShownCamera(), &cam);
+    EXPECT_TRUE(Entry("Arrows", r.arrow).activeInHierarchy());
+    if (fixedTruck) {
+      EXPECT_TRUE(offroad().TruckPlayer2->GetComponent<VehicleController>()->enabled());
+      EXPECT_TRUE(offroad().T2Audiolistener->enabled());
+    } else {
+      EXPECT_TRUE(TruckListener().enabled());
+    }
+  }
+}
+
+// The skip buttons show from 5 s (city) or 8 s (offroad) of the first level until the cut.
+TEST_F(IntrosTest, TheFirstLevelShowsItsSkipButtonsUntilTheHandOver) {
+  for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
+    SCOPED_TRACE(SceneOf(mode));
+    if (!Start(mode, 0, false)) continue;
+    const double shown = mode == PlayMode::City ? 5 : 8;
+    const double handOver = mode == PlayMode::City ? 20 : 60;
+    RunTo(shown - kEarly);
+    EXPECT_FALSE(Active(kSkipAd));
+    Run(2 * kEarly);
+    EXPECT_TRUE(Active(kSkipAd));
+    EXPECT_TRUE(Active(kSkipWait));
+    RunTo(handOver + kEarly);
+    EXPECT_FALSE(Active(kSkipAd));
+    EXPECT_FALSE(Active(kSkipWait));
+  }
+}
+
+// The city's first-level skip performs the pick-up too: the trailer coupled behind the truck at
+// the yard, the next arrow on, and the engine left for the player to start. The intro is over.
+TEST_F(IntrosTest, SkippingTheFirstCityLevelLeavesTheTruckCoupledWithTheStartEngineButton) {
+  if (!Start(PlayMode::City, 0, false)) GTEST_SKIP();
+  Run(6);
+  ASSERT_TRUE(Tap(kSkipWait));
+  EXPECT_FALSE(Interactable(kSkipWait));
+  Run(2 + kEarly);
+  GamePlay& g = city();
+  EXPECT_TRUE(Active(kStartengine));
+  EXPECT_FALSE(Active(kControls));
+  EXPECT_FALSE(Active(kSkipAd));
+  EXPECT_FALSE(Active(kCutscene));
+  EXPECT_FALSE(g.LevelCamera[0]->activeInHierarchy());
+  EXPECT_TRUE(g.RigCamera->activeInHierarchy());
+  EXPECT_FALSE(g.Arrows[0]->activeSelf());
+  EXPECT_TRUE(g.Arrows[1]->activeSelf());
+  EXPECT_TRUE(g.Checkpoints[0]->activeSelf());
+  EXPECT_FALSE(g.l1Trigger->activeSelf());
+  EXPECT_TRUE(g.Animations[3]->GetBool("Close"));
+  ExpectAt(*g.Trailers[0], *g.TrailerPosition[0], "trailer at its coupling pose");
+  ExpectAt(Truck(), *g.AttachmentPosition[0], "truck at its coupling pose");
+  EXPECT_FALSE(g.Trailers[0]->GetComponent<Rigidbody>()->isKinematic);
+  const VehicleController& kit = *Truck().GetComponent<VehicleController>();
+  EXPECT_FLOAT_EQ(kit.engineTorque, 400);
+  EXPECT_FLOAT_EQ(kit.highspeedsteerAngle, 45);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+  EXPECT_TRUE(g.GameSounds[2]->isPlaying());
+
+  Run(20);  // past the intro's own cut: it was stopped
+  EXPECT_FALSE(Active(kBlack));
+  EXPECT_TRUE(Active(kStartengine));
+}
+
+// Pressing the advert skip disables both buttons, so a wait skip pressed meanwhile never runs a
+// second skip; 3 s later the skip advert of the level's switch shows and the level skips.
+TEST_F(IntrosTest, TheAdvertSkipDisablesTheWaitSkipAndShowsTheLevelsSkipAdvert) {
+  for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
+    SCOPED_TRACE(SceneOf(mode));
+    if (!Start(mode, 0)) continue;
+    LoadInterstitial();
+    RunTo((mode == PlayMode::City ? 5 : 8) + kEarly);
+    ASSERT_TRUE(Tap(kSkipAd));
+    EXPECT_FALSE(Interactable(kSkipAd));
+    EXPECT_FALSE(Tap(kSkipWait)) << "the wait skip is already disabled";
+    Run(3 - kEarly);
+    EXPECT_FALSE(Active(kStartengine));
+    Run(2 * kEarly);
+    EXPECT_TRUE(AdvertUp());
+    EXPECT_TRUE(Active(kStartengine));
+    EXPECT_FALSE(Active(kSkipAd));
+    EXPECT_FALSE(Active(kNoInternet));
+    if (AdvertUp()) CloseAdvert();
+  }
+}
+
+// Without any connection the advert skip does not skip: the no-internet panel opens and both
+// buttons work again; the wait skip needs no connection.
+TEST_F(IntrosTest, TheAdvertSkipOfflineShowsTheNoInternetPanelAndReenablesBothButtons) {
+  for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
+    SCOPED_TRACE(SceneOf(mode));
+    if (!Start(mode, 0)) continue;
+    Device::SetInternetReachability(NetworkReachability::NotReachable);
+    RunTo((mode == PlayMode::City ? 5 : 8) + kEarly);
+    ASSERT_TRUE(Tap(kSkipAd));
+    Run(3 + kEarly);
+    EXPECT_FALSE(AdvertUp());
+    EXPECT_TRUE(Active(kNoInternet));
+    EXPECT_TRUE(Interactable(kSkipAd));
+    EXPECT_TRUE(Interactable(kSkipWait));
+    EXPECT_FALSE(Active(kStartengine)) << "not skipped";
+    EXPECT_TRUE(Active(kSkipAd));
+    ASSERT_TRUE(Tap(kSkipWait));
+    Run(2 + kEarly);
+    EXPECT_TRUE(Active(kStartengine));
+  }
+}
+
+// The fifth city level's mid-level cutscene: the skip asks the level-5 skip switch and stops the
+// mission script's sequences (its cutscene among them); the truck drives on with its trailer.
+TEST_F(IntrosTest, TheFifthCityLevelsSkipAsksTheLevelFiveSwitchAndStopsTheMissionsSequences) {
+  for (bool level5Switch : {true, false}) {
+    SCOPED_TRACE(level5Switch);
+    A::interstitial_skip_level_5 = level5Switch;
+    A::interstitial_skip_level_1 = !level5Switch;
+    if (!Start(PlayMode::City, 4)) GTEST_SKIP();
+    Run(10);  // past the intro
+    LoadInterstitial();
+    ASSERT_TRUE(TruckPlayer::instance);
+    const SequenceHandle cutscene = TruckPlayer::instance->StartSequence(Forever());
+    GamePlay& g = city();
+    g.skipBTNAd->SetActive(true);
+    g.SkipinFewSeconds->SetActive(true);
+    ASSERT_TRUE(Tap(kSkipAd));
+    Run(3 + kEarly);
+    EXPECT_EQ(AdvertUp(), level5Switch);
+    if (AdvertUp()) CloseAdvert();
+    EXPECT_FALSE(TruckPlayer::instance->IsRunning(cutscene));
+    EXPECT_FALSE(Active(kSkipAd));
+    EXPECT_FALSE(g.l5CutSceneTrigger->activeSelf());
+    EXPECT_TRUE(g.Trailers[4]->activeSelf());
+    EXPECT_TRUE(g.Arrows[10]->activeSelf());
+    EXPECT_TRUE(Active(kControls));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(g.l5[i]->activeSelf()) << i;
+  }
+}
+
+// Skip is for the first level (and the city's fifth); elsewhere it changes nothing. skippi shows
+// its advert without a switch, and without a facade it does nothing at all.
+TEST_F(IntrosTest, SkipElsewhereAndSkippiWithoutAFacadeDoNothing) {
+  struct Case {
+    PlayMode mode;
+    int level;
+    const char* op;
+    int timeline;  // the intro's
+  } cases[] = {{PlayMode::City, 2, "Skip", 5},
+               {PlayMode::Offroad, 1, "Skip", 2},
+               {PlayMode::Offroad, 0, "skippi", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SceneOf(c.mode)) + " level " + std::to_string(c.level) + " " + c.op);
+    if (!Start(c.mode, c.level, false)) continue;
+    Run(1);
+    Call(c.op);
+    Run(kEarly);
+    EXPECT_FALSE(Active(kStartengine));
+    EXPECT_TRUE(Entry("Timelines", c.timeline).activeSelf()) << "the intro runs on";
+  }
+}
+
+// The offroad first-level skip: truck and trailer at their start, the first leg's arrow and
+// checkpoints on, the gentle torque of the first track, the engine for the player to start.
+TEST_F(IntrosTest, SkippingTheFirstOffroadLevelPosesTheTruckAndHandsItOver) {
+  if (!Start(PlayMode::Offroad, 0, false)) GTEST_SKIP();
+  Run(9);
+  Call("Skip");
+  OffroadGameplay& o = offroad();
+  EXPECT_TRUE(Active(kStartengine));
+  EXPECT_FALSE(Active(kSkipAd));
+  EXPECT_FALSE(o.Timelines[0]->activeSelf());
+  EXPECT_TRUE(o.Arrows[0]->activeSelf());
+  EXPECT_TRUE(o.Checkpoints[0]->activeSelf());
+  EXPECT_TRUE(o.Items[0]->activeSelf());
+  EXPECT_TRUE(o.Traffic[0]->activeSelf());
+  ExpectAt(Truck(), *o.LevelPosition[0], "truck at its start");
+  EXPECT_FLOAT_EQ(Truck().GetComponent<VehicleController>()->engineTorque, 280);
+  Run(60);
+  EXPECT_FALSE(Active(kBlack)) << "the intro was stopped";
+}
+
+}  // namespace
+}  // namespace truck
