@@ -226,6 +226,9 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::mak
   impl_->world.setGravity(B(gravity_));
   // Trailer joints between heavy bodies hold tighter with a few more iterations.
   impl_->world.getSolverInfo().m_numIterations = 20;
+  // Static shapes move only when placed (ApplyPlacements refreshes their bounds then), so the
+  // step refreshes only the bounds of what is awake.
+  impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -448,7 +451,7 @@ void PhysicsWorld::AddSolids(Record& r, bool attachToBody) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (s->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s->object->setCollisionFlags(flags);
-    if (s->trigger) s->object->forceActivationState(DISABLE_DEACTIVATION);
+    s->object->forceActivationState(s->trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     impl_->world.addCollisionObject(s->object.get(), s->trigger ? kTrigger : kStatic,
                                     s->trigger ? kTriggerMask : kStaticMask);
     s->version = o.transform().version();
