@@ -259,8 +259,13 @@ Node HudCanvas(const HudOptions& o) {
   {
     std::vector<Node> w5;
     w5.push_back(TextBox("Message", 0, 20, 700, 140, "This needs an internet connection. Please connect and try again.", 30));
-    w5.push_back(Button("Close", 0, -130, 240, 80, "OK", Col(0.3, 0.3, 0.34, 0.95), 32));
-    canvas.Child(Panel("NoInternet", 800, 420, "NO INTERNET", Col(1, 0.5, 0.4), std::move(w5)));
+    // The panel closes itself: it is shown by the advert skip, whose buttons work again then.
+    Node close = Button("Close", 0, -130, 240, 80, "OK", Col(0.3, 0.3, 0.34, 0.95), 32);
+    close.Comp("Button", {{"onClick", J::array({{{"target", hud::kNoInternet + "#ClosePanel"}, {"op", "Close"}}})}});
+    w5.push_back(std::move(close));
+    Node panel = Panel("NoInternet", 800, 420, "NO INTERNET", Col(1, 0.5, 0.4), std::move(w5));
+    panel.Comp("ClosePanel");
+    canvas.Child(std::move(panel));
   }
 
   Node loading("Loading");
