@@ -64,6 +64,9 @@ Node TruckPlayer2Node() {
 // template's unladen height a trailer swung round a junction rolls over on its own wheels (the
 // coupling is a ball joint and gives it no roll support).
 constexpr V3 kLowCentreOfMass{0, 0.8, -2.0};  // m, local to the trailer
+// The first level's flatbed with its steel beams: heavy enough that the data's 280 N·m stalls on
+// the spur's 10 % climbs and only the torque zones' 400 N·m takes them (at about 14 km/h).
+constexpr double kBeamTrailerMass = 11000;  // kg
 
 Node TrailersNode() {
   Node trailers("Trailers");
@@ -80,6 +83,7 @@ Node TrailersNode() {
   for (int i = 0; i < 4; ++i)
     beams.Child(Piece("Beam" + std::to_string(i), "box", {-0.75 + 0.5 * i, 0.85, -0.3}, {0.35, 0.4, 12.5}, "OffroadSteel"));
   t1.Child(std::move(beams));
+  t1.Comp("Rigidbody", {{"mass", kBeamTrailerMass}});
   trailers.Child(lowCom(std::move(t1)));
   // T2: the livestock box of the second level.
   // T2 .. T4 wait for their pick-up kinematic; T1 is coupled from the start and stays dynamic.
