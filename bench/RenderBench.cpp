@@ -1,16 +1,45 @@
-// 1280x720 frames of 2,000 drawn objects under a full-screen UI panel, offscreen on Mesa.
+// 1280x720 frames of 2,000 drawn objects under a full-screen UI panel, offscreen on Mesa; the
+// shipped play scenes in each weather as the window shows them; and the allocations of the
+// weather cycle and the sky blender per frame.
 // Run with LP_NUM_THREADS=2 to match the 2-core target; the counters give frames per second
 // and the split between collecting/uploading (CPU) and drawing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <new>
 #include <random>
 
+#include "app/CommandLine.h"
+#include "app/RuntimeSetup.h"
+#include "core/ProgressKeys.h"
+#include "environment/AutoWeatherManager.h"
+#include "environment/SkyboxBlender.h"
+#include "menus/GarageManager.h"
+#include "menus/MainMenu.h"
+#include "platform/PrefsStore.h"
 #include "render/GameView.h"
 #include "render/Gl.h"
 #include "render/Window.h"
+#include "runtime/Runtime.h"
+#include "runtime/Settings.h"
+
+// Counts every allocation of the process, so a benchmark can tell what a frame allocates. g++
+// pairs the inlined replacement new with the library's delete and warns wrongly.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace truck::render {
 namespace {
@@ -113,6 +142,124 @@ void BM_Frame1280x720(benchmark::State& state) {
   SDL_Quit();
 }
 BENCHMARK(BM_Frame1280x720)->Args({2000, 1})->Args({2000, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped play scenes, set up for level 0 with truck 0, in each weather, as the window draws
+// them (the intro's overview first, the widest view of the level): the frame's simulation, the
+// collection from the scene and the drawing. Arguments: scene (0 city, 1 offroad), weather.
+void BM_PlayScene1280x720(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Log::SetStderrLevel(LogLevel::Off);
+  const char* scenes[] = {"GamePlay", "OffRoadGamePlay"};
+  const std::string scene = scenes[state.range(0)];
+  const auto dir = std::filesystem::temp_directory_path() / "truck-bench-weather";
+  WindowOptions o;
+  o.width = 1280;
+  o.height = 720;
+  o.hidden = true;
+  o.vsync = false;
+  std::string error;
+  auto window = Window::Open(o, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
+    Options options;
+    options.headless = true;
+    options.flags["--data-dir"] = {dir.string()};
+    if (!RunSetupSteps(rt, options).empty() || rt.scenes().IndexOf(scene) < 0) {
+      state.SkipWithError("the scene is not in the build");
+      return;
+    }
+    (scene == "GamePlay" ? MainMenu::levelno : MainMenu::OffroadLevelno) = 0;
+    GarageManager::currentTruckIndex = 0;
+    PrefsStore::SetInt(keys::SelectedWeather, static_cast<int>(state.range(1)));
+    if (!rt.LoadNow(scene)) {
+      state.SkipWithError("load failed");
+      return;
+    }
+    GameView view(MakeBridges(), std::string(TRUCK_SOURCE_DIR) + "/content/textures");
+    unsigned char px[4];
+    for (int i = 0; i < 120; ++i) rt.Frame();  // into the intro; shaders compiled on the first draw
+    view.Render(&rt, 1280, 720, 0);
+    gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    if (const char* shot = std::getenv("TRUCK_BENCH_SHOT")) SaveScreenshot(shot, 1280, 720);
+    double render = 0, t = 0;
+    for (auto _ : state) {
+      rt.Frame();
+      const auto t0 = std::chrono::steady_clock::now();
+      view.Render(&rt, 1280, 720, t += 1.0 / 60);
+      gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      render += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const SceneRenderer& r = view.sceneRenderer();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["render_ms"] = render * 1000 / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(view.frame().items.size());
+    state.counters["triangles"] = static_cast<double>(r.lastTriangles());
+    state.counters["draws"] = r.lastDrawCalls();
+    state.counters["shadows"] = r.lastShadowCasters();
+    state.counters["pixel_lit"] = r.lastPixelLit();
+    state.counters["rain"] = r.lastRainDrops();
+    state.counters["lights"] = static_cast<double>(view.frame().lighting.lights.size());
+    rt.Shutdown();
+  }
+  window.reset();
+  SDL_Quit();
+  Settings::ClearAll();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlayScene1280x720)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"offroad", "weather"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Allocations per frame of the weather cycle (inside a transition) and of a sky blender that
+// re-renders its probe every frame, against the same frame with neither.
+void BM_WeatherFrameAllocations(benchmark::State& state) {
+  Log::SetStderrLevel(LogLevel::Off);
+  const bool withWeather = state.range(0) != 0;
+  Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
+  rt.scenes().AddBuilt("Weather", [withWeather] {
+    auto sun = GameObject::Create("Sun");
+    auto& light = sun->AddComponent<Light>();
+    if (!withWeather) return;
+    auto sky = [](const char* n, Color c) {
+      auto m = std::make_shared<Material>(Shader::Find("Skybox/6 Sided"), n);
+      m->SetColor("_Tint", c);
+      m->SetFloat("_Exposure", 1);
+      for (const char* f : {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"})
+        m->SetTexture(f, std::make_shared<Texture>(std::string(n) + f));
+      return m;
+    };
+    auto o = GameObject::Create("Weather");
+    auto& cycle = o->AddComponent<AutoWeatherManager>();
+    cycle.directionalLight = Ref<Light>(std::static_pointer_cast<Light>(light.shared_from_this()));
+    cycle.daySkybox = sky("Day", {0.4f, 0.6f, 1, 1});
+    cycle.rainSkybox = sky("Rain", {0.4f, 0.4f, 0.4f, 1});
+    cycle.eveningSkybox = sky("Evening", {1, 0.5f, 0.3f, 1});
+    cycle.roadMaterial = std::make_shared<Material>(nullptr, "Road");
+    cycle.weatherDuration = 0.1f;
+    cycle.transitionDuration = 3600;  // the whole measurement inside one transition
+    auto& blender = o->AddComponent<SkyboxBlender>();
+    blender.skyBox1 = cycle.daySkybox;
+    blender.skyBox2 = cycle.eveningSkybox;
+    blender.blendedSkybox = std::make_shared<Material>(Shader::Find("Skybox/Blended"), "Blended");
+  });
+  rt.LoadNow("Weather");
+  for (int i = 0; i < 30; ++i) rt.Frame();  // past the hold, into the transition
+  long long frames = 0;
+  const long long before = g_allocations.load();
+  for (auto _ : state) {
+    rt.Frame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  rt.Shutdown();
+}
+BENCHMARK(BM_WeatherFrameAllocations)->Arg(0)->Arg(1)->ArgName("weather")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace truck::render

@@ -71,6 +71,16 @@ struct LocalLight {
   float spotCos = -1;   // cosine of the half cone angle; -1 for a point light
 };
 
+// Where a point or spot light meets the ground: an ellipse of light drawn over what is there
+// (big surfaces have too few vertices to show a lamp's pool by their own lighting).
+struct LightPool {
+  Vec3 centre;                  // m, on the surface
+  Vec3 normal{0, 1, 0};         // the surface's
+  Vec3 axis{0, 0, 1};           // the ellipse's long axis, in the surface
+  float major = 1, minor = 1;   // m, half lengths
+  Color color = Color::White(); // light at the centre (colour times intensity times fall-off)
+};
+
 // Rain drops falling through a box that repeats around the camera in every direction.
 struct RainField {
   Vec3 top;                 // m, a corner of the box's top: where the repeats are counted from
@@ -100,6 +110,7 @@ struct Lighting {
   bool ambientFromSky = false;
   float ambientIntensity = 1;
   std::vector<LocalLight> lights;
+  std::vector<LightPool> pools;
 };
 
 struct RenderFrame {
@@ -122,9 +133,12 @@ struct RenderFrame {
     imagePass = {};
     time = 0;
     std::vector<LocalLight> lights = std::move(lighting.lights);
+    std::vector<LightPool> pools = std::move(lighting.pools);
     lighting = {};
-    lighting.lights = std::move(lights);  // keeps its storage from frame to frame
+    lighting.lights = std::move(lights);  // keep their storage from frame to frame
     lighting.lights.clear();
+    lighting.pools = std::move(pools);
+    lighting.pools.clear();
   }
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/Animation.h"
 #include "platform/Physics.h"
@@ -268,6 +269,7 @@ class SceneBridge : public Bridge {
       frame.lighting.lightEnabled = false;
     }
     LocalLights(lights_, frame.camera, frame.lighting);
+    Pools(frame.lighting);
     Shadows(frame);
     if (!haveRenderers) {
       // A scene of physics shapes only: drawn under the default light so it can be seen.
@@ -362,11 +364,46 @@ class SceneBridge : public Bridge {
         const Rigidbody* own = hit.object ? hit.object->GetComponentInParent<Rigidbody>() : nullptr;
         if (!own || own != gr.body) y = std::min(hit.point.y, gr.bottom + kGroundProbeLift);
       }
+      if (groundCache_.size() > 8192) groundCache_.clear();
       groundCache_[gr.key] = {mid, y};
       ground[g] = y;
     }
     for (std::size_t i = 0; i < frame.items.size() && i < itemGroup_.size(); ++i)
       if (itemGroup_[i] >= 0) frame.items[i].shadowGround = ground[static_cast<std::size_t>(itemGroup_[i])];
+  }
+
+  // Each chosen lamp's pool: where its beam (a spot) or the vertical below it (a point light)
+  // meets a solid surface within its reach. Lamps that stay put keep the answer.
+  void Pools(Lighting& lighting) {
+    if (poolCache_.size() > 4096) poolCache_.clear();
+    for (const LocalLight& l : lighting.lights) {
+      const Vec3 dir = l.spotCos > -1 ? l.direction.Normalized() : Vec3{0, -1, 0};
+      const PoolKey key{l.position, dir};
+      auto cached = poolCache_.find(key);
+      if (cached == poolCache_.end()) {
+        RaycastHit hit;
+        std::optional<std::pair<Vec3, Vec3>> found;
+        if (Physics::Raycast(l.position, dir, hit, l.range)) found = std::pair{hit.point, hit.normal};
+        cached = poolCache_.emplace(key, found).first;
+      }
+      if (!cached->second) continue;
+      const auto [point, normal] = *cached->second;
+      const float dist = (point - l.position).Length();
+      LightPool p;
+      p.centre = point;
+      p.normal = normal.Normalized();
+      const float k = l.intensity * (1 - dist / l.range);
+      p.color = {l.color.r * k, l.color.g * k, l.color.b * k, 1};
+      // A spot's cone cut by the surface: wider the farther, longer the more slanting.
+      const float spread = l.spotCos > -1 ? std::sqrt(std::max(0.0f, 1 - l.spotCos * l.spotCos)) / std::max(l.spotCos, 0.1f)
+                                          : 1.0f;
+      p.minor = std::clamp(dist * spread, 0.5f, l.range);
+      const float facing = std::max(std::abs(Dot(dir, p.normal)), 0.35f);
+      p.major = std::min(p.minor / facing, l.range);
+      Vec3 along = dir - p.normal * Dot(dir, p.normal);
+      p.axis = along.Length() > 1e-3f ? along.Normalized() : Cross(p.normal, Vec3{1, 0, 0}).Normalized();
+      lighting.pools.push_back(p);
+    }
   }
 
   // The image effect on the shown camera gets a pair of stand-in images; what it blits through
@@ -436,6 +473,14 @@ class SceneBridge : public Bridge {
   std::vector<Group> groups_;
   std::vector<int> itemGroup_;  // per item: its shadow group, -1 for none
   std::map<const GameObject*, std::pair<Vec3, float>> groundCache_;
+  struct PoolKey {
+    Vec3 at, dir;
+    bool operator<(const PoolKey& o) const {
+      const float a[6] = {at.x, at.y, at.z, dir.x, dir.y, dir.z}, b[6] = {o.at.x, o.at.y, o.at.z, o.dir.x, o.dir.y, o.dir.z};
+      return std::lexicographical_compare(a, a + 6, b, b + 6);
+    }
+  };
+  std::map<PoolKey, std::optional<std::pair<Vec3, Vec3>>> poolCache_;
   Texture source_{"camera image"}, destination_{"effect image"};
 #endif
 };

@@ -11,13 +11,18 @@ namespace truck::render {
 namespace {
 
 // Lighting is worked out per vertex for most items: llvmpipe's fragment stage is what a 720p
-// frame pays for, and flat-sided primitives lose nothing by it. Items for which that would show
-// get the PIXEL variant, lit, fogged and glossed per pixel: big ones such as a ground plane
-// (whose corners may lie far beyond the fog while its middle is near, and whose few vertices
-// would miss the pool of a street light), and glossy or wet ones (a highlight and a reflection
-// need the view direction per pixel). Every varying costs triangle setup and interpolation, so
-// the vertex variants carry just one colour and the fog term.
+// frame pays for, and flat-sided primitives lose nothing by it. Big items such as a ground plane,
+// whose corners may lie far beyond the fog while its middle is near, get their fog per pixel
+// (PIXEL_FOG). Glossy and wet items get everything per pixel (PIXEL_LIT): a highlight and a
+// mirrored sky need the view direction per pixel. Point and spot lights light small items per
+// vertex; on big ones, whose few vertices would smear a lamp over a whole face, a lamp shows as
+// the pool drawn where it meets the surface (a loop over the lamps for every pixel of the ground
+// would cost more than the rest of the frame). Every varying costs triangle setup and
+// interpolation, so the vertex variants carry just one colour and the fog term.
 const char* kMeshCommon = R"(
+#if defined(PIXEL_FOG) || defined(PIXEL_LIT)
+#define PIXEL 1
+#endif
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -32,9 +37,12 @@ vec3 localLights(vec3 p, vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 d = uLightPos[i].xyz - p;
-    float dist = length(d);
+    float dist2 = dot(d, d);
+    // Out of reach: most of the screen for most lamps, and whole blocks of pixels skip the rest.
+    if (dist2 >= uLightPos[i].w * uLightPos[i].w) continue;
+    float dist = sqrt(dist2);
     vec3 l = d / max(dist, 1e-4);
-    float fall = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+    float fall = 1.0 - dist / uLightPos[i].w;
     float cone = uLightSpot[i].w > -1.0
         ? smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.35), dot(-l, uLightSpot[i].xyz)) : 1.0;
     sum += uLightTint[i] * (fall * fall * cone * max(dot(n, l), 0.0));
@@ -53,7 +61,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
-layout(location = 10) in vec4 iSurface;  // smoothness, metallic, wetness
+layout(location = 10) in vec4 iSurface;  // smoothness, metallic, wetness, lamps (1: lit per vertex)
 uniform mat4 uViewProj;
 #ifdef TEXTURED
 layout(location = 2) in vec2 aUv;
@@ -62,13 +70,16 @@ out vec2 vUv;
 #endif
 #ifdef PIXEL
 out vec3 vEye;
+#else
+out float vFog;
+#endif
+#ifdef PIXEL_LIT
 out vec3 vNormal;
 out vec4 vAlbedo;
 out vec3 vEmission;
 out vec3 vSurface;
 #else
 out vec4 vColor;
-out float vFog;
 #ifdef TEXTURED
 out vec3 vEmission;
 #endif
@@ -85,20 +96,24 @@ void main() {
 #endif
 #ifdef PIXEL
   vEye = world.xyz - uCameraPos;
+#else
+  vFog = distance(world.xyz, uCameraPos) * uFog.x + uFog.y;
+#endif
+#ifdef PIXEL_LIT
   vNormal = n;
   vAlbedo = vec4(albedo, iColor.a);
   vEmission = iEmission.rgb;
   vSurface = iSurface.xyz;
 #else
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 lit = (ambientFor(n) + uLightColor * diffuse + localLights(world.xyz, n)) * albedo;
+  vec3 lamps = iSurface.w > 0.0 ? localLights(world.xyz, n) : vec3(0.0);
+  vec3 lit = (ambientFor(n) + uLightColor * diffuse + lamps) * albedo;
 #ifdef TEXTURED
   vColor = vec4(lit, iColor.a);
   vEmission = iEmission.rgb;
 #else
   vColor = vec4(lit + iEmission.rgb, iColor.a);
 #endif
-  vFog = distance(world.xyz, uCameraPos) * uFog.x + uFog.y;
 #endif
   gl_Position = uViewProj * world;
 }
@@ -113,6 +128,10 @@ uniform sampler2D uTex;
 #endif
 #ifdef PIXEL
 in vec3 vEye;
+#else
+in float vFog;
+#endif
+#ifdef PIXEL_LIT
 in vec3 vNormal;
 in vec4 vAlbedo;
 in vec3 vEmission;
@@ -121,49 +140,48 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform float uReflection;
+vec3 skyColour(vec3 d) {
+  float t = pow(abs(d.y), d.y >= 0.0 ? 0.6 : 0.4);
+  return mix(uSkyHorizon, d.y >= 0.0 ? uSkyTop : uSkyGround, t);
+}
 #else
 in vec4 vColor;
-in float vFog;
 #ifdef TEXTURED
 in vec3 vEmission;
 #endif
 #endif
 uniform vec3 uFogColor;
 out vec4 fragColor;
-#ifdef PIXEL
-vec3 skyColour(vec3 d) {
-  float t = pow(abs(d.y), d.y >= 0.0 ? 0.6 : 0.4);
-  return mix(uSkyHorizon, d.y >= 0.0 ? uSkyTop : uSkyGround, t);
-}
-#endif
 void main() {
 #ifdef PIXEL
-  vec3 n = normalize(vNormal);
   float dist = length(vEye);
+  float fog = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);
+#else
+  float fog = clamp(vFog, 0.0, 1.0);
+#endif
+#ifdef PIXEL_LIT
+  vec3 n = normalize(vNormal);
   vec3 v = vEye / max(dist, 1e-4);
-  vec3 world = uCameraPos + vEye;
   vec4 albedo = vAlbedo;
 #ifdef TEXTURED
   albedo *= texture(uTex, vUv);
 #endif
-  vec3 diffuse = ambientFor(n) + uLightColor * max(dot(n, -uLightDir), 0.0) + localLights(world, n);
+  vec3 diffuse = ambientFor(n) + uLightColor * max(dot(n, -uLightDir), 0.0);
   vec3 colour = diffuse * albedo.rgb + vEmission;
   // Gloss: a sun highlight and the sky mirrored, by a Fresnel term; water on the surface makes
   // it as glossy as a puddle; metal tints what it mirrors.
   float smoothness = max(vSurface.x, vSurface.z * 0.9);
-  if (smoothness > 0.0) {
-    vec3 r = reflect(v, n);
-    float f0 = mix(0.04, 0.6, vSurface.y);
-    float fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(n, -v), 0.0), 5.0);
-    vec3 tintBy = mix(vec3(1.0), albedo.rgb, vSurface.y);
-    vec3 mirrored = skyColour(r) * uReflection * fresnel * smoothness;
-    vec3 highlight = uLightColor * pow(max(dot(r, -uLightDir), 0.0), mix(8.0, 400.0, smoothness)) * smoothness * smoothness;
-    colour = colour * (1.0 - fresnel * smoothness) + (mirrored + highlight) * tintBy;
-  }
-  float fog = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);
+  vec3 r = reflect(v, n);
+  float f0 = mix(0.04, 0.6, vSurface.y);
+  float facing = 1.0 - max(dot(n, -v), 0.0);
+  float facing2 = facing * facing;
+  float fresnel = f0 + (1.0 - f0) * facing2 * facing2 * facing;
+  vec3 tintBy = mix(vec3(1.0), albedo.rgb, vSurface.y);
+  vec3 mirrored = skyColour(r) * uReflection * fresnel * smoothness;
+  vec3 highlight = uLightColor * pow(max(dot(r, -uLightDir), 0.0), mix(8.0, 400.0, smoothness)) * smoothness * smoothness;
+  colour = colour * (1.0 - fresnel * smoothness) + (mirrored + highlight) * tintBy;
   fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
 #else
-  float fog = clamp(vFog, 0.0, 1.0);
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
   fragColor = vec4(mix(vColor.rgb * t.rgb + vEmission, uFogColor, fog), vColor.a * t.a);
@@ -196,6 +214,29 @@ void main() {
 }
 )";
 
+// A lamp's pool: the unit plane stretched over the ellipse, bright in the middle and fading to
+// nothing at its rim.
+const char* kPoolVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vAt;
+void main() {
+  vAt = aPos.xz * 2.0;
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kPoolFs = R"(#version 330 core
+in vec2 vAt;
+uniform vec3 uColor;
+out vec4 fragColor;
+void main() {
+  float f = clamp(1.0 - dot(vAt, vAt), 0.0, 1.0);
+  fragColor = vec4(uColor * f, 1.0);
+}
+)";
+
 const char* kShadowFs = R"(#version 330 core
 in float vStrength;
 out vec4 fragColor;
@@ -207,10 +248,15 @@ constexpr int kInstanceFloats = 32;
 constexpr int kInstanceAttribs[][3] = {{3, 4, 0},  {4, 4, 4},  {5, 4, 8},  {6, 4, 12},    // model
                                        {7, 4, 16}, {8, 4, 20}, {9, 4, 24}, {10, 4, 28}};  // colour, emission, texture, surface
 
-// Items at least this big (m, bounding radius) are lit per pixel when local lights are near.
+// Items smaller than this (m, bounding radius) take point and spot lights per vertex; bigger
+// ones show them as pools.
 constexpr float kPixelLightRadius = 3;
 // Gloss from which an item is drawn with the per-pixel variant, [0, 1].
 constexpr float kGlossyFrom = 0.3f;
+// Sun intensity from which point and spot lights are left out, and below which they count fully.
+constexpr float kLampsOffFromSun = 0.95f;
+constexpr float kLampsFullBelowSun = 0.55f;
+constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
 constexpr float kShadowFade = 90;      // m from the camera where the cheap shadows have faded out
 constexpr float kShadowStrength = 0.5f;  // darkening under full sunlight, [0, 1]
 
@@ -228,12 +274,13 @@ Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a};
 
 SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureDir)
     : textures_(textures), sky_(textureDir) {
-  // Index: textured * 2 + per pixel.
-  const char* variants[4] = {"", "#define PIXEL 1\n", "#define TEXTURED 1\n", "#define TEXTURED 1\n#define PIXEL 1\n"};
-  for (int v = 0; v < 4; ++v) {
-    const std::string head = std::string("#version 330 core\n") + variants[v] + kMeshCommon;
+  // Index: textured * 3 + mode (per vertex, fog per pixel, lit per pixel).
+  const char* modes[3] = {"", "#define PIXEL_FOG 1\n", "#define PIXEL_LIT 1\n"};
+  for (int v = 0; v < kVariants; ++v) {
+    const std::string head = std::string("#version 330 core\n") + (v >= 3 ? "#define TEXTURED 1\n" : "") +
+                             modes[v % 3] + kMeshCommon;
     const std::string vs = head + kMeshVs, fs = head + kMeshFs;
-    programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), v >= 2 ? "textured mesh" : "mesh");
+    programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), v >= 3 ? "textured mesh" : "mesh");
   }
   for (MeshProgram& p : programs_) {
     p.viewProj = gl::GetUniformLocation(p.id, "uViewProj");
@@ -255,6 +302,10 @@ SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureD
     p.reflection = gl::GetUniformLocation(p.id, "uReflection");
   }
   shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, "shadow");
+  poolProgram_ = BuildProgram(kPoolVs, kPoolFs, "lamp pool");
+  poolViewProj_ = gl::GetUniformLocation(poolProgram_, "uViewProj");
+  poolModel_ = gl::GetUniformLocation(poolProgram_, "uModel");
+  poolColor_ = gl::GetUniformLocation(poolProgram_, "uColor");
   shadowViewProj_ = gl::GetUniformLocation(shadowProgram_, "uViewProj");
   shadowLightDir_ = gl::GetUniformLocation(shadowProgram_, "uLightDir");
   gl::GenBuffers(1, &instanceVbo_);
@@ -266,6 +317,7 @@ SceneRenderer::~SceneRenderer() {
   gl::DeleteBuffers(1, &instanceVbo_);
   for (MeshProgram& p : programs_) gl::DeleteProgram(p.id);
   gl::DeleteProgram(shadowProgram_);
+  gl::DeleteProgram(poolProgram_);
 }
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
@@ -340,6 +392,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   triangles_ = 0;
   shadowCasters_ = 0;
   rainDrops_ = 0;
+  pixelLit_ = 0;
   gl::Viewport(0, 0, width, height);
   gl::Disable(GL_BLEND);
   // Meshes wind counter-clockwise seen from outside; the view's Z mirror turns that clockwise.
@@ -392,7 +445,10 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   const float fogScale = fog ? 1.0f / (L.fogEnd - L.fogStart) : 0.0f;
   const bool shadows = L.lightEnabled && L.lightIntensity > 0;
   const float shadowStrength = kShadowStrength * std::clamp(L.lightIntensity, 0.0f, 1.0f);
-  const std::size_t lightCount = std::min<std::size_t>(L.lights.size(), 8);
+  // Lamps show as the daylight fails (the eye adapts to the sun); by full sun they are left out.
+  const float sunLevel = L.lightEnabled ? L.lightIntensity : 0.0f;
+  const float lampWeight = std::clamp((kLampsOffFromSun - sunLevel) / (kLampsOffFromSun - kLampsFullBelowSun), 0.0f, 1.0f);
+  const std::size_t lightCount = lampWeight > 0 ? std::min<std::size_t>(L.lights.size(), 8) : 0;
   std::vector<Keyed>& order = order_;
   for (std::size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& d = frame.items[i];
@@ -425,8 +481,8 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     const float nearest = std::max(std::sqrt(Dot(rel, rel)) - radius, radius);
     const bool pixelFog = fog && 4 * radius * radius / (8 * nearest) * fogScale > 1.0f / 512;
     const bool glossy = d.smoothness >= kGlossyFrom || d.wetness > 0.05f || d.metallic >= kGlossyFrom;
-    const bool litPools = lightCount > 0 && radius >= kPixelLightRadius;
-    const int pixel = pixelFog || glossy || litPools ? 1 : 0;
+    const int pixel = glossy ? 2 : pixelFog ? 1 : 0;
+    pixelLit_ += pixel == 2;
     order.push_back({pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
                      d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
                      Dot(rel, rel), i});
@@ -455,13 +511,19 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   });
   shadowCasters_ = static_cast<int>(shadowOrder_.size());
   instanceData_.resize((order.size() + shadowOrder_.size()) * kInstanceFloats);
+  auto lampsPerVertex = [](const DrawItem& d) {
+    const float s = std::max({Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length(),
+                              Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length(),
+                              Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length()});
+    return d.shape != Shape::HeightField && 0.87f * s < kPixelLightRadius;
+  };
   auto write = [&](std::size_t slot, const DrawItem& d) {
     float* p = &instanceData_[slot * kInstanceFloats];
     std::copy(d.model.m, d.model.m + 16, p);
     p[16] = d.color.r; p[17] = d.color.g; p[18] = d.color.b; p[19] = d.color.a;
     p[20] = d.emission.r; p[21] = d.emission.g; p[22] = d.emission.b; p[23] = 0;
     p[24] = d.texOffsetX; p[25] = d.texOffsetY; p[26] = d.texScaleX; p[27] = d.texScaleY;
-    p[28] = d.smoothness; p[29] = d.metallic; p[30] = d.wetness; p[31] = 0;
+    p[28] = d.smoothness; p[29] = d.metallic; p[30] = d.wetness; p[31] = lampsPerVertex(d) ? 1.0f : 0.0f;
     return p;
   };
   for (std::size_t k = 0; k < order.size(); ++k) write(k, frame.items[order[k].index]);
@@ -486,8 +548,8 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     lightPos[i * 4] = l.position.x; lightPos[i * 4 + 1] = l.position.y; lightPos[i * 4 + 2] = l.position.z;
     lightPos[i * 4 + 3] = std::max(l.range, 0.01f);
     lightSpot[i * 4] = dir.x; lightSpot[i * 4 + 1] = dir.y; lightSpot[i * 4 + 2] = dir.z; lightSpot[i * 4 + 3] = l.spotCos;
-    lightTint[i * 3] = l.color.r * l.intensity; lightTint[i * 3 + 1] = l.color.g * l.intensity;
-    lightTint[i * 3 + 2] = l.color.b * l.intensity;
+    const float k = l.intensity * lampWeight;
+    lightTint[i * 3] = l.color.r * k; lightTint[i * 3 + 1] = l.color.g * k; lightTint[i * 3 + 2] = l.color.b * k;
   }
 
   int current = -1;
@@ -495,7 +557,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     std::size_t end = start + 1;
     while (end < order.size() && sameBatch(order[end], order[start])) ++end;
     const DrawItem& first = frame.items[order[start].index];
-    const int variant = order[start].textured * 2 + order[start].pixel;
+    const int variant = order[start].textured * 3 + order[start].pixel;
     if (variant != current) {
       current = variant;
       const MeshProgram& p = programs_[current];
@@ -533,12 +595,46 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     start = end;
   }
   DrawShadows(frame, viewProj, ld, order.size());
+  if (lampWeight > 0) DrawPools(frame, viewProj, lampWeight);
   // The sky goes after the opaque scene, at the far plane, so only pixels no object covered are
   // shaded; the rain is blended over both.
   sky_.Draw(frame, aspect);
   ++drawCalls_;
   rainDrops_ = rain_.Draw(frame, viewProj);
   if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
+}
+
+void SceneRenderer::DrawPools(const RenderFrame& frame, const Mat4& viewProj, float weight) {
+  if (frame.lighting.pools.empty()) return;
+  gl::UseProgram(poolProgram_);
+  gl::UniformMatrix4fv(poolViewProj_, 1, GL_FALSE, viewProj.m);
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_DST_COLOR, GL_ONE);  // what is there, lit once more by the lamp
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthMask(GL_FALSE);
+  gl::DepthFunc(GL_LEQUAL);
+  DrawItem flat;
+  flat.shape = Shape::Plane;
+  GpuMesh& plane = MeshFor(flat, frame, 0);
+  gl::BindVertexArray(plane.vao);
+  for (const LightPool& p : frame.lighting.pools) {
+    const Vec3 side = Cross(p.normal, p.axis).Normalized();
+    Mat4 m;
+    const Vec3 x = p.axis * (2 * p.major), y = p.normal, z = side * (2 * p.minor), at = p.centre + p.normal * kPoolLift;
+    m.at(0, 0) = x.x; m.at(1, 0) = x.y; m.at(2, 0) = x.z;
+    m.at(0, 1) = y.x; m.at(1, 1) = y.y; m.at(2, 1) = y.z;
+    m.at(0, 2) = z.x; m.at(1, 2) = z.y; m.at(2, 2) = z.z;
+    m.at(0, 3) = at.x; m.at(1, 3) = at.y; m.at(2, 3) = at.z;
+    gl::UniformMatrix4fv(poolModel_, 1, GL_FALSE, m.m);
+    gl::Uniform3f(poolColor_, p.color.r * weight, p.color.g * weight, p.color.b * weight);
+    gl::DrawElements(GL_TRIANGLES, plane.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
+  gl::BindVertexArray(0);
+  gl::DepthMask(GL_TRUE);
+  gl::DepthFunc(GL_LESS);
+  gl::Disable(GL_BLEND);
+  gl::Enable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot) {

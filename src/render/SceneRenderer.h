@@ -33,6 +33,8 @@ class SceneRenderer {
   long long lastTriangles() const { return triangles_; }
   int lastShadowCasters() const { return shadowCasters_; }
   int lastRainDrops() const { return rainDrops_; }
+  // Items of the last frame lit per pixel (glossy, wet, or a big flat one near lamps).
+  int lastPixelLit() const { return pixelLit_; }
 
  private:
   struct GpuMesh {
@@ -43,10 +45,11 @@ class SceneRenderer {
   GpuMesh Upload(const MeshData& data);
   void Release(GpuMesh& m);
   GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame, int lod);
+  void DrawPools(const RenderFrame& frame, const Mat4& viewProj, float weight);
   void DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot);
 
   struct Keyed {
-    int pixel, textured, shape, lod, field;
+    int pixel, textured, shape, lod, field;  // pixel: 0 per vertex, 1 fog per pixel, 2 lit per pixel
     int mirrored;  // a negative scale turns the winding round
     const std::string* texture;
     float distance;
@@ -64,9 +67,12 @@ class SceneRenderer {
           fogColor = -1, fog = -1, tex = -1, lightCount = -1, lightPos = -1, lightSpot = -1, lightTint = -1,
           skyTop = -1, skyHorizon = -1, skyGround = -1, reflection = -1;
   };
-  MeshProgram programs_[4];  // untextured, untextured per pixel, textured, textured per pixel
+  static constexpr int kVariants = 6;
+  MeshProgram programs_[kVariants];  // untextured, then textured: per vertex, fog per pixel, lit per pixel
   GLuint shadowProgram_ = 0;
   GLint shadowViewProj_ = -1, shadowLightDir_ = -1;
+  GLuint poolProgram_ = 0;
+  GLint poolViewProj_ = -1, poolModel_ = -1, poolColor_ = -1;
   SkyRenderer sky_;
   RainRenderer rain_;
   std::vector<Keyed> order_;
@@ -76,7 +82,7 @@ class SceneRenderer {
   std::map<std::pair<Shape, int>, GpuMesh> shapes_;  // by shape and detail level
   std::map<int, GpuMesh> heightFields_;
   std::vector<float> instanceData_;
-  int drawCalls_ = 0, culled_ = 0, shadowCasters_ = 0, rainDrops_ = 0;
+  int drawCalls_ = 0, culled_ = 0, shadowCasters_ = 0, rainDrops_ = 0, pixelLit_ = 0;
   long long triangles_ = 0;
 };
 

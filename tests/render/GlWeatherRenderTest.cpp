@@ -200,12 +200,18 @@ TEST_F(GlWeatherRender, AShadowDarkensTheGroundUnderATruck) {
   EXPECT_NEAR(Luma(PixelAt(px, kWidth, kWidth / 2 + 8, kHeight / 2)), lit, 4) << "no caster, no shadow";
 }
 
-TEST_F(GlWeatherRender, ASpotLightLightsItsPoolInTheEvening) {
+TEST_F(GlWeatherRender, ASpotLightLightsItsPoolOnTheGroundAndASmallItemInTheEvening) {
   Light* lamp = nullptr;
+  Light* sun = nullptr;
   Load([&] {
     CameraAt({0, 15, 0}, {90, 0, 0});
-    Piece("Ground", {0, 0, 0}, {60, 1, 60}, Coloured({0.6f, 0.6f, 0.6f, 1}), nullptr, MeshShapeKind::Plane);
-    Sun({30, 0, 0}, 0.15f);
+    Piece("Crate", {3, 0.5f, 0}, {1, 1, 1}, Coloured({0.6f, 0.6f, 0.6f, 1}));  // in the beam
+    Piece("Other", {-3, 0.5f, 0}, {1, 1, 1}, Coloured({0.6f, 0.6f, 0.6f, 1}));
+    auto& ground = Piece("Ground", {0, 0, 0}, {60, 1, 60}, Coloured({0.6f, 0.6f, 0.6f, 1}), nullptr, MeshShapeKind::Plane);
+    auto& solid = ground.gameObject().AddComponent<BoxCollider>();  // the lamp's beam meets it
+    solid.size = {60, 0.2f, 60};
+    solid.center = {0, -0.1f, 0};
+    sun = &Sun({30, 0, 0}, 0.15f);
     auto o = GameObject::Create("StreetLight");
     o->transform().SetPositionAndRotation({3, 5, 0}, Quat::Euler(90, 0, 0));
     lamp = &o->AddComponent<Light>();
@@ -216,12 +222,19 @@ TEST_F(GlWeatherRender, ASpotLightLightsItsPoolInTheEvening) {
     lamp->color = {1, 0.85f, 0.6f, 1};
   });
   auto px = Draw();
-  const int under = Luma(PixelAt(px, kWidth, kWidth / 2 + 10, kHeight / 2));
-  const int away = Luma(PixelAt(px, kWidth, kWidth / 2 - 25, kHeight / 2));
-  EXPECT_GT(under, away + 40);
+  // The lamp stands over x = 3 m, 16 px right of the middle; its pool is about 3 m across.
+  const int under = Luma(PixelAt(px, kWidth, kWidth / 2 + 12, kHeight / 2));
+  const int away = Luma(PixelAt(px, kWidth, kWidth / 2 + 16, kHeight / 2 + 30));
+  EXPECT_GT(under, away + 40) << "the pool on the ground";
+  EXPECT_GT(Luma(PixelAt(px, kWidth, kWidth / 2 + 17, kHeight / 2)), Luma(PixelAt(px, kWidth, kWidth / 2 - 17, kHeight / 2)) + 40)
+      << "the crate in the beam";
   lamp->SetEnabled(false);
   px = Draw();
-  EXPECT_NEAR(Luma(PixelAt(px, kWidth, kWidth / 2 + 10, kHeight / 2)), away, 6);
+  EXPECT_NEAR(Luma(PixelAt(px, kWidth, kWidth / 2 + 12, kHeight / 2)), away, 6);
+  lamp->SetEnabled(true);
+  sun->intensity = 1;  // by full daylight the lamp does not show
+  px = Draw();
+  EXPECT_NEAR(Luma(PixelAt(px, kWidth, kWidth / 2 + 12, kHeight / 2)), Luma(PixelAt(px, kWidth, kWidth / 2 + 16, kHeight / 2 + 30)), 6);
 }
 
 TEST_F(GlWeatherRender, RainFallsAsStreaksThatMove) {
