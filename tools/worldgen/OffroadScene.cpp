@@ -1,6 +1,7 @@
 // The scene "OffRoadGamePlay": the common play objects (trucks, rig, canvas), the valley, the
 // fixed truck of the third level, the four trailers, the levels, the sounds and OffroadGameplay.
 #include "Offroad.h"
+#include "Weather.h"
 
 namespace worldgen::offroad {
 namespace {
@@ -220,6 +221,7 @@ SceneFile BuildOffroadScene() {
   scene.Add(LevelsNode());
   scene.Add(AudioNode());
   scene.Add(ControllerNode());
+  AddWeather(scene, {"OffroadTrackTiles1", "OffroadTrackTiles175", "OffroadGravel"});
   return scene;
 }
 
