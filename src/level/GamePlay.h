@@ -208,6 +208,12 @@ class GamePlay : public Component {
   void SkipFifthLevelCutscene();
   void SetSkipButtonsInteractable(bool on);
 
+  // ---- Roadside activities ----
+  Sequence eatMe();
+  Sequence filling();
+  Sequence warnMe();
+  SequenceHandle eatMe_;  // the meal under way, stopped by eatEnd
+
   // ---- End flows ----
   Sequence PauseLevel();
   Sequence RestartGame();

@@ -1,4 +1,5 @@
 #include "level/GamePlay.h"
+#include "level/HudSteps.h"
 #include "level/LevelSetup.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
@@ -22,6 +23,8 @@ constexpr int kLargeMemoryQuality = 2;   // quality level index
 // A failing step (a missing reference, an index outside its array) ends the set-up silently:
 // the level stays as far as it got.
 void GamePlay::SetUp() {
+  // The stored control type (menu settings, pause menu) holds from the first frame of a run.
+  level::ApplyStoredControlType();
   Guarded([&] {
     Device::SetScreenNeverSleeps(true);
     const int truck = level::DrivenTruck(Players.Length(), "GamePlay");

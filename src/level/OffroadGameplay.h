@@ -191,6 +191,13 @@ class OffroadGameplay : public Component {
   void HandOver(const Ref<GameObject>& timeline, const Ref<GameObject>& arrow, bool cutscenePanel);
   void SetSkipButtonsInteractable(bool on);
 
+  // ---- Roadside activities ----
+  Sequence eatMe();
+  Sequence filling();
+  Sequence warnMe();
+  SequenceHandle eatMe_;  // the meal under way, stopped by eatEnd
+  Rigidbody& ParkedBody() const;  // the body of `TruckPlayer`
+
   // ---- End flows ----
   Sequence PauseLevel();
   Sequence RestartGame();

@@ -1,3 +1,4 @@
+#include "level/HudSteps.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
 #include "menus/GarageManager.h"
@@ -26,6 +27,8 @@ constexpr int kLimitedCutsceneCameras = 4;
 // A failing step (a missing reference, an index outside its array) ends the set-up silently:
 // the level stays as far as it got.
 void OffroadGameplay::SetUp() {
+  // The stored control type (menu settings, pause menu) holds from the first frame of a run.
+  level::ApplyStoredControlType();
   Guarded([&] {
     Application::SetTargetFrameRate(kTargetFrameRate);
     AudioListener::SetVolume(1);

@@ -1,0 +1,72 @@
+#include "level/ButtonsControl.h"
+
+#include "level/LevelSetup.h"
+#include "menus/GarageManager.h"
+#include "platform/Audio.h"
+
+namespace truck {
+
+namespace {
+// The indices of the level controller's arrays that belong to the wash finish.
+constexpr int kWashSound = 1;     // GameSounds
+constexpr int kWashButtons = 2;   // Buttons[0] and Buttons[1]
+constexpr int kCleanCamera = 5;   // LevelCamera
+constexpr int kCleanSparkle = 0;  // Particles
+constexpr int kCleanCutscene = 4; // Timelines
+// s: the spray settles behind the cover, the clean truck is shown, the cover falls again, and
+// the loading cover stands before the level-complete panel.
+constexpr double kCoverTime = 2;
+constexpr double kShowTime = 7;
+constexpr double kFadeTime = 1.5;
+constexpr double kLoadingTime = 5;
+}  // namespace
+
+// No guard: a missing object ends the finish where it fails, with an error log.
+void ButtonsControl::LevelComplete() {
+  GamePlay& level = *ButtonRef;
+  level.BlackPanel->SetActive(true);
+  level.GameSounds[kWashSound]->Stop();
+  WashingParticles->SetActive(false);
+  for (int i = 0; i < kWashButtons; ++i) level.Buttons[i]->SetActive(false);
+  StartSequence(Complete());
+}
+
+Sequence ButtonsControl::Complete() {
+  co_await Wait(kCoverTime);
+  {
+    GamePlay& level = *ButtonRef;
+    level.Pressurewasher->SetActive(false);
+    level.LevelCamera[kCleanCamera]->SetActive(true);
+    level.Particles[kCleanSparkle]->SetActive(true);
+    level.Timelines[kCleanCutscene]->SetActive(true);
+    Truck->SetSharedMaterial(PlayerClean);
+    level.BlackPanel->SetActive(false);
+    GameObject& firstPerson = *level.Firstperson;
+    level::Require<Camera>(firstPerson, "Camera").SetEnabled(false);
+    level::Require<AudioListener>(firstPerson, "AudioListener").SetEnabled(false);
+  }
+  co_await Wait(kShowTime);
+  ButtonRef->BlackPanel->SetActive(true);
+  co_await Wait(kFadeTime);
+  {
+    GamePlay& level = *ButtonRef;
+    level.Timelines[kCleanCutscene]->SetActive(false);
+    level.LevelCamera[kCleanCamera]->SetActive(false);
+    level.TAudiolistener[GarageManager::currentTruckIndex]->SetEnabled(true);
+    level.BlackPanel->SetActive(false);
+    level.LoadingPanel->SetActive(true);
+  }
+  co_await Wait(kLoadingTime);
+  ButtonRef->LoadingPanel->SetActive(false);
+  ButtonRef->LevelCompletePanel->SetActive(true);
+}
+
+TRUCK_REGISTER_COMPONENT(ButtonsControl, [](auto& c) {
+  c.Field("ButtonRef", &ButtonsControl::ButtonRef);
+  c.Field("Truck", &ButtonsControl::Truck);
+  c.Field("WashingParticles", &ButtonsControl::WashingParticles);
+  c.Field("PlayerClean", &ButtonsControl::PlayerClean);
+  c.Op("LevelComplete", &ButtonsControl::LevelComplete);
+});
+
+}  // namespace truck
