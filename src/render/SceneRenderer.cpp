@@ -511,11 +511,21 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   });
   shadowCasters_ = static_cast<int>(shadowOrder_.size());
   instanceData_.resize((order.size() + shadowOrder_.size()) * kInstanceFloats);
-  auto lampsPerVertex = [](const DrawItem& d) {
+  // Small items within a lamp's reach; the others skip the lamp loop in their vertex shader.
+  auto lampsPerVertex = [&](const DrawItem& d) {
+    if (!lightCount || d.shape == Shape::HeightField) return false;
     const float s = std::max({Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length(),
                               Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length(),
                               Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length()});
-    return d.shape != Shape::HeightField && 0.87f * s < kPixelLightRadius;
+    const float radius = 0.87f * s;
+    if (radius >= kPixelLightRadius) return false;
+    const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+    for (std::size_t i = 0; i < lightCount; ++i) {
+      const float reach = L.lights[i].range + radius;
+      const Vec3 rel = at - L.lights[i].position;
+      if (Dot(rel, rel) < reach * reach) return true;
+    }
+    return false;
   };
   auto write = [&](std::size_t slot, const DrawItem& d) {
     float* p = &instanceData_[slot * kInstanceFloats];

@@ -27,6 +27,7 @@ class RenderState : public RuntimeSystem {
   // The last Graphics::Blit: how many so far and through which material (nullptr: a copy). The
   // window reads it after handing a camera's image effect its images.
   int blits = 0;
+  int canCopyTextures = -1;  // the setting render.copy_texture once read: 0 or 1
   const Material* lastBlitMaterial = nullptr;
   std::vector<std::weak_ptr<Component>> probesInFlight;
 

@@ -465,7 +465,12 @@ bool CopyTexture(const Texture& source, Texture& destination) {
 }  // namespace Graphics
 
 namespace SystemInfo {
-bool CanCopyRenderTextureToTexture() { return Settings::GetBool("render.copy_texture", true); }
+// Read once per run: it is asked every frame, and reading a setting builds strings.
+bool CanCopyRenderTextureToTexture() {
+  RenderState& state = RenderState::Current();
+  if (state.canCopyTextures < 0) state.canCopyTextures = Settings::GetBool("render.copy_texture", true) ? 1 : 0;
+  return state.canCopyTextures == 1;
+}
 }  // namespace SystemInfo
 
 // ---------------------------------------------------------------- render settings
