@@ -12,14 +12,14 @@ namespace truck {
 namespace {
 
 // Longest frame a recording may ask for; the engine clamps game time per frame anyway.
-constexpr double kMaxFrameSeconds = 10.0;
+constexpr double kMaxFrameSeconds = 60.0;
 
 const bool frame = RegisterScriptCommand(
     "frame", "frame SECONDS   (headless) run exactly one frame that lasts SECONDS", [](ScriptCall& call) {
       call.ExpectArgs(1, 1);
       const double dt = call.Number(0);
       if (!std::isfinite(dt) || dt <= 0 || dt > kMaxFrameSeconds)
-        throw ScriptError("frame needs a duration above 0 and at most 10 seconds");
+        throw ScriptError("frame needs a duration above 0 and at most 60 seconds");
       auto* clock = dynamic_cast<VirtualClock*>(&call.runtime.clock());
       if (!clock) throw ScriptError("frame needs a headless run (its clock sets each frame's length)");
       clock->SetStep(dt);

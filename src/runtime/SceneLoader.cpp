@@ -57,10 +57,15 @@ std::string ReadableClass(const char* typeName) { return detail::ReadableTypeNam
 
 struct PlanNode;
 
+// The one member of a component entry that is not a field: `"enabled": false` creates the
+// component switched off, as game code would leave it for a trigger to switch on.
+constexpr const char* kEnabledMember = "enabled";
+
 struct PlanComponent {
   const TypeInfo* type = nullptr;
   std::shared_ptr<Component> instance;
   const json* fields = nullptr;
+  bool enabled = true;
 };
 
 struct PlanNode {
@@ -379,11 +384,21 @@ class PlanBuilder {
         pc.type = type;
         pc.fields = &c.begin().value();
         bool ok = true;
-        for (const auto& [fk, fv] : pc.fields->items())
+        for (const auto& [fk, fv] : pc.fields->items()) {
+          if (fk == kEnabledMember) {
+            if (!fv.is_boolean()) {
+              Error(node.path, cls + "." + fk, std::string("expected true or false, got ") + TypeName(fv));
+              ok = false;
+            } else {
+              pc.enabled = fv.get<bool>();
+            }
+            continue;
+          }
           if (!type->FindField(fk)) {
             Error(node.path, cls + "." + fk, "unknown field");
             ok = false;
           }
+        }
         if (!ok) continue;
         pc.instance = type->create();
         node.components.push_back(std::move(pc));
@@ -586,6 +601,7 @@ void ReadAllFields(PreparedScene& scene, bool real, Runtime* runtime,
     ctx.self = &node;
     for (auto& pc : node.components) {
       for (const auto& [name, value] : pc.fields->items()) {
+        if (name == kEnabledMember) continue;
         const FieldInfo* field = pc.type->FindField(name);
         std::vector<BoundTarget> seen;
         ctx.record = bindings ? &seen : nullptr;
@@ -611,7 +627,11 @@ void Create(Runtime& runtime, PlanNode& node, GameObject* parent) {
   o.transform().SetLocalPosition(node.position);
   o.transform().SetLocalEulerAngles(node.euler);
   o.transform().SetLocalScale(node.scale);
-  for (auto& pc : node.components) o.AddComponent(pc.instance);
+  for (auto& pc : node.components) {
+    // Switched off before it joins the object: it is created, but not enabled or started.
+    if (!pc.enabled) pc.instance->SetEnabled(false);
+    o.AddComponent(pc.instance);
+  }
   for (auto& ch : node.children) Create(runtime, ch, &o);
   if (!node.active) o.SetActive(false);
 }

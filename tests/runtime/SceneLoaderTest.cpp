@@ -176,6 +176,8 @@ const BrokenCase kBroken[] = {
        "components": [{"LoaderProbe": {"speed": 1e39, "count": 3000000000}}]}]})",
      {"A: transform.scale: expected [x, y, z] within the float range",
       "A: LoaderProbe.speed: out of range", "A: LoaderProbe.count: out of range for this field"}},
+    {"EnabledNotAFlag", R"({"objects": [{"name": "A", "components": [{"LoaderProbe": {"enabled": 0}}]}]})",
+     {"A: LoaderProbe.enabled: expected true or false"}},
     {"EveryErrorListed", R"({"objects": [{"name": "A", "components": [{"LoaderProbe":
        {"count": 1.5, "target": "Gone"}}, {"Nothing": {}}]}]})",
      {"A: LoaderProbe.count: expected a whole number", "A: LoaderProbe.target: 'Gone' names no",
@@ -186,6 +188,30 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenSceneTest : public testing::RuntimeTest,
                         public ::testing::WithParamInterface<BrokenCase> {};
+
+// `"enabled": false` creates a component switched off: its fields are read, it gets no updates
+// until game code switches it on; a template's flag yields to an instance's.
+TEST_F(SceneLoaderTest, AComponentMarkedDisabledStartsSwitchedOff) {
+  SceneDir dir;
+  runtime.scenes().Add("S", SceneFilePreparation(dir.Write("S", R"({
+    "templates": {"Herd": {"components": [{"LoaderProbe": {"enabled": false, "count": 4}}]}},
+    "objects": [
+      {"template": "Herd", "name": "Waiting"},
+      {"template": "Herd", "name": "Moving", "components": [{"LoaderProbe": {"enabled": true}}]}
+    ]})")));
+  ASSERT_TRUE(runtime.LoadNow("S"));
+  runtime.RunFrames(3);
+  auto* waiting = runtime.FindAny("Waiting")->GetComponent<LoaderProbe>();
+  auto* moving = runtime.FindAny("Moving")->GetComponent<LoaderProbe>();
+  EXPECT_FALSE(waiting->enabled());
+  EXPECT_EQ(waiting->count, 4);
+  EXPECT_EQ(waiting->updates, 0);
+  EXPECT_TRUE(moving->enabled());
+  EXPECT_GT(moving->updates, 0);
+  waiting->SetEnabled(true);
+  runtime.RunFrames(2);
+  EXPECT_EQ(waiting->updates, 2);
+}
 
 TEST_P(BrokenSceneTest, FailsWithItsErrorAndKeepsThePreviousScene) {
   const BrokenCase& c = GetParam();
