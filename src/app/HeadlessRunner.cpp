@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/MissionAutopilot.h"
 #include "app/RuntimeSetup.h"
 #include "runtime/Runtime.h"
 #include "runtime/Script.h"
@@ -34,7 +35,9 @@ int RunHeadless(const Options& options) {
     return 1;
   }
   int code = 0;
-  if (script) {
+  if (options.Has("--autopilot")) {
+    code = RunMissionAutopilot(runtime);
+  } else if (script) {
     // With a script the run lasts as long as the script, unless a bound is given.
     ScriptRunner runner(runtime, std::move(*script));
     if (!runner.Run(options.frames, options.seconds)) {

@@ -16,6 +16,7 @@
 #include "render/GameView.h"
 #include "render/Gl.h"
 #include "render/Window.h"
+#include "app/MissionAutopilot.h"
 #include "runtime/DataDir.h"
 #include "runtime/DeviceServices.h"
 #include "runtime/NumberInput.h"
@@ -269,6 +270,7 @@ int RunWindowed(const Options& o) {
             if (ev.key.keysym.sym == SDLK_F11) window->ToggleFullscreen();
             else if (ev.key.keysym.sym == SDLK_F12) shotNow = true;
             else if (ev.key.keysym.sym == SDLK_F3) view.ToggleFps();
+            else if (ev.key.keysym.sym == SDLK_F8) ToggleMissionAutopilot(runtime);
             else if (view.TextFocused()) {
               if (ev.key.keysym.sym == SDLK_BACKSPACE) view.Backspace();
               else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER || ev.key.keysym.sym == SDLK_ESCAPE) view.Submit();
