@@ -199,6 +199,8 @@ float MissionAutopilot::TrafficSpeedCap(const VehicleController& truck, float li
   float gap = trafficSlowGap;
   for (VehicleController* v : runtime_.FindComponents<VehicleController>()) {
     if (v == &truck) continue;
+    // One that gives way to the truck (its drag raised) waits for the truck to pass.
+    if (const Rigidbody* body = v->GetComponent<Rigidbody>(); body && body->drag > heldDrag) continue;
     const Vec3 local = toLocal.Rotate(v->transform().position() - t.position());
     if (local.z <= 0 || local.z >= gap || std::fabs(local.x) > trafficHalfWidth) continue;
     // Oncoming vehicles keep to their own lane; one that faces the truck head-on would only
