@@ -1,0 +1,180 @@
+// The stops on the way: the second level's wash bay, the third level's breakdown and workshop,
+// the fifth level's mid-level cutscene, and the failure at a "fail" volume.
+#include "level/GamePlay.h"
+#include "level/SceneSteps.h"
+#include "menus/GarageManager.h"
+#include "missions/TruckPlayer.h"
+#include "missions/TruckPlayerSettings.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
+#include "platform/VehicleKit.h"
+
+namespace truck {
+
+using namespace missions;
+
+// The wash buttons take over at the end (ButtonsControl): they clean the truck and finish.
+Sequence TruckPlayer::WashTruck() {
+  GamePlay& g = *TruckRef;
+  const int truck = GarageManager::currentTruckIndex;
+  co_await Wait(kCut);
+
+  Body().interpolation = RigidbodyInterpolation::None;
+  level::Pose(g.Players[truck], g.DestPositions[2]);
+  g.BlackPanel->SetActive(false);
+  g.WashingTruck[truck]->SetActive(true);
+  g.Firstperson->SetActive(true);
+  ListenerOn(false);
+  co_await Wait(kStep);
+
+  Body().interpolation = RigidbodyInterpolation::Interpolate;
+  g.Buttons[0]->SetActive(true);
+  g.Buttons[1]->SetActive(true);
+  g.PointLight->SetActive(true);
+  g.EnvLight->SetEnabled(false);
+}
+
+// The engine dies on the road while the player still steers; then the driver's cutscene, and
+// the truck limps on to the workshop with a lower engine note.
+Sequence TruckPlayer::RepairShop() {
+  GamePlay& g = *TruckRef;
+  const int truck = GarageManager::currentTruckIndex;
+  SetEngineVolumes(0);
+  g.GameSounds[3]->Play();
+  g.Traffic[3]->SetActive(false);
+  g.trucktrailerLightsoff();
+  g.Smoke[truck]->SetActive(true);
+  Body().drag = kBreakdownDrag1;
+  co_await Wait(kBreakdownRoll);
+
+  Body().drag = kDrivingDrag;
+  co_await Wait(kBreakdownCoast);
+
+  Body().drag = kBreakdownDrag2;
+  co_await Wait(kBreakdownStop);
+
+  g.Controls->SetActive(false);
+  StopSound(3);
+  g.BlackPanel->SetActive(true);
+  co_await Wait(kCut);
+
+  ListenerOn(false);
+  g.Timelines[6]->SetActive(true);
+  g.RigCamera->SetActive(false);
+  g.LevelCamera[7]->SetActive(true);
+  g.DriverSceneL3[truck]->SetActive(true);
+  g.BlackPanel->SetActive(false);
+  co_await Wait(kDriverScene);
+
+  g.BlackPanel->SetActive(true);
+  co_await Wait(kCut);
+
+  g.DriverSceneL3[truck]->SetActive(false);
+  g.Controls->SetActive(true);
+  g.Timelines[6]->SetActive(false);
+  g.LevelCamera[7]->SetActive(false);
+  g.RigCamera->SetActive(true);
+  g.BlackPanel->SetActive(false);
+  VehicleController& kit = Kit();
+  kit.idleEngineSoundVolume = kFullVolume;
+  kit.maxEngineSoundVolume = kFullVolume;
+  kit.maxEngineSoundPitch = kBrokenMaxPitch;
+  kit.minEngineSoundPitch = kBrokenMinPitch;
+  ListenerOn(true);
+  Body().drag = kDrivingDrag;
+  g.Arrows[6]->SetActive(true);
+}
+
+Sequence TruckPlayer::WorkshopScene() {
+  GamePlay& g = *TruckRef;
+  const int truck = GarageManager::currentTruckIndex;
+  g.Controls->SetActive(false);
+  g.BlackPanel->SetActive(true);
+  SetEngineVolumes(0);
+  co_await Wait(kCut);
+
+  Body().interpolation = RigidbodyInterpolation::None;
+  level::Pose(g.Players[truck], g.LevelPosition[3]);
+  level::Pose(g.Trailers[2], g.TrailerPosition[3]);
+  Body().interpolation = RigidbodyInterpolation::Interpolate;
+  g.Timelines[7]->SetActive(true);
+  ListenerOn(false);
+  g.RigCamera->SetActive(false);
+  g.LevelCamera[8]->SetActive(true);
+  g.BlackPanel->SetActive(false);
+  co_await Wait(kWorkshopScene);
+
+  g.BlackPanel->SetActive(true);
+  co_await Wait(kCut);
+
+  g.AnimatedPersons[4]->SetActive(false);
+  g.Timelines[7]->SetActive(false);
+  g.Smoke[truck]->SetActive(false);
+  g.LevelCamera[8]->SetActive(false);
+  g.RigCamera->SetActive(true);
+  g.BlackPanel->SetActive(false);
+  Kit().maxEngineSoundPitch = kRepairedMaxPitch;
+  Kit().minEngineSoundPitch = kRepairedMinPitch;
+  ListenerOn(true);
+  SetEngineVolumes(kFullVolume);
+  Body().drag = kDrivingDrag;
+  g.Arrows[7]->SetActive(true);
+  g.Startengine->SetActive(true);
+}
+
+// Skippable: GamePlay::Skip stops this sequence and sets the state of its last step itself.
+Sequence TruckPlayer::L5Cutscene() {
+  GamePlay& g = *TruckRef;
+  SetEngineVolumes(0);
+  g.BlackPanel->SetActive(true);
+  co_await Wait(kCut);
+
+  g.trucktrailerLightsoff();
+  g.WarehousePopulation[1]->SetActive(false);
+  g.Vehicles[1]->SetActive(true);
+  g.Vehicles[2]->SetActive(true);
+  g.Timelines[12]->SetActive(true);
+  ListenerOn(false);
+  g.RigCamera->SetActive(false);
+  g.LevelCamera[13]->SetActive(true);
+  g.BlackPanel->SetActive(false);
+  g.skipBTNAd->SetActive(true);
+  g.SkipinFewSeconds->SetActive(true);
+  co_await Wait(kL5Cutscene);
+
+  g.BlackPanel->SetActive(true);
+  co_await Wait(kCut);
+
+  g.Instructions[1]->SetActive(false);
+  g.Timelines[12]->SetActive(false);
+  for (int c : {13, 14, 15}) g.LevelCamera[c]->SetActive(false);
+  g.Vehicles[3]->SetActive(false);
+  ListenerOn(true);
+  g.BlackPanel->SetActive(false);
+  g.skipBTNAd->SetActive(false);
+  g.SkipinFewSeconds->SetActive(false);
+  g.RigCamera->SetActive(true);
+  SetEngineVolumes(kFullVolume);
+  Body().drag = kDrivingDrag;
+  g.Controls->SetActive(true);
+  g.Trailers[4]->SetActive(true);
+  g.Arrows[10]->SetActive(true);
+  g.GameSounds[2]->Play();
+}
+
+// It neither stops the truck nor any other sequence; each entry runs one more.
+Sequence TruckPlayer::fail() {
+  GamePlay& g = *TruckRef;
+  AudioListener::SetVolume(0);
+  g.Controls->SetActive(false);
+  g.LoadingPanel->SetActive(true);
+  co_await Wait(kFailCover);
+
+  g.FailLevelInterstitials();
+  co_await Wait(kFailAdvert);
+
+  g.LoadingPanel->SetActive(false);
+  g.levelFail->SetActive(true);
+}
+
+}  // namespace truck
