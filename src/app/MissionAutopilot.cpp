@@ -119,8 +119,8 @@ MissionAutopilot::Scene MissionAutopilot::Look() const {
   return s;
 }
 
-// The leg being shown: a shown arrow whose target trigger is there to reach; with several, the
-// one nearest the truck. `missing` names a shown arrow that has no path to follow.
+// The leg being shown: a shown arrow (its trigger may wait to be shown further on, as a trailer
+// brought in by a cutscene); with several, the one nearest the truck. `missing` names a shown arrow that has no path to follow.
 RoutePath* MissionAutopilot::CurrentLeg(const Scene& s, std::string& missing) const {
   RoutePath* best = nullptr;
   float bestDistance = 1e30f;
@@ -132,7 +132,6 @@ RoutePath* MissionAutopilot::CurrentLeg(const Scene& s, std::string& missing) co
       missing = arrow->name() + (leg && !leg->targetTag.empty() ? " (" + leg->targetTag + ")" : "");
       continue;
     }
-    if (!Shown(leg->target.get())) continue;
     float d = 1e30f, along = 0;
     for (std::size_t i = 1; i < leg->points.size(); ++i)
       d = std::min(d, SegmentDistance(at, leg->points[i - 1], leg->points[i], along));

@@ -248,16 +248,20 @@ class Expander {
         }
         json& list = base["components"];
         if (!list.is_array()) list = json::array();
+        // Only the template's components take overrides: two of one class in one definition
+        // (a body's collider and its trigger) are two components.
+        const std::size_t inherited = list.size();
         for (auto& c : value) {
           if (!c.is_object() || c.size() != 1 || !c.begin().value().is_object()) {
             Error(path, "components", "a component is written {\"Class\": {fields}}");
             continue;
           }
           const std::string& cls = c.begin().key();
-          auto same = std::find_if(list.begin(), list.end(), [&](const json& e) {
+          const auto inheritedEnd = list.begin() + static_cast<std::ptrdiff_t>(inherited);
+          auto same = std::find_if(list.begin(), inheritedEnd, [&](const json& e) {
             return e.is_object() && e.contains(cls);
           });
-          if (same == list.end()) {
+          if (same == inheritedEnd) {
             list.push_back(std::move(c));
           } else {
             json& fields = (*same)[cls];

@@ -319,7 +319,7 @@ void AddCityLevelTemplates(SceneFile& scene) {
   car.Comp("Rigidbody", {{"mass", 1300}, {"drag", 0.01}, {"angularDrag", 0.5}, {"interpolation", 1},
                          {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, -0.1, 0})}});
   car.Comp("BoxCollider", {{"size", Arr({1.8, 0.9, 4.3})}, {"center", Arr({0, 0.25, 0})}});
-  car.Comp("BoxCollider", {{"size", Arr({2.6, 2, 6})}, {"center", Arr({0, 0.6, 5.5})}, {"isTrigger", true}});
+  car.AddComp("BoxCollider", {{"size", Arr({2.6, 2, 6})}, {"center", Arr({0, 0.6, 5.5})}, {"isTrigger", true}});
   car.Comp("VehicleController", {{"engineRunning", true}, {"engineTorque", 260}, {"maxspeed", 45}, {"steerAngle", 35},
                                  {"brakeTorque", 2500}});
   car.Comp("Autopilot", {{"loop", true}, {"targetSpeed", kTrafficSpeed}, {"cornerSpeed", 12}, {"reachDistance", 6}});

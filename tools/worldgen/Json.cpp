@@ -54,6 +54,12 @@ Node& Node::Comp(const std::string& cls, J fields) {
   j_["components"].push_back(std::move(c));
   return *this;
 }
+Node& Node::AddComp(const std::string& cls, J fields) {
+  J c = J::object();
+  c[cls] = std::move(fields);
+  j_["components"].push_back(std::move(c));
+  return *this;
+}
 Node& Node::Child(Node child) {
   j_["children"].push_back(std::move(child.j_));
   return *this;

@@ -36,6 +36,8 @@ class Node {
   Node& Yaw(double degrees) { return Rot({0, degrees, 0}); }
   Node& Scale(V3 s);
   Node& Comp(const std::string& cls, J fields = J::object());
+  // A further component of a class the object may already list (a second collider).
+  Node& AddComp(const std::string& cls, J fields);
   Node& Child(Node child);
   Node& Children(std::vector<Node> list);
   const J& json() const { return j_; }

@@ -108,7 +108,7 @@ void AddVehicleTemplates(SceneFile& scene) {
   t.Comp("Rigidbody", {{"mass", 9000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
                        {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 0.1, 0.4})}});
   t.Comp("BoxCollider", {{"size", Arr({2.5, 1.0, 8.0})}, {"center", Arr({0, 0.2, 0})}});
-  t.Comp("BoxCollider", {{"size", Arr({2.5, 2.4, 2.3})}, {"center", Arr({0, 1.6, 2.75})}});
+  t.AddComp("BoxCollider", {{"size", Arr({2.5, 2.4, 2.3})}, {"center", Arr({0, 1.6, 2.75})}});
   t.Comp("VehicleController", {{"engineTorque", 900}, {"maxspeed", 90}, {"brakeTorque", 9000},
                                {"steerAngle", 38}, {"highspeedsteerAngle", 12}, {"highspeedsteerAngleAtspeed", 80},
                                {"minEngineSoundPitch", 0.6}, {"maxEngineSoundPitch", 1.6},
@@ -229,7 +229,7 @@ void AddVehicleTemplates(SceneFile& scene) {
   tr.Comp("BoxCollider", {{"size", Arr({2.5, 0.5, 13.6})}, {"center", Arr({0, 0.45, 0})}});
   // The legs end 0.9 m below the origin: clear of the ground once a tractor carries the front
   // (both ride about 1.1 m up), so they never drag.
-  tr.Comp("BoxCollider", {{"size", Arr({2.2, 0.6, 0.4})}, {"center", Arr({0, -0.6, 3.8})}});
+  tr.AddComp("BoxCollider", {{"size", Arr({2.2, 0.6, 0.4})}, {"center", Arr({0, -0.6, 3.8})}});
   tr.Comp("VehicleTrailer", {{"kingpin", Arr({0, kCouplingHeight, kKingpinZ})}, {"couplingDistance", 0.6},
                              {"autoCouple", true}, {"COM", "./COM"}});
   tr.Child(Box("Frame", {0, 0.25, 0}, {1.0, 0.3, 13.4}, "TruckChassis"));
