@@ -221,7 +221,7 @@ SceneFile BuildOffroadScene() {
   scene.Add(LevelsNode());
   scene.Add(AudioNode());
   scene.Add(ControllerNode());
-  AddWeather(scene, {"OffroadTrackTiles1", "OffroadTrackTiles175", "OffroadGravel"});
+  AddWeather(scene, {"OffroadTrackTiles1", "OffroadTrackTiles175", "OffroadGravel", "OffroadWater"});
   return scene;
 }
 

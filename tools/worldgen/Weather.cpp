@@ -281,6 +281,11 @@ void AddWeather(SceneFile& scene, const WeatherOptions& o) {
                                {"blendedSkybox", {{"name", "WeatherBlendedSky"}, {"shader", "Skybox/Blended"}}},
                                {"blendMode", 1}});
   weather.Child(std::move(cycle));
+  if (!o.flowingWater.empty()) {
+    Node flow("WaterFlow");
+    flow.Comp("TextureOffsetScroller", {{"targetMaterial", o.flowingWater}, {"scrollSpeed", Arr({0.0, 0.06})}});
+    weather.Child(std::move(flow));
+  }
   scene.Add(std::move(weather));
 
   // The panel's buttons: the weather button opens it, the three weathers preview, CLOSE shuts it.

@@ -11,6 +11,8 @@ namespace worldgen {
 struct WeatherOptions {
   // Materials that get wet in rain: the road surface, the centre-line and the zebra crossings.
   std::string road, roadCenter, zebra;
+  // A textured water material that flows (scrolls); empty for none.
+  std::string flowingWater = {};
 };
 
 // Call after the scene's world and HUD are in place: it binds to them by name.
