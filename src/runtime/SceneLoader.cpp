@@ -85,6 +85,8 @@ struct PlanNode {
 struct PreparedScene {
   std::string file;
   json expanded;  // the objects with every template applied; the plan points into it
+  // Set instead of `expanded` when the plan was built from a checked copy kept for reloads.
+  std::shared_ptr<const json> checked;
   std::vector<PlanNode> roots;
   bool instantiated = false;
 };
@@ -740,6 +742,40 @@ std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string&
 }
 }  // namespace
 
+namespace {
+
+// A plan from objects that passed the whole check before: the same steps without the check.
+std::shared_ptr<PreparedScene> PrepareChecked(std::shared_ptr<const json> objects, const std::string& file) {
+  auto scene = std::make_shared<PreparedScene>();
+  scene->file = file;
+  scene->checked = std::move(objects);
+  std::vector<SceneError> errors;
+  PlanBuilder builder(file, errors);
+  scene->roots.resize(scene->checked->size());
+  for (std::size_t i = 0; i < scene->checked->size(); ++i)
+    builder.Build((*scene->checked)[i], scene->roots[i], nullptr);
+  if (!errors.empty()) return nullptr;  // a class registered since? check the file again
+  return scene;
+}
+
+// What a file looked like when its objects were checked, so an unchanged file is not parsed,
+// expanded and checked again on every load (a restart or the next level reloads its scene).
+struct CheckedFile {
+  std::filesystem::file_time_type modified{};
+  std::uintmax_t size = 0;
+  std::shared_ptr<const json> objects;
+};
+
+bool Unchanged(const std::filesystem::path& file, const CheckedFile& c) {
+  std::error_code ec;
+  const auto modified = std::filesystem::last_write_time(file, ec);
+  if (ec) return false;
+  const auto size = std::filesystem::file_size(file, ec);
+  return !ec && c.objects && modified == c.modified && size == c.size;
+}
+
+}  // namespace
+
 std::shared_ptr<PreparedScene> PrepareSceneFile(const std::filesystem::path& file,
                                                 std::vector<SceneError>& errors) {
   std::string text, error;
@@ -760,12 +796,30 @@ void InstantiateScene(Runtime& runtime, PreparedScene& scene) {
 std::size_t ObjectCount(const PreparedScene& scene) { return CountNodes(scene.roots); }
 
 SceneRegistry::Prepare SceneFilePreparation(std::filesystem::path file) {
-  return [file = std::move(file)](std::string& error) -> SceneRegistry::Instantiate {
-    std::vector<SceneError> errors;
-    std::shared_ptr<PreparedScene> scene = PrepareSceneFile(file, errors);
+  auto cache = std::make_shared<CheckedFile>();
+  return [file = std::move(file), cache](std::string& error) -> SceneRegistry::Instantiate {
+    std::shared_ptr<PreparedScene> scene;
+    if (Unchanged(file, *cache)) scene = PrepareChecked(cache->objects, file.string());
     if (!scene) {
-      for (const auto& e : errors) error += (error.empty() ? "" : "; ") + e.ToString();
-      return nullptr;
+      std::error_code ec;
+      CheckedFile seen;
+      seen.modified = std::filesystem::last_write_time(file, ec);
+      seen.size = ec ? 0 : std::filesystem::file_size(file, ec);
+      std::vector<SceneError> errors;
+      scene = PrepareSceneFile(file, errors);
+      if (!scene) {
+        *cache = {};
+        for (const auto& e : errors) error += (error.empty() ? "" : "; ") + e.ToString();
+        return nullptr;
+      }
+      // Keep the checked objects for the next load. Moving the array keeps its elements where
+      // they are, so this load's plan still points at them.
+      auto objects = std::make_shared<const json>(std::move(scene->expanded));
+      scene->checked = objects;
+      if (!ec) {
+        seen.objects = std::move(objects);
+        *cache = std::move(seen);
+      }
     }
     return [scene] { InstantiateScene(Runtime::Require(), *scene); };
   };

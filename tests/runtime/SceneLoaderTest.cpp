@@ -213,6 +213,31 @@ TEST_F(SceneLoaderTest, AComponentMarkedDisabledStartsSwitchedOff) {
   EXPECT_EQ(waiting->updates, 2);
 }
 
+// A reload of an unchanged file reuses its checked objects; a changed file is checked again.
+TEST_F(SceneLoaderTest, ReloadsReuseTheCheckAndAChangedFileIsCheckedAgain) {
+  SceneDir dir;
+  const fs::path file = dir.Write("S", kGoodScene);
+  runtime.scenes().Add("S", SceneFilePreparation(file));
+  for (int load = 0; load < 3; ++load) {
+    ASSERT_TRUE(runtime.LoadNow("S")) << load;
+    auto* holder = runtime.FindAny("Holder")->GetComponent<LoaderProbe>();
+    ASSERT_TRUE(holder->peer);
+    EXPECT_EQ(holder->peer->count, 2);
+    EXPECT_EQ(holder->items.Length(), 3);
+    holder->count = 99;  // a fresh copy each load, never the last one's state
+    runtime.RunFrames(1);
+  }
+  EXPECT_EQ(runtime.FindAny("Holder")->GetComponent<LoaderProbe>()->count, 99);
+  ASSERT_TRUE(runtime.LoadNow("S"));
+  EXPECT_EQ(runtime.FindAny("Holder")->GetComponent<LoaderProbe>()->count, 0);
+
+  dir.Write("S", R"({"objects": [{"name": "A", "components": [{"LoaderProbe": {"count": "many"}}]}]})");
+  EXPECT_FALSE(runtime.LoadNow("S"));
+  dir.Write("S", R"({"objects": [{"name": "Changed", "components": [{"LoaderProbe": {"count": 7}}]}]})");
+  ASSERT_TRUE(runtime.LoadNow("S"));
+  EXPECT_EQ(runtime.FindAny("Changed")->GetComponent<LoaderProbe>()->count, 7);
+}
+
 TEST_P(BrokenSceneTest, FailsWithItsErrorAndKeepsThePreviousScene) {
   const BrokenCase& c = GetParam();
   SceneDir dir;

@@ -272,9 +272,15 @@ void PhysicsWorld::RebuildObject(GameObject& o) {
   MarkDirty(*target);
 }
 
+// A scene load marks thousands of objects at once: the set keeps that linear.
+// A destroyed object's address may come back for a new one, hence the check of the entry.
 void PhysicsWorld::MarkDirty(GameObject& o) {
-  for (auto& w : dirty_)
-    if (w.lock().get() == &o) return;
+  auto [it, added] = dirtyIndex_.try_emplace(&o, dirty_.size());
+  if (!added) {
+    if (dirty_[it->second].lock().get() == &o) return;
+    dirty_[it->second] = o.weak_from_this();
+    return;
+  }
   dirty_.push_back(o.weak_from_this());
 }
 
@@ -475,6 +481,7 @@ void PhysicsWorld::Sync() {
   if (!dirty_.empty()) {
     auto dirty = std::move(dirty_);
     dirty_.clear();
+    dirtyIndex_.clear();
     for (auto& w : dirty)
       if (auto o = w.lock()) {
         Teardown(*o);

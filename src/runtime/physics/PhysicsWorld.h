@@ -79,6 +79,7 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<std::unique_ptr<Record>> records_;  // in build order, for determinism
   std::unordered_map<const GameObject*, Record*> index_;
   std::vector<std::weak_ptr<GameObject>> dirty_;
+  std::unordered_map<const GameObject*, std::size_t> dirtyIndex_;  // where each object is in dirty_
   std::vector<std::unique_ptr<JointRec>> joints_;
   std::unordered_set<const Component*> live_;  // enabled physics components
   std::vector<Pair> pairs_;                    // trigger overlaps of the last step, sorted
