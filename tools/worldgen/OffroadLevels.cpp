@@ -332,7 +332,8 @@ Node Level2() {
       marks.Child(Marker("P" + std::to_string(i), OnGround(at[i].first, at[i].second)));
       refs.push_back(L + "/People/Paths/" + name + "/P" + std::to_string(i));
     }
-    p.Comp("WaypointFollower", {{"waypoints", refs}, {"speed", speed}});
+    // Off in the data: the cutscene sets them off when it hands back.
+    p.Comp("WaypointFollower", {{"enabled", false}, {"waypoints", refs}, {"speed", speed}});
     paths.Child(std::move(marks));
     return p;
   };

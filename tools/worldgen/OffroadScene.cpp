@@ -45,15 +45,19 @@ Node TruckPlayer2Node() {
     p.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadDumpPaint")})}});
     t.Child(std::move(p));
   }
-  // The dump body over the rear axles; its animator tips it at the roadworks.
+  // The dump body over the rear axles; its animator, off in the data, tips it at the roadworks.
   Node body("DumpBody");
-  body.Pos({0, 0.5, -2.2}).Comp("Animator", {{"parameters", J::array({"Tip"})}});
+  body.Pos({0, 0.5, -2.2}).Comp("Animator", {{"enabled", false}, {"parameters", J::array({"Tip"})}});
   body.Child(Piece("Bed", "box", {0, 0.1, 0}, {2.5, 0.2, 4.6}, "OffroadDumpPaint"));
   body.Child(Piece("SideL", "box", {-1.2, 0.8, 0}, {0.1, 1.4, 4.6}, "OffroadDumpPaint"));
   body.Child(Piece("SideR", "box", {1.2, 0.8, 0}, {0.1, 1.4, 4.6}, "OffroadDumpPaint"));
   body.Child(Piece("Front", "box", {0, 0.9, 2.25}, {2.5, 1.6, 0.1}, "OffroadDumpPaint"));
   body.Child(Piece("Gravel", "box", {0, 0.8, 0}, {2.3, 1.0, 4.3}, "OffroadGravel"));
   t.Child(std::move(body));
+  // Its listener stays off until the third level's intro hands the truck over.
+  Node listener("TAudiolistener");
+  listener.Comp("AudioListener", {{"enabled", false}});
+  t.Child(std::move(listener));
   // The third level's music (GameSounds[13]) rides with the truck.
   Node music("Music");
   music.Comp("AudioSource", {{"clip", "offroad_music_l3"}, {"volume", 0.6}, {"loop", true}, {"playOnAwake", false}});

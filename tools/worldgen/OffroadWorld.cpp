@@ -84,8 +84,8 @@ Node Fence(const std::string& name, const std::vector<V3>& corners) {
   return f;
 }
 
-// A herd member: a body and a head on legs, sized by `s`. Runs along its own path when its
-// follower is enabled (the mission code does that on the herd's trigger).
+// A herd member: a body and a head on legs, sized by `s`. Those with a path carry a follower
+// switched off in the data; the mission code switches it on at the herd's trigger.
 Node Animal(const std::string& tmpl, const std::string& name, double x, double z, double yaw,
             double y = std::nan("")) {
   Node a = Node::FromTemplate(tmpl, name);
@@ -465,7 +465,7 @@ Node AnimalsNode() {
     J refs = PathMarkers(path, pp, {{(x + tx) / 2, GroundAt((x + tx) / 2, z - 8), z - 8}, {tx, GroundAt(tx, tz), tz}});
     goatPaths.Child(std::move(path));
     Node g = Animal("OffroadGoat", "Goat" + std::to_string(i), x, z, 250 + i * 7);
-    g.Comp("WaypointFollower", {{"waypoints", refs}, {"speed", 4.0}});
+    g.Comp("WaypointFollower", {{"enabled", false}, {"waypoints", refs}, {"speed", 4.0}});
     goats.Child(std::move(g));
   }
   animals.Child(std::move(goats)).Child(std::move(goatPaths));
@@ -480,7 +480,7 @@ Node AnimalsNode() {
     J refs = PathMarkers(path, pp, {{x - 10, y + 15, z - 30}, {-150.0 + (i % 4) * 4, 60.0 + (i / 4) * 2, -320.0 + (i % 3) * 4}});
     sparrowPaths.Child(std::move(path));
     Node s = Animal("OffroadSparrow", "Sparrow" + std::to_string(i), x, z, i * 30, y);
-    s.Comp("WaypointFollower", {{"waypoints", refs}, {"speed", 9.0}});
+    s.Comp("WaypointFollower", {{"enabled", false}, {"waypoints", refs}, {"speed", 9.0}});
     sparrows.Child(std::move(s));
   }
   animals.Child(std::move(sparrows)).Child(std::move(sparrowPaths));
@@ -500,7 +500,7 @@ Node AnimalsNode() {
                            {{x + 10, roof.y + 12, z + 20}, {x + 60, roof.y + 40, z + 120}});
       paths.Child(std::move(path));
       Node p = Animal("OffroadPigeon", "Pigeon" + std::to_string(i), x, z, i * 36, roof.y);
-      p.Comp("WaypointFollower", {{"waypoints", refs}, {"speed", 8.0}});
+      p.Comp("WaypointFollower", {{"enabled", false}, {"waypoints", refs}, {"speed", 8.0}});
       flockNode.Child(std::move(p));
       birds.push_back(base + "/Birds/Pigeon" + std::to_string(i));
     }
