@@ -66,7 +66,8 @@ class IntrosTest : public PlayTest {
 };
 
 // Every intro: its timeline and camera on, the camera travelling and shown, the black cut, then
-// the vehicle camera, the first route arrow and the start-engine button.
+// the vehicle camera, the first route arrow and the start-engine button. The first levels show
+// their skip buttons on the way.
 TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
   struct Row {
     PlayMode mode;
@@ -91,6 +92,14 @@ TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
     ASSERT_TRUE(cam.IsActiveAndEnabled());
     EXPECT_EQ(ShownCamera(), &cam);
     const Vec3 from = cam.transform().position();
+    if (r.level == 0) {  // the skip buttons from 5 s (city) or 8 s (offroad) until the hand-over
+      const double shown = r.mode == PlayMode::City ? 5 : 8;
+      RunTo(shown - kEarly);
+      EXPECT_FALSE(Active(kSkipAd));
+      RunTo(shown + kEarly);
+      EXPECT_TRUE(Active(kSkipAd));
+      EXPECT_TRUE(Active(kSkipWait));
+    }
 
     RunTo(r.black - kEarly);
     EXPECT_GT(Distance(cam.transform().position(), from), kMinCameraTravel) << "the camera moves";
@@ -106,6 +115,8 @@ TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
 
     EXPECT_TRUE(Active(kStartengine));
     EXPECT_FALSE(Active(kBlack));
+    EXPECT_FALSE(Active(kSkipAd));
+    EXPECT_FALSE(Active(kSkipWait));
     EXPECT_FALSE(Entry("Timelines", r.timeline).activeInHierarchy());
     EXPECT_FALSE(cam.IsActiveAndEnabled());
     EXPECT_NE(ShownCamera(), &cam);
@@ -116,24 +127,6 @@ TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
     } else {
       EXPECT_TRUE(TruckListener().enabled());
     }
-  }
-}
-
-// The skip buttons show from 5 s (city) or 8 s (offroad) of the first level until the cut.
-TEST_F(IntrosTest, TheFirstLevelShowsItsSkipButtonsUntilTheHandOver) {
-  for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
-    SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
-    const double shown = mode == PlayMode::City ? 5 : 8;
-    const double handOver = mode == PlayMode::City ? 20 : 60;
-    RunTo(shown - kEarly);
-    EXPECT_FALSE(Active(kSkipAd));
-    Run(2 * kEarly);
-    EXPECT_TRUE(Active(kSkipAd));
-    EXPECT_TRUE(Active(kSkipWait));
-    RunTo(handOver + kEarly);
-    EXPECT_FALSE(Active(kSkipAd));
-    EXPECT_FALSE(Active(kSkipWait));
   }
 }
 

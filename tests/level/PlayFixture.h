@@ -1,7 +1,7 @@
 #pragma once
 // A shipped play scene in a headless runtime, optionally with the ads facade on the simulated
-// network (adverts stay on screen until the test closes them), a stand-in for the menu, and a
-// record of every scene load.
+// network (adverts stay on screen until the test closes them), stand-ins for the scenes a flow
+// loads next, and a record of every scene load.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,10 +33,6 @@ class PlayTest : public AdsFacadeTest {
   PlayTest() {
     MainMenu::levelno = MainMenu::OffroadLevelno = 0;
     GarageManager::currentTruckIndex = 0;
-    for (const char* name : {"GamePlay", "OffRoadGamePlay"}) {
-      const auto file = ContentDir() / "scenes" / (std::string(name) + ".json");
-      if (std::filesystem::exists(file)) runtime.scenes().Add(name, SceneFilePreparation(file));
-    }
     runtime.scenes().AddBuilt("MainMenu", [] { GameObject::Create("MenuStandIn"); });
     log = &runtime.AddSystem<SceneLoadLog>();
   }
@@ -45,13 +41,19 @@ class PlayTest : public AdsFacadeTest {
     GarageManager::currentTruckIndex = 0;
   }
 
+  static std::filesystem::path SceneFile(const std::string& name) {
+    return ContentDir() / "scenes" / (name + ".json");
+  }
+  void RegisterShipped(const std::string& name) {
+    runtime.scenes().Add(name, SceneFilePreparation(SceneFile(name)));
+  }
   static const char* SceneOf(PlayMode mode) {
     return mode == PlayMode::City ? "GamePlay" : "OffRoadGamePlay";
   }
   static int& LevelNumber(PlayMode mode) {
     return mode == PlayMode::City ? MainMenu::levelno : MainMenu::OffroadLevelno;
   }
-  bool Shipped(PlayMode mode) { return runtime.scenes().IndexOf(SceneOf(mode)) >= 0; }
+  static bool Shipped(PlayMode mode) { return std::filesystem::exists(SceneFile(SceneOf(mode))); }
 
   // Starts `level` of `mode` online, with the facade unless `facade` is false (the facade, once
   // built, stays for the test); false (the case is left out) while the scene is not in the
@@ -66,7 +68,12 @@ class PlayTest : public AdsFacadeTest {
     AdsRemoteCheck::isRemoteConfigReady = true;
     Device::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     LevelNumber(mode) = level;
+    RegisterShipped(SceneOf(mode));
     EXPECT_TRUE(runtime.LoadNow(SceneOf(mode)));
+    // A flow that leaves the level loads a stand-in: the log tells which scene it asked for,
+    // and the test need not build the whole world again.
+    for (const char* name : {"GamePlay", "OffRoadGamePlay"})
+      runtime.scenes().AddBuilt(name, [] { GameObject::Create("PlayStandIn"); });
     started = runtime.time().time;
     log->loads.clear();
     runtime.Frame();

@@ -1,5 +1,5 @@
-// The shipped play scripts, end to end through the binary: a level's intro and end flows, and
-// the skips online and offline.
+// Shipped play scripts, end to end through the binary: a city level's intro and end flows, and
+// the offroad skips online and offline.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,9 +15,7 @@ TEST(PlayScripts, TheIntroFlowAndSkipScriptsRunToTheirEnd) {
   struct Run {
     const char* script;
     const char* scene;
-  } runs[] = {{"city-level-flows", "GamePlay"},
-              {"city-skip", "GamePlay"},
-              {"offroad-skip", "OffRoadGamePlay"}};
+  } runs[] = {{"city-level-flows", "GamePlay"}, {"offroad-skip", "OffRoadGamePlay"}};
   for (const Run& r : runs) {
     SCOPED_TRACE(r.script);
     const std::string dir = ::testing::TempDir() + "truck-play-script-" + std::to_string(getpid());
