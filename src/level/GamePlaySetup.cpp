@@ -1,6 +1,7 @@
 #include "level/GamePlay.h"
 #include "level/HudSteps.h"
 #include "level/LevelSetup.h"
+#include "menus/DrivenTruckLook.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "platform/Device.h"
@@ -29,6 +30,7 @@ void GamePlay::SetUp() {
     Device::SetScreenNeverSleeps(true);
     const int truck = level::DrivenTruck(Players.Length(), "GamePlay");
     Players[truck]->SetActive(true);
+    driven_look::Dress(truck);  // the look chosen in the garage
     level::FollowTruck(RigCamera, Players[truck]);
     Levels[MainMenu::levelno]->SetActive(true);
     AdjustCamera();

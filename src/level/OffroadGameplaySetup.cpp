@@ -1,6 +1,7 @@
 #include "level/HudSteps.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
+#include "menus/DrivenTruckLook.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "platform/Device.h"
@@ -39,6 +40,7 @@ void OffroadGameplay::SetUp() {
     const int levelno = MainMenu::OffroadLevelno;
     if (levelno == 0 || levelno == 1 || levelno == 3 || levelno == 4) {
       Players[truck]->SetActive(true);
+    driven_look::Dress(truck);  // the look chosen in the garage
       level::FollowTruck(RigCamera, Players[truck]);
     }
     Levels[levelno]->SetActive(true);

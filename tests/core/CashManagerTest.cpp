@@ -92,16 +92,21 @@ TEST_F(CashManagerTest, AddAndSpend) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"0", "0"})) << "only the poll touches the texts";
 }
 
-TEST_F(CashManagerTest, FirstLaunchGrantsOnceAndReplacesTheBalance) {
+TEST_F(CashManagerTest, FirstLaunchGrantsOnceAndOnlyWhenNoBalanceIsStored) {
   EXPECT_EQ(Balance(), 0) << "a fresh installation";
-  PrefsStore::SetInt(keys::TotalCash, 300);
   RunFirstLaunchInitialisation();
   EXPECT_EQ(Balance(), 5000);
   EXPECT_EQ(PrefsStore::GetInt(keys::FirstTimeLaunch), 1);
-
   PrefsStore::SetInt(keys::TotalCash, 20);
   RunFirstLaunchInitialisation();
-  EXPECT_EQ(Balance(), 20);
+  EXPECT_EQ(Balance(), 20) << "granted once";
+}
+
+TEST_F(CashManagerTest, FirstLaunchKeepsABalanceRestoredWithoutTheMark) {
+  PrefsStore::SetInt(keys::TotalCash, 300);
+  RunFirstLaunchInitialisation();
+  EXPECT_EQ(Balance(), 300);
+  EXPECT_EQ(PrefsStore::GetInt(keys::FirstTimeLaunch), 1) << "the mark is still recorded";
 }
 
 }  // namespace
