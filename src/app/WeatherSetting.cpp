@@ -23,7 +23,7 @@ const bool step = RegisterSetupStep(950, "weather", [](Runtime& rt, const Option
   const auto value = Settings::Find("weather");
   if (!value) return std::string();
   const int w = WeatherIndex(*value);
-  if (w < 0) return "weather: expected day, rain or evening (or 0..2), got '" + *value + "'";
+  if (w < 0) return "expected day, rain or evening (or 0..2), got '" + *value + "'";
   SqlitePrefs* prefs = rt.GetSystem<SqlitePrefs>();
   if (!prefs) prefs = &rt.AddSystem<SqlitePrefs>();
   prefs->SetIntForRun(keys::SelectedWeather, w);
