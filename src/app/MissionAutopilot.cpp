@@ -85,11 +85,15 @@ void MissionAutopilot::Reset() {
   slowPoints_.clear();
   routeOf_ = trackedOf_ = nullptr;
   pressed_.clear();
+  vehicles_.clear();
+  vehiclesListed_ = false;
   levelStart_ = legStart_ = runtime_.time().time;
 }
 
 void MissionAutopilot::OnBeforeSceneUnload() {
   pilot_.Reset();
+  vehicles_.clear();
+  vehiclesListed_ = false;
   tracked_.clear();
   routeOf_ = trackedOf_ = nullptr;
 }
@@ -196,8 +200,14 @@ float MissionAutopilot::TrafficSpeedCap(const VehicleController& truck, float li
   const Quat toLocal = t.rotation().Conjugate();
   const Vec3 forward = t.forward();
   float gap = trafficSlowGap;
-  for (VehicleController* v : runtime_.FindComponents<VehicleController>()) {
-    if (v == &truck) continue;
+  if (!vehiclesListed_) {
+    for (VehicleController* v : runtime_.FindComponents<VehicleController>(true))
+      vehicles_.push_back(Ref<VehicleController>(std::static_pointer_cast<VehicleController>(v->shared_from_this())));
+    vehiclesListed_ = true;
+  }
+  for (const Ref<VehicleController>& ref : vehicles_) {
+    VehicleController* v = ref.get();
+    if (!v || v == &truck || !v->gameObject().activeInHierarchy()) continue;
     // One that gives way to the truck (its drag raised) waits for the truck to pass.
     if (const Rigidbody* body = v->GetComponent<Rigidbody>(); body && body->drag > heldDrag) continue;
     const Vec3 local = toLocal.Rotate(v->transform().position() - t.position());

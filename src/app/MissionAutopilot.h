@@ -97,6 +97,10 @@ class MissionAutopilot : public RuntimeSystem {
   Vec3 lastPosition_{};
   Ref<Autopilot> pilot_;
   std::vector<std::pair<const GameObject*, double>> pressed_;  // button, when
+  // Every vehicle of the scene, listed once per scene: the traffic check runs every physics
+  // step, and walking a whole play scene each time costs more than the driving.
+  mutable std::vector<Ref<VehicleController>> vehicles_;
+  mutable bool vehiclesListed_ = false;
 };
 
 // `truckgame --headless ... --autopilot`: runs the loaded level to its end. Exit code 0 when the
