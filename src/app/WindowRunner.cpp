@@ -11,6 +11,7 @@
 #include "app/RuntimeSetup.h"
 #include "app/SessionRecorder.h"
 #include "platform/Log.h"
+#include "platform/Pointer.h"
 #include "render/AudioDevice.h"
 #include "render/Browser.h"
 #include "render/GameView.h"
@@ -249,6 +250,7 @@ int RunWindowed(const Options& o) {
       window->DrawableSize(dw, dh);
       SDL_GetWindowSize(window->sdl(), &ww, &wh);
       const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1, sy = wh > 0 ? static_cast<float>(dh) / wh : 1;
+      Pointer::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
       bool shotNow = false;
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
@@ -285,13 +287,20 @@ int RunWindowed(const Options& o) {
             view.TextInput(ev.text.text);
             break;
           case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT) view.PointerDown(ev.button.x * sx, ev.button.y * sy);
+            if (ev.button.button == SDL_BUTTON_LEFT) {
+              view.PointerDown(ev.button.x * sx, ev.button.y * sy);
+              Pointer::Press({ev.button.x * sx, dh - ev.button.y * sy});
+            }
             break;
           case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT) view.PointerUp(ev.button.x * sx, ev.button.y * sy);
+            if (ev.button.button == SDL_BUTTON_LEFT) {
+              view.PointerUp(ev.button.x * sx, ev.button.y * sy);
+              Pointer::Release({ev.button.x * sx, dh - ev.button.y * sy});
+            }
             break;
           case SDL_MOUSEMOTION:
             view.PointerMove(ev.motion.x * sx, ev.motion.y * sy);
+            Pointer::Move({ev.motion.x * sx, dh - ev.motion.y * sy});
             break;
           case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads.push_back(pad);
