@@ -6,7 +6,6 @@
 #include "ads/AdsRemoteCheck.h"
 #include "core/ProgressKeys.h"
 #include "menus/GarageManager.h"
-#include "platform/Animation.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Rendering.h"
@@ -75,11 +74,6 @@ void ShowGameplayBanner() {
 
 void Pose(const Ref<GameObject>& object, const Ref<GameObject>& from) {
   object->transform().PlaceAt(from->transform());
-}
-
-double CutsceneLength(const Ref<GameObject>& timeline) {
-  const auto* director = timeline->GetComponent<PlayableDirector>();
-  return director ? director->duration : 0.0;
 }
 
 void RotateSkybox(float degreesPerSecond) {

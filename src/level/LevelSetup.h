@@ -50,9 +50,6 @@ void ShowGameplayBanner();
 // Copies `from`'s world position and rotation to `object`.
 void Pose(const Ref<GameObject>& object, const Ref<GameObject>& from);
 
-// How long the cutscene timeline on `timeline` runs, s (0 without a director).
-double CutsceneLength(const Ref<GameObject>& timeline);
-
 // Turns the sky by `degreesPerSecond` since the start of the run.
 void RotateSkybox(float degreesPerSecond);
 
