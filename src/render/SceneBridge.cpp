@@ -259,6 +259,7 @@ class SceneBridge : public Bridge {
     bool haveRenderers = false;
     lights_.clear();
     groups_.clear();
+    bodyGroups_.clear();
     itemGroup_.clear();
     for (const auto& root : rt.roots()) Gather(*root, nullptr, frame, sun, haveRenderers);
     if (sun && sun->IsActiveAndEnabled()) {
@@ -323,12 +324,17 @@ class SceneBridge : public Bridge {
     const float hx = half(0), hy = half(1), hz = half(2);
     if (2 * hy < kMinShadowHeight) return -1;
     const Vec3 c{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    // A group's renderers come one after another in the walk, but for those below a body with a
+    // moving part of its own (another body) in between; bodies are few, objects are thousands.
     int g = -1;
-    for (int i = static_cast<int>(groups_.size()) - 1; i >= 0 && g < 0; --i)
-      if (groups_[static_cast<std::size_t>(i)].key == key) g = i;
+    if (!groups_.empty() && groups_.back().key == key) g = static_cast<int>(groups_.size()) - 1;
+    if (g < 0 && body)
+      for (const auto& [b, index] : bodyGroups_)
+        if (b == body) g = index;
     if (g < 0) {
       g = static_cast<int>(groups_.size());
       groups_.push_back({key, body});
+      if (body) bodyGroups_.push_back({body, g});
     }
     Group& gr = groups_[static_cast<std::size_t>(g)];
     if (c.y - hy < gr.bottom) {
@@ -472,6 +478,7 @@ class SceneBridge : public Bridge {
   std::vector<Light*> lights_;
   std::vector<Group> groups_;
   std::vector<int> itemGroup_;  // per item: its shadow group, -1 for none
+  std::vector<std::pair<const Rigidbody*, int>> bodyGroups_;
   std::map<const GameObject*, std::pair<Vec3, float>> groundCache_;
   struct PoolKey {
     Vec3 at, dir;
