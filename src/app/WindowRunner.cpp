@@ -36,6 +36,12 @@ const bool flags[] = {
     RegisterFlag({"--record", "FILE", "windowed: write the session's input and frame times as a script that --headless --script replays"}),
 };
 
+// The help line of the window's keys (docs/window.md lists the same).
+constexpr const char* kKeysHelp =
+    "[Render] keys: W/S throttle, brake and reverse; A/D steer; Space handbrake; E engine; C camera; "
+    "L lights; Q/F left/right indicator; R wipers; H horn; Esc pause; F11 fullscreen; F12 screenshot; "
+    "F3 frame rate; the mouse taps, drags the wheel and holds the pedals";
+
 struct Shot {
   double at;
   std::string path;
@@ -201,6 +207,7 @@ int RunWindowed(const Options& o) {
   }
   Log::Info(std::string("[Render] video driver ") + window->driver() + ", " +
             reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
+  Log::Info(kKeysHelp);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   std::unique_ptr<render::AudioDevice> audio = render::AudioDevice::Open(error);
   if (!audio) Log::Warning("[Audio] no audio device (" + error + "); playing silent");

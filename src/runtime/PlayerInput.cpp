@@ -21,19 +21,18 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The first active, interactable HUD button whose object name holds every word, or nullptr.
-Button* FindButton(Runtime& rt, std::initializer_list<const char*> words) {
-  for (Button* b : rt.FindComponents<Button>()) {
-    if (!b->IsActiveAndEnabled() || !b->interactable) continue;
-    const std::string name = Lower(b->gameObject().name());
-    if (std::all_of(words.begin(), words.end(), [&](const char* w) { return name.find(w) != std::string::npos; }))
-      return b;
-  }
-  return nullptr;
+bool NameHolds(const Component& c, std::initializer_list<const char*> words) {
+  const std::string name = Lower(c.gameObject().name());
+  return std::all_of(words.begin(), words.end(), [&](const char* w) { return name.find(w) != std::string::npos; });
 }
 
+// Presses the first active, interactable HUD button, or else toggle, whose object name holds
+// every word; false when there is none.
 bool PressButton(Runtime& rt, std::initializer_list<const char*> words) {
-  if (Button* b = FindButton(rt, words)) return b->Press();
+  for (Button* b : rt.FindComponents<Button>())
+    if (b->IsActiveAndEnabled() && b->interactable && NameHolds(*b, words)) return b->Press();
+  for (Toggle* t : rt.FindComponents<Toggle>())
+    if (t->IsActiveAndEnabled() && t->interactable && NameHolds(*t, words)) return t->Press();
   return false;
 }
 
@@ -99,8 +98,9 @@ void DriverCommandApplier::Apply(Runtime& rt, const DriverCommands& c) {
   if (c.nextCamera && !PressButton(rt, {"camera"}))
     if (VehicleCamera* cam = VehicleKit::Camera()) cam->ChangeCamera();
   if (c.toggleLights) PressButton(rt, {"light"});
-  if (c.leftIndicator) PressButton(rt, {"left", "indicator"});
-  if (c.rightIndicator) PressButton(rt, {"right", "indicator"});
+  // The indicator toggles are named "...LeftInd" or "...LeftIndicator".
+  if (c.leftIndicator) PressButton(rt, {"left", "ind"});
+  if (c.rightIndicator) PressButton(rt, {"right", "ind"});
   if (c.toggleWipers) PressButton(rt, {"wiper"});
   // Pause opens the pause menu; pressed again there it resumes (that button is up only then).
   if (c.pause && !PressButton(rt, {"resume"})) PressButton(rt, {"pause"});

@@ -382,6 +382,10 @@ Node CityWorld() {
       washer.Comp("AudioSource", {{"clip", "washer"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.8}, {"spatialBlend", 1}});
       washer.Child(Box("Pump", {0.8, 0.6, 0}, {0.8, 1.2, 1.2}, "CarRed"));
       washer.Child(Box("Lance", {1.4, 1.3, 0}, {0.08, 0.08, 1.4}, "CitySteel"));
+      Node spray("Spray");  // the wash finish turns it off
+      spray.Pos({1.4, 1.3, 1.0});
+      spray.Comp("ParticleSystem", {{"emissionRate", 40}, {"startLifetime", 0.8}, {"startColor", Col(0.85, 0.92, 1, 0.7)}});
+      washer.Child(std::move(spray));
       wash.Child(std::move(washer));
       Node fp("Firstperson");
       fp.Active(false).Pos({-306, 1.7, 62});

@@ -14,6 +14,9 @@ SceneFile BuildCityScene() {
   PlayOptions o;
   o.hud.city = true;
   o.hud.controller = "GameManager#GamePlay";
+  o.hud.washedBody = CompRef(TruckParts::Of(0, "Cab"), "MeshRenderer");
+  o.hud.washingParticles = "World/Facilities/WashHall/Pressurewasher/Spray";
+  o.hud.cleanMaterial = "TruckPaint0";
   o.hud.banners = {"Collect the container from the warehouse hall and take it to the docks",
                    "Pick up the bricks at Building Supplies, deliver them to the site, then wash the truck",
                    "Collect the box trailer at the Freight Terminal and deliver it to the Factory",

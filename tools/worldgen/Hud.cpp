@@ -8,6 +8,20 @@ constexpr double kW = 1920, kH = 1080;
 
 J Rect(double w, double h) { return {{"size", Arr({w, h})}}; }
 
+// Pins a rectangle to one point of its parent (0..1 per axis, y up): anchors and pivot there,
+// so its position counts from that corner or edge and it sticks to it whatever the window's
+// shape.
+Node At(Node n, double ax, double ay) {
+  n.Comp("UIRect", {{"anchorMin", Arr({ax, ay})}, {"anchorMax", Arr({ax, ay})}, {"pivot", Arr({ax, ay})}});
+  return n;
+}
+// Stretches a rectangle over its whole parent (covers, backdrops, groups).
+Node Fill(Node n) {
+  n.Comp("UIRect", {{"anchorMin", Arr({0, 0})}, {"anchorMax", Arr({1, 1})}, {"size", Arr({0, 0})}});
+  return n;
+}
+
+
 Node Label(const std::string& text, int size) {
   Node l("Label");
   l.Comp("Text", {{"text", text}, {"fontSize", size}});
@@ -63,9 +77,8 @@ Node ImageBox(const std::string& name, double x, double y, double w, double h, J
 // A modal panel: a dimmed full-screen backdrop that takes the clicks, and a window.
 Node Panel(const std::string& name, double w, double h, const std::string& title, J titleColor,
            std::vector<Node> contents) {
-  Node p(name);
+  Node p = Fill(Node(name));
   p.Active(false);
-  p.Comp("UIRect", Rect(kW, kH));
   p.Comp("Image", {{"color", Col(0, 0, 0, 0.55)}});
   Node win("Window");
   win.Comp("UIRect", Rect(w, h));
@@ -76,64 +89,124 @@ Node Panel(const std::string& name, double w, double h, const std::string& title
   return p;
 }
 
+// A call of the level controller, and the switches of a button pair shown one at a time (the
+// pressed button gives way to its partner, so a key that presses "the wiper button" alternates).
+J Op(const std::string& op) { return {{"target", gController}, {"op", op}}; }
+J Show(const std::string& path, bool on) { return {{"target", path + "#ClosePanel"}, {"op", on ? "Open" : "Close"}}; }
+Node Pair(Node b, const std::string& op, const std::string& self, const std::string& partner) {
+  b.Comp("ClosePanel");
+  b.Comp("Button", {{"onClick", J::array({Op(op), Show(partner, true), Show(self, false)})}});
+  return b;
+}
+
+// A press-and-hold control of the touch rig: pointer down and up call the rig's operations.
+Node Hold(Node b, const std::string& rig, const std::string& down, const std::string& up) {
+  auto call = [&](const std::string& op) { return J::array({{{"target", rig + "#TouchControls"}, {"op", op}}}); };
+  b.Comp("PointerEvents", {{"entries", J::array({{{"event", "PointerDown"}, {"calls", call(down)}},
+                                                 {{"event", "PointerUp"}, {"calls", call(up)}}})}});
+  return b;
+}
+
+// The driving HUD on a 1920x1080 reference that the canvas always shows whole: each group keeps
+// to its corner or edge, so wider (21:9) and taller (4:3) windows only add room between them.
 Node ControlsGroup(const HudOptions& o) {
-  Node c("Controls");
+  const std::string c0 = hud::kControls + "/";
+  const J dark = Col(0.12, 0.14, 0.18, 0.85);
+  Node c = Fill(Node("Controls"));
   c.Active(false);
-  c.Comp("UIRect", Rect(kW, kH));
-  // Top bar: pause, speed, fuel, volume, weather, warning.
-  c.Child(On(Button("Pause", -880, 480, 110, 80, "II", Col(0.12, 0.14, 0.18, 0.85), 40), "pause"));
-  c.Child(TextBox("Speed", -680, 480, 240, 80, "0 km/h", 40));
-  c.Child(TextBox("FuelLabel", -470, 505, 120, 30, "FUEL", 22));
-  Node gauge("FuelGauge");
-  gauge.Pos({-400, 470, 0});
+  // Top left: pause, speedometer, fuel.
+  c.Child(At(On(Button("Pause", 20, -20, 110, 80, "II", dark, 40), "pause"), 0, 1));
+  Node speedText = At(TextBox("Speed", 150, -20, 260, 80, " 0 KM/H", 44), 0, 1);
+  J bodies = J::array();
+  for (const auto& body : o.speedBodies) bodies.push_back(body);
+  speedText.Comp("speed", {{"carRigidbodies", bodies}, {"speedText", hud::kSpeedText + "#Text"}});
+  c.Child(std::move(speedText));
+  c.Child(At(TextBox("FuelLabel", 430, -18, 120, 30, "FUEL", 22), 0, 1));
+  Node gauge = At(Node("FuelGauge"), 0, 1);
+  gauge.Pos({430, -50, 0});
   gauge.Comp("UIRect", Rect(280, 34));
   gauge.Comp("Image", {{"color", Col(0.2, 0.75, 0.25, 0.9)}});
   gauge.Comp("Slider", {{"minValue", 0}, {"maxValue", 1}, {"value", 1}, {"interactable", false}});
   c.Child(std::move(gauge));
-  c.Child(On(Button("FuelFilled", -180, 475, 150, 64, "REFUEL", Col(0.15, 0.45, 0.2, 0.9), 26), "fuelFilled"));
-  c.Child(TextBox("FuelFilling", -400, 425, 280, 36, "FILLING...", 24, Col(0.6, 1, 0.6)).Active(false));
-  c.Child(On(Button("DecreaseVolume", 300, 480, 70, 64, "-", Col(0.12, 0.14, 0.18, 0.85), 40), "DecreaseVolume"));
-  Node bar("VolumeBar");
-  bar.Pos({465, 470, 0});
+  c.Child(At(TextBox("FuelFilling", 430, -90, 280, 36, "FILLING...", 24, Col(0.6, 1, 0.6)).Active(false), 0, 1));
+  c.Child(At(On(Button("FuelFilled", 730, -28, 150, 64, "REFUEL", Col(0.15, 0.45, 0.2, 0.9), 26), "fuelFilled"), 0, 1));
+
+  // Top right: volume, weather, warning; offroad the music below.
+  c.Child(At(On(Button("Warn", -20, -20, 100, 70, "!", Col(0.9, 0.6, 0.1, 0.95), 44), "Warning"), 1, 1));
+  c.Child(At(Button("WeatherButton", -140, -23, 180, 64, "WEATHER", Col(0.2, 0.3, 0.6, 0.9), 26), 1, 1));
+  c.Child(At(On(Button("IncreaseVolume", -340, -23, 70, 64, "+", dark, 40), "IncreaseVolume"), 1, 1));
+  Node bar = At(Node("VolumeBar"), 1, 1);
+  bar.Pos({-425, -25, 0});
   bar.Comp("UIRect", Rect(240, 60));
   for (int i = 0; i < 7; ++i) {
     const double h = 18 + i * 7;
-    bar.Child(ImageBox("Seg" + std::to_string(i), -102 + i * 34, -28 + h / 2, 26, h, Col(0.3, 0.85, 1.0, 0.95)));
+    bar.Child(At(ImageBox("Seg" + std::to_string(i), 10 + i * 33, 4, 26, h, Col(0.3, 0.85, 1.0, 0.95)), 0, 0));
   }
   c.Child(std::move(bar));
-  c.Child(On(Button("IncreaseVolume", 630, 480, 70, 64, "+", Col(0.12, 0.14, 0.18, 0.85), 40), "IncreaseVolume"));
-  c.Child(Button("WeatherButton", 800, 480, 180, 64, "WEATHER", Col(0.2, 0.3, 0.6, 0.9), 26));
-  c.Child(On(Button("Warn", 880, 390, 100, 70, "!", Col(0.9, 0.6, 0.1, 0.95), 44), "Warning"));
+  c.Child(At(On(Button("DecreaseVolume", -680, -23, 70, 64, "-", dark, 40), "DecreaseVolume"), 1, 1));
   if (o.music) {
-    c.Child(On(Button("MusicON", 680, 390, 150, 60, "MUSIC ON", Col(0.12, 0.14, 0.18, 0.85), 22), "MusicON"));
-    c.Child(On(Button("MusicOff", 520, 390, 150, 60, "MUSIC OFF", Col(0.12, 0.14, 0.18, 0.85), 22), "MusicOff"));
+    c.Child(At(On(Button("MusicON", -20, -110, 150, 60, "MUSIC ON", dark, 22), "MusicON"), 1, 1));
+    c.Child(At(On(Button("MusicOff", -190, -110, 150, 60, "MUSIC OFF", dark, 22), "MusicOff"), 1, 1));
   }
+
   // Left column: lights, indicators, mirrors, wipers.
-  c.Child(On(ToggleButton("ToggleHeadLights", -860, 250, 200, 70, "LIGHTS", false), "ToggleHeadLights"));
-  c.Child(On(ToggleButton("ToggleLeftInd", -910, 160, 100, 70, "<", false), "ToggleLeftInd"));
-  c.Child(On(ToggleButton("ToggleRightInd", -800, 160, 100, 70, ">", false), "ToggleRightInd"));
-  c.Child(On(ToggleButton("ToggleLeftMirror", -910, 70, 100, 70, "M-L", true), "ToggleLeftMirror"));
-  c.Child(On(ToggleButton("ToggleRightMirror", -800, 70, 100, 70, "M-R", true), "ToggleRightMirror"));
-  c.Child(On(Button("WipersOn", -910, -20, 100, 70, "WIPE", Col(0.12, 0.14, 0.18, 0.85), 24), "WipersOn"));
-  c.Child(On(Button("WipersOff", -800, -20, 100, 70, "STOP", Col(0.12, 0.14, 0.18, 0.85), 24), "WipersOff"));
-  // Right column: camera, engine, parking, eating.
-  c.Child(On(Button("CameraChange", 850, 250, 200, 70, "CAMERA", Col(0.12, 0.14, 0.18, 0.85), 26), "CameraChange"));
-  c.Child(On(Button("KillEngine", 850, 160, 200, 70, "ENGINE OFF", Col(0.55, 0.12, 0.1, 0.9), 26), "KillEngine"));
-  c.Child(On(Button("Parking", 850, 70, 200, 70, "PARK", Col(0.12, 0.14, 0.18, 0.85), 26), "parking"));
-  c.Child(On(Button("ParkEnd", 850, 70, 200, 70, "DRIVE ON", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false), "parkEnd"));
-  c.Child(On(Button("Eat", 850, -20, 200, 70, "EAT", Col(0.12, 0.14, 0.18, 0.85), 26), "eat"));
-  c.Child(On(Button("EatEnd", 850, -20, 200, 70, "BACK", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false), "eatEnd"));
-  c.Child(TextBox("f0", 700, -20, 110, 40, "done", 24, Col(0.6, 1, 0.6)).Active(false));
-  c.Child(TextBox("f1", 700, -20, 110, 40, "hungry", 24, Col(1, 0.75, 0.4)));
-  // The vehicle kit's touch controls: wheel or arrows on the left, pedals on the right.
-  Node rig("RigCanvas");
-  rig.Comp("UIRect", Rect(kW, kH));
-  rig.Child(ImageBox("SteeringWheel", -700, -340, 280, 280, Col(0.1, 0.1, 0.12, 0.7)));
-  rig.Child(Button("SteerLeft", -840, -380, 140, 140, "<", Col(0.2, 0.2, 0.24, 0.8), 60));
-  rig.Child(Button("SteerRight", -560, -380, 140, 140, ">", Col(0.2, 0.2, 0.24, 0.8), 60));
-  rig.Child(Button("Handbrake", 300, -420, 160, 110, "P", Col(0.5, 0.12, 0.1, 0.85), 44));
-  rig.Child(Button("Brake", 560, -390, 170, 200, "BRAKE", Col(0.25, 0.25, 0.28, 0.85), 28));
-  rig.Child(Button("Accelerate", 800, -370, 190, 260, "GAS", Col(0.2, 0.45, 0.2, 0.85), 32));
+  c.Child(At(On(ToggleButton("ToggleHeadLights", 20, -130, 200, 70, "LIGHTS", false), "ToggleHeadLights"), 0, 1));
+  c.Child(At(On(ToggleButton("ToggleLeftInd", 20, -215, 95, 70, "<", false), "ToggleLeftInd"), 0, 1));
+  c.Child(At(On(ToggleButton("ToggleRightInd", 125, -215, 95, 70, ">", false), "ToggleRightInd"), 0, 1));
+  c.Child(At(On(ToggleButton("ToggleLeftMirror", 20, -300, 95, 70, "M-L", true), "ToggleLeftMirror"), 0, 1));
+  c.Child(At(On(ToggleButton("ToggleRightMirror", 125, -300, 95, 70, "M-R", true), "ToggleRightMirror"), 0, 1));
+  c.Child(At(Pair(Button("WipersOn", 20, -385, 200, 70, "WIPERS", dark, 24), "WipersOn", c0 + "WipersOn", c0 + "WipersOff"), 0, 1));
+  c.Child(At(Pair(Button("WipersOff", 20, -385, 200, 70, "WIPERS OFF", Col(0.2, 0.35, 0.6, 0.9), 24).Active(false), "WipersOff",
+                  c0 + "WipersOff", c0 + "WipersOn"),
+             0, 1));
+
+  // Right column: camera, engine, parking, eating; each activity button gives way to its end.
+  c.Child(At(On(Button("CameraChange", -20, -200, 200, 70, "CAMERA", dark, 26), "CameraChange"), 1, 1));
+  c.Child(At(On(Button("KillEngine", -20, -285, 200, 70, "ENGINE OFF", Col(0.55, 0.12, 0.1, 0.9), 26), "KillEngine"), 1, 1));
+  c.Child(At(Pair(Button("Parking", -20, -370, 200, 70, "PARK", dark, 26), "parking", c0 + "Parking", c0 + "ParkEnd"), 1, 1));
+  c.Child(At(Pair(Button("ParkEnd", -20, -370, 200, 70, "DRIVE ON", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false), "parkEnd",
+                  c0 + "ParkEnd", c0 + "Parking"),
+             1, 1));
+  c.Child(At(Pair(Button("Eat", -20, -455, 200, 70, "EAT", dark, 26), "eat", c0 + "Eat", c0 + "EatEnd"), 1, 1));
+  c.Child(At(Pair(Button("EatEnd", -20, -455, 200, 70, "BACK", Col(0.15, 0.45, 0.2, 0.9), 26).Active(false), "eatEnd",
+                  c0 + "EatEnd", c0 + "Eat"),
+             1, 1));
+  c.Child(At(TextBox("f0", -240, -470, 110, 40, "done", 24, Col(0.6, 1, 0.6)).Active(false), 1, 1));
+  c.Child(At(TextBox("f1", -240, -470, 110, 40, "hungry", 24, Col(1, 0.75, 0.4)), 1, 1));
+
+  // The touch rig: the steering wheel or the arrow buttons bottom left, the pedals bottom right.
+  // Which steering shows follows the kit's control type (the pause menu's WHEEL and BUTTONS).
+  const std::string rigPath = hud::kRigCanvas;
+  Node rig = Fill(Node("RigCanvas"));
+  rig.Comp("TouchControls", {{"steeringWheel", rigPath + "/SteeringWheel"},
+                             {"steerButtons", rigPath + "/SteerButtons"},
+                             {"wheel", rigPath + "/SteeringWheel/Grip#Slider"}});
+  Node wheel = At(ImageBox("SteeringWheel", 40, 40, 320, 320, Col(0.1, 0.1, 0.12, 0.55)), 0, 0);
+  wheel.Comp("Image", {{"raycastTarget", false}});
+  wheel.Child(ImageBox("RimTop", 0, 140, 300, 26, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
+  wheel.Child(ImageBox("RimBottom", 0, -140, 300, 26, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
+  wheel.Child(ImageBox("RimLeft", -140, 0, 26, 300, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
+  wheel.Child(ImageBox("RimRight", 140, 0, 26, 300, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
+  // The grip across the wheel: drag it left or right to turn; let go and the wheel comes back.
+  Node grip("Grip");
+  grip.Comp("UIRect", Rect(300, 90));
+  grip.Comp("Image", {{"color", Col(0.85, 0.85, 0.88, 0.95)}});
+  grip.Comp("Slider", {{"minValue", -1}, {"maxValue", 1}, {"value", 0},
+                       {"onValueChanged", J::array({{{"target", rigPath + "#TouchControls"}, {"op", "Steer"}}})}});
+  grip.Comp("PointerEvents", {{"entries", J::array({{{"event", "PointerUp"},
+                                                      {"calls", J::array({{{"target", rigPath + "#TouchControls"}, {"op", "ReleaseWheel"}}})}}})}});
+  wheel.Child(std::move(grip));
+  rig.Child(std::move(wheel));
+  Node arrows = At(Node("SteerButtons"), 0, 0);
+  arrows.Active(false);
+  arrows.Pos({40, 40, 0});
+  arrows.Comp("UIRect", Rect(360, 170));
+  arrows.Child(At(Hold(Button("SteerLeft", 0, 0, 170, 170, "<", Col(0.2, 0.2, 0.24, 0.8), 60), rigPath, "LeftDown", "LeftUp"), 0, 0));
+  arrows.Child(At(Hold(Button("SteerRight", 190, 0, 170, 170, ">", Col(0.2, 0.2, 0.24, 0.8), 60), rigPath, "RightDown", "RightUp"), 0, 0));
+  rig.Child(std::move(arrows));
+  rig.Child(At(Hold(Button("Handbrake", -450, 40, 160, 110, "P", Col(0.5, 0.12, 0.1, 0.85), 44), rigPath, "HandbrakeDown", "HandbrakeUp"), 1, 0));
+  rig.Child(At(Hold(Button("Brake", -250, 40, 180, 200, "BRAKE", Col(0.25, 0.25, 0.28, 0.85), 28), rigPath, "BrakeDown", "BrakeUp"), 1, 0));
+  rig.Child(At(Hold(Button("Accelerate", -40, 40, 190, 260, "GAS", Col(0.2, 0.45, 0.2, 0.85), 32), rigPath, "GasDown", "GasUp"), 1, 0));
   c.Child(std::move(rig));
   return c;
 }
@@ -156,14 +229,15 @@ void AddHudTemplates(SceneFile& scene) {
 Node HudCanvas(const HudOptions& o) {
   gController = o.controller;
   Node canvas("Canvas");
-  canvas.Comp("CanvasScaler", {{"referenceResolution", Arr({kW, kH})}, {"matchWidthOrHeight", 0.5}});
+  // Expand: the whole reference area is always on screen, and the anchored groups move out to
+  // the edges of a wider or taller window.
+  canvas.Comp("CanvasScaler", {{"referenceResolution", Arr({kW, kH})}, {"screenMatchMode", "Expand"}});
 
-  Node hudRoot("HUD");
-  hudRoot.Comp("UIRect", Rect(kW, kH));
+  Node hudRoot = Fill(Node("HUD"));
   hudRoot.Child(ControlsGroup(o));
   for (std::size_t k = 0; k < o.banners.size(); ++k) {
-    Node banner("Level" + std::to_string(k));
-    banner.Active(false).Pos({0, 380, 0});
+    Node banner = At(Node("Level" + std::to_string(k)), 0.5, 1);
+    banner.Active(false).Pos({0, -120, 0});
     banner.Comp("UIRect", Rect(1000, 70));
     banner.Comp("Image", {{"color", Col(0.05, 0.08, 0.14, 0.7)}});
     banner.Child(Label(o.banners[k], 30));
@@ -171,24 +245,39 @@ Node HudCanvas(const HudOptions& o) {
   }
   canvas.Child(std::move(hudRoot));
 
-  canvas.Child(On(Button("Startengine", 0, -300, 440, 120, "START ENGINE", Col(0.15, 0.55, 0.2, 0.95), 44).Active(false), "StartEngine"));
+  canvas.Child(At(On(Button("Startengine", 0, 180, 440, 120, "START ENGINE", Col(0.15, 0.55, 0.2, 0.95), 44).Active(false), "StartEngine"), 0.5, 0));
 
-  Node cut("Cutscenepanel");
+  Node cut = Fill(Node("Cutscenepanel"));
   cut.Active(false);
-  cut.Comp("UIRect", Rect(kW, kH));
-  cut.Child(ImageBox("LetterboxTop", 0, 480, kW, 120, Col(0, 0, 0, 1)));
-  cut.Child(ImageBox("LetterboxBottom", 0, -480, kW, 120, Col(0, 0, 0, 1)));
-  cut.Child(TextBox("Title", -560, 480, 760, 80, "CARGO RUN", 40, Col(1, 0.85, 0.3)));
+  auto bar = [](const char* name, double edge) {
+    Node b = ImageBox(name, 0, 0, 0, 120, Col(0, 0, 0, 1));
+    b.Comp("UIRect", {{"anchorMin", Arr({0, edge})}, {"anchorMax", Arr({1, edge})}, {"pivot", Arr({0.5, edge})}});
+    return b;
+  };
+  cut.Child(bar("LetterboxTop", 1));
+  cut.Child(bar("LetterboxBottom", 0));
+  cut.Child(At(TextBox("Title", 40, -20, 760, 80, "CARGO RUN", 40, Col(1, 0.85, 0.3)), 0, 1));
   canvas.Child(std::move(cut));
 
-  canvas.Child(On(Button("SkipAd", 770, -460, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false), "SkipScene"));
-  canvas.Child(On(Button("SkipWait", 440, -460, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"));
+  canvas.Child(At(On(Button("SkipAd", -40, 150, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false), "SkipScene"), 1, 0));
+  canvas.Child(At(On(Button("SkipWait", -360, 150, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"), 1, 0));
 
   if (o.city) {
-    Node wash("WashButtons");
-    wash.Comp("UIRect", Rect(kW, kH));
-    wash.Child(Button("Wash", -200, -320, 320, 120, "WASH", Col(0.15, 0.45, 0.8, 0.95), 44).Active(false));
-    wash.Child(Button("Rinse", 200, -320, 320, 120, "RINSE", Col(0.1, 0.6, 0.7, 0.95), 44).Active(false));
+    // The wash bay's buttons finish the wash (ButtonsControl); the washed body is the first
+    // truck's cab, as the wash cutscene films it.
+    Node wash = Fill(Node("WashButtons"));
+    const std::string finish = "Canvas/WashButtons#ButtonsControl";
+    wash.Comp("ButtonsControl", {{"ButtonRef", o.controller},
+                                 {"Truck", o.washedBody},
+                                 {"WashingParticles", o.washingParticles},
+                                 {"PlayerClean", o.cleanMaterial}});
+    auto finishButton = [&](const char* name, double x, const char* label, J color) {
+      Node b = At(Button(name, x, 140, 320, 120, label, color, 44).Active(false), 0.5, 0);
+      b.Comp("Button", {{"onClick", J::array({{{"target", finish}, {"op", "LevelComplete"}}})}});
+      return b;
+    };
+    wash.Child(finishButton("Wash", -200, "WASH", Col(0.15, 0.45, 0.8, 0.95)));
+    wash.Child(finishButton("Rinse", 200, "RINSE", Col(0.1, 0.6, 0.7, 0.95)));
     canvas.Child(std::move(wash));
   }
 
@@ -268,16 +357,14 @@ Node HudCanvas(const HudOptions& o) {
     canvas.Child(std::move(panel));
   }
 
-  Node loading("Loading");
+  Node loading = Fill(Node("Loading"));
   loading.Active(false);
-  loading.Comp("UIRect", Rect(kW, kH));
   loading.Comp("Image", {{"color", Col(0.04, 0.06, 0.1, 1)}});
   loading.Child(TextBox("Text", 0, -380, 800, 80, "LOADING...", 48));
   canvas.Child(std::move(loading));
 
-  Node black("Black");  // drawn last: the cover for cuts
+  Node black = Fill(Node("Black"));  // drawn last: the cover for cuts
   black.Active(false);
-  black.Comp("UIRect", Rect(kW, kH));
   black.Comp("Image", {{"color", Col(0, 0, 0, 1)}});
   canvas.Child(std::move(black));
   return canvas;

@@ -199,6 +199,7 @@ SceneFile BuildOffroadScene() {
   PlayOptions o;
   o.hud.city = false;
   o.hud.music = true;
+  o.hud.speedBodies = {CompRef("TruckPlayer2", "Rigidbody")};
   o.hud.controller = kController + "#OffroadGameplay";
   o.truckScript = "OffRoadTruckPlayer";
   o.truckScriptFields = {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},

@@ -30,6 +30,11 @@ void AddPlayCommon(SceneFile& scene, const PlayOptions& o) {
 
   Node trucks("Trucks");
   const auto& cat = TruckCatalogue();
+  HudOptions hudOptions = o.hud;
+  // The speedometer reads the garage's trucks first, then the scene's own.
+  for (std::size_t t = 0; t < cat.size(); ++t)
+    hudOptions.speedBodies.insert(hudOptions.speedBodies.begin() + static_cast<long>(t),
+                                  CompRef(TruckParts::Root(static_cast<int>(t)), "Rigidbody"));
   for (std::size_t t = 0; t < cat.size(); ++t)
     trucks.Child(TruckObject(static_cast<int>(t), cat[t], o.truckScriptFields, o.truckScript));
   scene.Add(std::move(trucks));
@@ -45,7 +50,7 @@ void AddPlayCommon(SceneFile& scene, const PlayOptions& o) {
   rig.Child(std::move(cam));
   scene.Add(std::move(rig));
 
-  scene.Add(HudCanvas(o.hud));
+  scene.Add(HudCanvas(hudOptions));
 }
 
 J CommonControllerFields(bool city) {

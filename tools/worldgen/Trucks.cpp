@@ -147,6 +147,7 @@ void AddVehicleTemplates(SceneFile& scene) {
   for (auto [name, x] : std::vector<std::pair<std::string, double>>{{"LeftIndicator", -1}, {"RightIndicator", 1}}) {
     Node ind(name);
     ind.Active(false);
+    ind.Comp("Blinker", {{"period", 0.8}});
     ind.Child(Box("Front", {x * 1.2, 0.6, 3.94}, {0.16, 0.16, 0.05}, "TruckIndicator"));
     ind.Child(Box("Rear", {x * 1.1, 0.1, -3.98}, {0.16, 0.16, 0.05}, "TruckIndicator"));
     t.Child(std::move(ind));
@@ -170,8 +171,14 @@ void AddVehicleTemplates(SceneFile& scene) {
   }
   Node wipers("Wipers");
   wipers.Comp("Animator", {{"parameters", J::array({"WiperOn", "WiperOff"})}});
-  wipers.Child(Box("BladeL", {-0.5, 1.85, 3.94}, {0.9, 0.04, 0.03}, "TruckChassis").Rot({0, 0, 12}));
-  wipers.Child(Box("BladeR", {0.55, 1.85, 3.94}, {0.9, 0.04, 0.03}, "TruckChassis").Rot({0, 0, 12}));
+  // Each blade hangs from a pivot at its foot; the sweep turns the pivots across the glass.
+  wipers.Comp("WiperSweep", {{"sweepAngle", 95}, {"period", 1.2}});
+  for (auto [name, x] : std::vector<std::pair<std::string, double>>{{"PivotL", -0.95}, {"PivotR", 0.1}}) {
+    Node pivot(name);
+    pivot.Pos({x, 1.74, 3.94}).Rot({0, 0, 5});
+    pivot.Child(Box("Blade", {0.45, 0, 0}, {0.9, 0.04, 0.03}, "TruckChassis"));
+    wipers.Child(std::move(pivot));
+  }
   t.Child(std::move(wipers));
 
   // People in the cab: the driver on the left seat, companions on the right one.
