@@ -259,8 +259,8 @@ Node HudCanvas(const HudOptions& o) {
   cut.Child(At(TextBox("Title", 40, -20, 760, 80, "CARGO RUN", 40, Col(1, 0.85, 0.3)), 0, 1));
   canvas.Child(std::move(cut));
 
-  canvas.Child(At(On(Button("SkipAd", -40, 150, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false), "SkipScene"), 1, 0));
-  canvas.Child(At(On(Button("SkipWait", -360, 150, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"), 1, 0));
+  canvas.Child(At(On(Button("SkipAd", -40, 38, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false), "SkipScene"), 1, 0));
+  canvas.Child(At(On(Button("SkipWait", -390, 38, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"), 1, 0));
 
   if (o.city) {
     // The wash bay's buttons finish the wash (ButtonsControl); the washed body is the first
