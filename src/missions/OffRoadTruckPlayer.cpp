@@ -106,11 +106,11 @@ void OffRoadTruckPlayer::Dispatch(GameObject& trigger) {
     trigger.SetActive(false);
     SelectedController().engineTorque = trigger.CompareTag("L1Torqueup") ? kTorqueUp : kTorqueDown;
   } else if (trigger.CompareTag("TrailerL2")) {
-    PickUp(trigger, 0, 1, 1, L2Trailer());
+    PickUp(trigger, 1);
   } else if (trigger.CompareTag("TrailerL4")) {
-    PickUp(trigger, 2, 2, 3, L4Trailer());
+    PickUp(trigger, 3);
   } else if (trigger.CompareTag("TrailerL5")) {
-    PickUp(trigger, 4, 3, 5, L5Trailer());
+    PickUp(trigger, 4);
   } else if (trigger.CompareTag("L2Cutscene")) {
     EnterCutscene(trigger);
   } else if (trigger.CompareTag("fail")) {

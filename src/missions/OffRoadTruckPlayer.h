@@ -17,6 +17,7 @@
 namespace truck {
 
 class OffroadGameplay;
+struct OffroadPickUp;
 class Rigidbody;
 class VehicleController;
 
@@ -38,15 +39,15 @@ class OffRoadTruckPlayer : public Component {
   void EnterDelivery(int level);
 
   // ---- Pick-ups and the mid-level cutscene (OffRoadTruckPlayerPickups.cpp) ----
-  // The entry of a pick-up trigger: truck and trailer into their coupling poses, both held.
-  void PickUp(GameObject& trigger, int truckPose, int trailer, int trailerPose, Sequence release);
+  // The entry of a level's pick-up trigger (`offroadLevel` zero-based): truck and trailer into
+  // their coupling poses, both held, and the release sequence.
+  void PickUp(GameObject& trigger, int offroadLevel);
   void EnterCutscene(GameObject& trigger);
   Sequence L2Trailer();
   Sequence L4Trailer();
   Sequence L5Trailer();
   // The one shape of the three pick-ups: after a short hold, the next leg and the release.
-  Sequence ReleaseTrailer(int arrowOff, int arrowOn, int checkpoints, int trailer, float torque,
-                          bool traffic);
+  Sequence ReleaseTrailer(const OffroadPickUp& leg);
   Sequence CutsceneL2();
   Sequence Pigeonfly();
 

@@ -1,5 +1,7 @@
 // The trailer pick-ups of the second, fourth and fifth levels, the second level's mid-level
 // cutscene at the ford, and the pigeons' second sound.
+#include <iterator>
+
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
 #include "menus/GarageManager.h"
@@ -16,11 +18,6 @@ namespace {
 constexpr float kHoldDrag = 8;
 // s both stay kinematic in their coupling poses, so the kit couples them before they move.
 constexpr double kCouplingHold = 0.5;
-// Engine torque after each pick-up, N·m: the livestock trailer's ford needs less.
-constexpr float kL2TrailerTorque = 260;
-constexpr float kL4TrailerTorque = 280;
-constexpr float kL5TrailerTorque = 280;
-
 // The second level's cutscene at the ford, s of game time.
 constexpr double kCutsceneShot = 34;   // the timeline's shot
 constexpr double kBlackCut = 2;        // the screen stays black
@@ -33,43 +30,61 @@ constexpr int kPigeonWings = 2;  // GameSounds, after the pigeons' call
 constexpr double kPigeonWingsDelay = 2;  // s
 }  // namespace
 
-void OffRoadTruckPlayer::PickUp(GameObject& trigger, int truckPose, int trailer, int trailerPose,
-                                Sequence release) {
+// What each pick-up switches, by the controller's array indices.
+struct OffroadPickUp {
+  int level;                     // zero-based offroad level
+  int truckPose, trailerPose;    // AttachmentPosition
+  int trailer;                   // Trailers
+  int arrowOff, arrowOn;         // Arrows: to the trailer, onward
+  int checkpoints;               // Checkpoints, switched on with the onward leg
+  bool traffic;                  // Traffic[1] too
+  float torque;                  // N·m from here on: the livestock trailer's ford needs less
+};
+
+namespace {
+constexpr OffroadPickUp kPickUps[] = {
+    {.level = 1, .truckPose = 0, .trailerPose = 1, .trailer = 1, .arrowOff = 1, .arrowOn = 2,
+     .checkpoints = 1, .traffic = true, .torque = 260},
+    {.level = 3, .truckPose = 2, .trailerPose = 3, .trailer = 2, .arrowOff = 4, .arrowOn = 5,
+     .checkpoints = 3, .traffic = false, .torque = 280},
+    {.level = 4, .truckPose = 4, .trailerPose = 5, .trailer = 3, .arrowOff = 6, .arrowOn = 7,
+     .checkpoints = 4, .traffic = false, .torque = 280},
+};
+const OffroadPickUp& PickUpOf(int level) {
+  for (const auto& leg : kPickUps)
+    if (leg.level == level) return leg;
+  throw IndexOutOfRangeError(level, std::size(kPickUps));
+}
+}  // namespace
+
+void OffRoadTruckPlayer::PickUp(GameObject& trigger, int offroadLevel) {
+  const OffroadPickUp& leg = PickUpOf(offroadLevel);
   OffroadGameplay& game = Game();
   Rigidbody& body = Body();
   body.interpolation = RigidbodyInterpolation::None;
   body.isKinematic = true;
   trigger.SetActive(false);
   body.drag = kHoldDrag;
-  level::Pose(game.Players[GarageManager::currentTruckIndex], game.AttachmentPosition[truckPose]);
-  level::Pose(game.Trailers[trailer], game.AttachmentPosition[trailerPose]);
-  StartSequence(std::move(release));
+  level::Pose(game.Players[GarageManager::currentTruckIndex], game.AttachmentPosition[leg.truckPose]);
+  level::Pose(game.Trailers[leg.trailer], game.AttachmentPosition[leg.trailerPose]);
+  StartSequence(offroadLevel == 1 ? L2Trailer() : offroadLevel == 3 ? L4Trailer() : L5Trailer());
 }
 
-Sequence OffRoadTruckPlayer::L2Trailer() {
-  co_await ReleaseTrailer(1, 2, 1, 1, kL2TrailerTorque, true);
-}
+Sequence OffRoadTruckPlayer::L2Trailer() { co_await ReleaseTrailer(PickUpOf(1)); }
+Sequence OffRoadTruckPlayer::L4Trailer() { co_await ReleaseTrailer(PickUpOf(3)); }
+Sequence OffRoadTruckPlayer::L5Trailer() { co_await ReleaseTrailer(PickUpOf(4)); }
 
-Sequence OffRoadTruckPlayer::L4Trailer() {
-  co_await ReleaseTrailer(4, 5, 3, 2, kL4TrailerTorque, false);
-}
-
-Sequence OffRoadTruckPlayer::L5Trailer() {
-  co_await ReleaseTrailer(6, 7, 4, 3, kL5TrailerTorque, false);
-}
-
-Sequence OffRoadTruckPlayer::ReleaseTrailer(int arrowOff, int arrowOn, int checkpoints, int trailer,
-                                            float torque, bool traffic) {
+Sequence OffRoadTruckPlayer::ReleaseTrailer(const OffroadPickUp& leg) {
   co_await Wait(kCouplingHold);
   OffroadGameplay& game = Game();
-  game.Arrows[arrowOff]->SetActive(false);
-  game.Arrows[arrowOn]->SetActive(true);
-  game.Checkpoints[checkpoints]->SetActive(true);
-  if (traffic) game.Traffic[1]->SetActive(true);
+  game.Arrows[leg.arrowOff]->SetActive(false);
+  game.Arrows[leg.arrowOn]->SetActive(true);
+  game.Checkpoints[leg.checkpoints]->SetActive(true);
+  if (leg.traffic) game.Traffic[1]->SetActive(true);
   Rigidbody& body = Body();
   body.drag = 0;
-  level::Require<Rigidbody>(*game.Trailers[trailer], "Rigidbody").isKinematic = false;
-  SelectedController().engineTorque = torque;
+  level::Require<Rigidbody>(*game.Trailers[leg.trailer], "Rigidbody").isKinematic = false;
+  SelectedController().engineTorque = leg.torque;
   body.interpolation = RigidbodyInterpolation::Interpolate;
   body.isKinematic = false;
 }

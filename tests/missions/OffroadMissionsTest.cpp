@@ -290,6 +290,8 @@ TEST_F(OffroadMissionTest, TheFailureSilencesTheLevelAndShowsTheFailedPanelWitho
   EXPECT_FALSE(g.LoadingPanel->activeSelf());
   Run(3);
   EXPECT_FALSE(AdvertUp());
+  // The controller's level-failed break is still there for whoever binds it.
+  EXPECT_TRUE(g.CallOperation("FailLevelInterstitials"));
 }
 
 // Contacts with unknown tags change nothing; a guarded dispatch that meets a missing entry
