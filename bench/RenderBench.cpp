@@ -13,6 +13,7 @@
 #include <new>
 #include <random>
 
+#include "AllocationCounter.h"
 #include "app/CommandLine.h"
 #include "app/RuntimeSetup.h"
 #include "core/ProgressKeys.h"
@@ -26,20 +27,6 @@
 #include "render/Window.h"
 #include "runtime/Runtime.h"
 #include "runtime/Settings.h"
-
-// Counts every allocation of the process, so a benchmark can tell what a frame allocates. g++
-// pairs the inlined replacement new with the library's delete and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace truck::render {
 namespace {
@@ -251,12 +238,12 @@ void BM_WeatherFrameAllocations(benchmark::State& state) {
   rt.LoadNow("Weather");
   for (int i = 0; i < 30; ++i) rt.Frame();  // past the hold, into the transition
   long long frames = 0;
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     rt.Frame();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
   rt.Shutdown();
 }
 BENCHMARK(BM_WeatherFrameAllocations)->Arg(0)->Arg(1)->ArgName("weather")->Unit(benchmark::kMicrosecond);
