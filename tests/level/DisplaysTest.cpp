@@ -1,14 +1,18 @@
 // The small in-level displays: the speedometer, the count-down and the coin flight.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TestRuntime.h"
+#include "level/Blinker.h"
 #include "level/CoinFlyEffect.h"
 #include "level/Countdown.h"
+#include "level/WiperSweep.h"
 #include "level/speed.h"
+#include "platform/Animation.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
 
@@ -111,6 +115,38 @@ TEST_F(DisplaysTest, TheCountDownShowsEachValueForOneIntervalDownToZero) {
     EXPECT_EQ(b->text, c.secondText ? "0" : "-");
     EXPECT_EQ(count->currentValue, -1);
   }
+}
+
+// A switched-on indicator blinks its lamps; the wipers sweep while "WiperOn" is set and come
+// back to rest when it is cleared.
+TEST_F(DisplaysTest, IndicatorsBlinkAndWipersSweepWhileOn) {
+  GameObject *lamp = nullptr, *pivot = nullptr;
+  Animator* wipers = nullptr;
+  LoadBuilt("Truck", [&] {
+    GameObject& indicator = *GameObject::Create("Indicator");
+    indicator.AddComponent<Blinker>().period = 0.8f;
+    lamp = GameObject::Create("Lamp", &indicator).get();
+    GameObject& w = *GameObject::Create("Wipers");
+    wipers = &w.AddComponent<Animator>();
+    w.AddComponent<WiperSweep>().period = 1.2f;
+    pivot = GameObject::Create("Pivot", &w).get();
+  });
+  std::vector<bool> lit;
+  for (int i = 0; i < 96; ++i) {  // 1.6 s: two cycles
+    runtime.Frame();
+    if (i % 12 == 6) lit.push_back(lamp->activeSelf());  // the middle of each 0.2 s
+  }
+  EXPECT_EQ(lit, (std::vector<bool>{true, true, false, false, true, true, false, false}));
+
+  const float rest = pivot->transform().localEulerAngles().z;
+  for (int i = 0; i < 30; ++i) runtime.Frame();
+  EXPECT_NEAR(pivot->transform().localEulerAngles().z, rest, 1e-3) << "off: at rest";
+  wipers->SetBool("WiperOn", true);
+  for (int i = 0; i < 36; ++i) runtime.Frame();  // half a stroke: the far end
+  EXPECT_GT(std::abs(pivot->transform().localEulerAngles().z - rest), 50);
+  wipers->SetBool("WiperOn", false);
+  for (int i = 0; i < 72; ++i) runtime.Frame();  // the stroke under way finishes
+  EXPECT_NEAR(pivot->transform().localEulerAngles().z, rest, 1e-3);
 }
 
 class CoinFlightTest : public DisplaysTest {
