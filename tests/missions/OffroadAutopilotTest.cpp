@@ -40,12 +40,13 @@ TEST_F(OffroadAutopilotTest, EveryLevelIsDrivenFromItsIntroToItsPanel) {
     int level;
     std::vector<std::string> legs;   // the pick-up and cutscene triggers, in order
     std::vector<std::string> fired;  // animal triggers beside the level's tracks
+    const char* flock;               // the pigeon flock it sends up, if any
   } runs[] = {
-      {0, {}, {"OrchardFly", "PastureGoats", "SpurDeer", "LodgeSparrows"}},
-      {1, {"TrailerL2", "L2Cutscene"}, {"FarmHens", "FarmRooster", "PaddockGoats", "BarnPigeons"}},
-      {2, {}, {"MillPigeons", "ForestDeer"}},
-      {3, {"TrailerL4"}, {"ReserveZebras", "ReserveGiraffes", "ReserveElephants"}},
-      {4, {"TrailerL5"}, {"ForestDeer", "LumberSparrows", "MillPigeons"}},
+      {0, {}, {"OrchardFly", "PastureGoats", "SpurDeer", "LodgeSparrows"}, nullptr},
+      {1, {"TrailerL2", "L2Cutscene"}, {"FarmHens", "FarmRooster", "PaddockGoats", "BarnPigeons"}, "BarnFlock"},
+      {2, {}, {"MillPigeons", "ForestDeer"}, "MillFlock"},
+      {3, {"TrailerL4"}, {"ReserveZebras", "ReserveGiraffes", "ReserveElephants"}, nullptr},
+      {4, {"TrailerL5"}, {"ForestDeer", "LumberSparrows", "MillPigeons"}, "MillFlock"},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE("offroad level " + std::to_string(run.level + 1));
@@ -59,6 +60,10 @@ TEST_F(OffroadAutopilotTest, EveryLevelIsDrivenFromItsIntroToItsPanel) {
     EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), cash + 500);
     for (const std::string& zone : run.fired)
       EXPECT_FALSE(Active("World/Animals/Zones/" + zone)) << zone << " was not passed";
+    if (run.flock) {
+      const std::string trigger = std::string("World/Animals/") + run.flock + "/Trigger";
+      EXPECT_FALSE(Obj(trigger).GetComponent<BoxCollider>()->enabled()) << run.flock << " was not passed";
+    }
     if (run.level == 0) {
       for (const auto& zone : Obj("Levels/L1/Torque").children())
         EXPECT_FALSE(zone->activeSelf()) << zone->name() << " was not passed";
