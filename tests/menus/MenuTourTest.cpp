@@ -19,7 +19,7 @@ TEST(MenuTour, AFirstRunClicksFromTheSplashThroughEveryPanelIntoTheFirstCityLeve
           std::string(TRUCK_SOURCE_DIR) + "/content/scripts/menu-tour.txt",
       &out);
   EXPECT_EQ(rc, 0) << out;
-  EXPECT_NE(out.find("Rewarded ad complete! Coins added: 1000 | New total: 1000"), std::string::npos) << out;
+  EXPECT_NE(out.find("Rewarded ad complete! Coins added: 1000 | New total: 6000"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// Browsing the garage in the window: the shipped menu scene at 1280x720, offscreen on Mesa, with
+// the truck selection panel open and the next truck dropping into the showroom every half
+// second (back and forth through the catalogue), each frame simulated, collected and drawn.
+// Run with LP_NUM_THREADS=2 to match the 2-core target; TRUCK_BENCH_SHOT=FILE.png saves what is
+// measured.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/RuntimeSetup.h"
+#include "core/ProgressKeys.h"
+#include "menus/GarageManager.h"
+#include "menus/MainMenu.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+#include "render/Bridges.h"
+#include "render/GameView.h"
+#include "render/Gl.h"
+#include "render/Window.h"
+#include "runtime/Runtime.h"
+#include "runtime/Settings.h"
+
+namespace truck::render {
+namespace {
+
+constexpr int kFramesPerTruck = 30;  // a new truck every half second at 60 Hz
+
+void BM_GarageBrowsing1280x720(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Log::SetStderrLevel(LogLevel::Off);
+  const auto dir = std::filesystem::temp_directory_path() / "truck-bench-garage";
+  std::filesystem::remove_all(dir);
+  WindowOptions o;
+  o.width = 1280;
+  o.height = 720;
+  o.hidden = true;
+  o.vsync = false;
+  std::string error;
+  auto window = Window::Open(o, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
+    Options options;
+    options.headless = true;
+    options.flags["--data-dir"] = {dir.string()};
+    if (!RunSetupSteps(rt, options).empty()) {
+      state.SkipWithError("set-up failed");
+      return;
+    }
+    GarageManager::currentTruckIndex = 0;
+    PrefsStore::SetInt(keys::Privacy, 1);
+    if (!rt.LoadNow("MainMenu")) {
+      state.SkipWithError("load failed");
+      return;
+    }
+    for (int i = 0; i < 10; ++i) rt.Frame();
+    MainMenu::instance->SetActivePanelNamed("TruckSelectionPanel");
+    GarageManager& garage = *GameObject::Find("Garage")->GetComponent<GarageManager>();
+    GameView view(MakeBridges(), std::string(TRUCK_SOURCE_DIR) + "/content/textures");
+    unsigned char px[4];
+    view.Render(&rt, 1280, 720, 0);  // shaders compiled, meshes uploaded
+    gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    int frame = 0, dir = 1;
+    double render = 0, t = 0;
+    for (auto _ : state) {
+      if (++frame % kFramesPerTruck == 0) {
+        const int last = garage.truckModels.Length() - 1;
+        if (GarageManager::currentTruckIndex + dir < 0 || GarageManager::currentTruckIndex + dir > last) dir = -dir;
+        garage.ChangeTruck(dir);
+      }
+      rt.Frame();
+      const auto t0 = std::chrono::steady_clock::now();
+      view.Render(&rt, 1280, 720, t += 1.0 / 60);
+      gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      render += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (frame == kFramesPerTruck + 20)
+        if (const char* shot = std::getenv("TRUCK_BENCH_SHOT")) SaveScreenshot(shot, 1280, 720);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["render_ms"] = render * 1000 / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(view.frame().items.size());
+    state.counters["draws"] = view.sceneRenderer().lastDrawCalls();
+    rt.Shutdown();
+  }
+  window.reset();
+  SDL_Quit();
+  Settings::ClearAll();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GarageBrowsing1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+}  // namespace truck::render
