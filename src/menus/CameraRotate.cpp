@@ -17,6 +17,9 @@ void CameraRotate::OnEnable() {
     subscription_ = Pointer::Events().Subscribe([this](const Pointer::Event& e) { OnPointer(e); });
 }
 
+// The pointer stream outlives the scene: never leave it a destroyed subscriber.
+void CameraRotate::OnDestroy() { OnDisable(); }
+
 void CameraRotate::OnDisable() {
   if (subscription_ != 0) Pointer::Events().Unsubscribe(subscription_);
   subscription_ = 0;

@@ -19,6 +19,7 @@ class CameraRotate : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void OnPointer(const Pointer::Event& e);
 
  private:

@@ -17,8 +17,10 @@ Box Place(const Box& parent, const UIRect& r) {
   const float ax0 = parent.x + parent.w * r.anchorMin.x, ax1 = parent.x + parent.w * r.anchorMax.x;
   const float ay0 = parent.y + parent.h * r.anchorMin.y, ay1 = parent.y + parent.h * r.anchorMax.y;
   const float w = (ax1 - ax0) + r.size.x, h = (ay1 - ay0) + r.size.y;
-  const float px = ax0 + (ax1 - ax0) * r.pivot.x + r.anchoredPosition.x;
-  const float py = ay0 + (ay1 - ay0) * r.pivot.y + r.anchoredPosition.y;
+  // The object's local position adds to the anchored one, as the UI draws it.
+  const Vec3 local = r.gameObject().transform().localPosition();
+  const float px = ax0 + (ax1 - ax0) * r.pivot.x + r.anchoredPosition.x + local.x;
+  const float py = ay0 + (ay1 - ay0) * r.pivot.y + r.anchoredPosition.y + local.y;
   return {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
 }
 }  // namespace

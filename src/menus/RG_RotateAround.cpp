@@ -25,6 +25,9 @@ void RG_RotateAround::OnEnable() {
     subscription_ = Pointer::Events().Subscribe([this](const Pointer::Event& e) { OnPointer(e); });
 }
 
+// The pointer stream outlives the scene: never leave it a destroyed subscriber.
+void RG_RotateAround::OnDestroy() { OnDisable(); }
+
 void RG_RotateAround::OnDisable() {
   if (subscription_ != 0) Pointer::Events().Unsubscribe(subscription_);
   subscription_ = 0;

@@ -44,6 +44,7 @@ class RG_RotateAround : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
   void StartCounting();

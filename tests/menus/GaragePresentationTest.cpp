@@ -2,8 +2,11 @@
 // control's drags and limits, the progress bar and the slider move.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SceneText.h"
 #include "TestRuntime.h"
+#include "menus/CameraRotate.h"
 #include "menus/GarageVehicle.h"
 #include "menus/MaterialColorScroller.h"
 #include "menus/ProgressBar.h"
@@ -58,6 +61,29 @@ TEST_F(GaragePresentationTest, TheHueCyclesInTenSecondsAndTheColourEasesTowardsI
   RunUntilTime(10.2);
   EXPECT_LT(s.hue, 0.1f) << "wrapped after a full cycle";
   EXPECT_EQ(Obj("Idle").GetComponent<MaterialColorScroller>()->hue, 0) << "no material: nothing moves";
+}
+
+TEST_F(GaragePresentationTest, DraggingAcrossTheHandleTurnsTheCameraAboutThePivot) {
+  Pointer::SetScreenSize({1280, 720});
+  Load(R"({"objects": [
+    {"name": "Pivot", "transform": {"position": [2, 0, 0]}},
+    {"name": "Camera", "transform": {"position": [2, 3, -10]}, "components": [{"Camera": {}}]},
+    {"name": "Canvas", "components": [{"CanvasScaler": {"referenceResolution": [1280, 720]}}],
+     "children": [{"name": "Handle", "components": [{"UIRect": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "size": [0, 0]}},
+                                                   {"CameraRotate": {"cameraPivot": "Pivot", "mainCamera": "Camera"}}]}]}]})");
+  Transform& cam = Obj("Camera").transform();
+  Pointer::Press({600, 100});
+  Pointer::Move({660, 100});  // 60 px at 5 degrees per pixel-second, one 1/60 s frame: 5 degrees
+  Pointer::Release({660, 100});
+  const Vec3 offset = cam.position() - Vec3{2, 0, 0};
+  EXPECT_NEAR(std::atan2(offset.x, offset.z) * 180 / 3.14159265f, -175.0f, 0.1f);
+  EXPECT_NEAR(offset.y, 3, 1e-4);
+  EXPECT_NEAR(AngleBetween(cam.rotation(), Quat::Euler(0, 5, 0)), 0, 0.1f) << "it turns to keep facing the same way round";
+  const Vec3 before = cam.position();
+  Pointer::Press({600, 600});  // above the handle
+  Pointer::Move({700, 600});
+  Pointer::Release({700, 600});
+  EXPECT_EQ(cam.position(), before);
 }
 
 class OrbitTest : public GaragePresentationTest {
