@@ -373,10 +373,12 @@ void GarageManager::ExitTruckSelection() {
 }
 
 void GarageManager::ApplyPurchase() {
-  if (currentPurchaseType != kTruck) {
+  if (currentPurchaseType == keys::KindColor || currentPurchaseType == keys::KindTexture) {
     ApplyPurchaseOfLook(currentPurchaseType == keys::KindColor ? ColorKind() : TextureKind());
     return;
   }
+  // No prompt was ever opened: nothing is pending.
+  if (currentPurchaseType != kTruck) return;
   const int t = currentPurchaseTruckIndex;
   const int balance = Balance();
   const int price = truckPrices[t];

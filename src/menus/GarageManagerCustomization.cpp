@@ -392,7 +392,8 @@ void GarageManager::ApplyPurchaseOfLook(const LookKind& kind) {
   const int t = currentPurchaseTruckIndex;
   const int i = currentPurchaseItemIndex;
   TruckCustomization* set = SetOf(t);
-  const int price = !set ? 0 : kind.type == keys::KindColor ? set->ColorPrice(i) : set->TexturePrice(i);
+  if (!set || i < 0 || i >= kind.count(*set)) return;
+  const int price = kind.type == keys::KindColor ? set->ColorPrice(i) : set->TexturePrice(i);
   const int balance = Balance();
   if (!ItemOwned(kind, t, i)) {
     if (balance < price) {

@@ -184,5 +184,14 @@ TEST_F(GarageTest, StoredValuesTheGameNeverWritesOwnNothingAndASelectionPastTheC
   EXPECT_EQ(GarageManager::currentTruckIndex, 0) << "the cancel returns inside the catalogue";
 }
 
+TEST_F(GarageTest, ThePromptsAnswersWithNothingPendingChangeNothing) {
+  Open();
+  garage().ApplyPurchase();
+  garage().RevertPurchase();
+  EXPECT_EQ(Balance(), 5000);
+  EXPECT_FALSE(PrefsStore::HasKey(keys::TexturePurchased(-1, -1)));
+  EXPECT_EQ(GarageManager::currentTruckIndex, 0);
+}
+
 }  // namespace
 }  // namespace truck
