@@ -557,6 +557,7 @@ void FieldTraits<_loadingAdStuff>::Read(FieldReader& r, _loadingAdStuff& v) {
 // Operations with one slot argument or none can be bound to buttons and delayed calls; the
 // callback-taking ones are for code.
 TRUCK_REGISTER_COMPONENT(AdsController, [](auto& c) {
+  c.Instance("Instance", &AdsController::Instance);
   c.Field("TestMode", &AdsController::TestMode);
   c.Field("DebugMode", &AdsController::DebugMode);
   c.Field("AdnotAvailable", &AdsController::AdnotAvailable);

@@ -18,6 +18,7 @@ void GamePlay::RegisterSetup(ClassBuilder<GamePlay>& c) {
 }
 
 TRUCK_REGISTER_COMPONENT(GamePlay, [](auto& c) {
+  c.Instance("gamePlayInstance", &GamePlay::gamePlayInstance);
   c.Field("l5CutSceneTrigger", &GamePlay::l5CutSceneTrigger);
   c.Field("l1Trigger", &GamePlay::l1Trigger);
   c.Field("skipBTNAd", &GamePlay::skipBTNAd);

@@ -18,6 +18,7 @@ void OffroadGameplay::RegisterSetup(ClassBuilder<OffroadGameplay>& c) {
 }
 
 TRUCK_REGISTER_COMPONENT(OffroadGameplay, [](auto& c) {
+  c.Instance("instance", &OffroadGameplay::instance);
   c.Field("skipBTNAd", &OffroadGameplay::skipBTNAd);
   c.Field("SkipinFewSeconds", &OffroadGameplay::SkipinFewSeconds);
   c.Field("noInternetPanel", &OffroadGameplay::noInternetPanel);

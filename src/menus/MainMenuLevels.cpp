@@ -115,6 +115,7 @@ void MainMenu::SetActivePanelNamed(const std::string& name) {
 }
 
 TRUCK_REGISTER_COMPONENT(MainMenu, [](auto& c) {
+  c.Instance("instance", &MainMenu::instance);
   c.Field("MainMenup", &MainMenu::MainMenup);
   c.Field("TruckSelectionPanel", &MainMenu::TruckSelectionPanel);
   c.Field("Settingp", &MainMenu::Settingp);

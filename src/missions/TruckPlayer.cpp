@@ -190,6 +190,7 @@ void TruckPlayer::Dispatch(GameObject& trigger) {
 }
 
 TRUCK_REGISTER_COMPONENT(TruckPlayer, [](auto& c) {
+  c.Instance("instance", &TruckPlayer::instance);
   c.Field("CheckPoint", &TruckPlayer::CheckPoint);
   c.Field("TruckRef", &TruckPlayer::TruckRef);
   c.Field("TotalScore", &TruckPlayer::TotalScore);

@@ -47,6 +47,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;  // in registration order
   // The class's static instance (`TruckPlayer.instance`), when it has one; may return nullptr.
   std::function<Component*()> instance = nullptr;
+  std::string instanceName;  // "instance", "Instance", "gamePlayInstance"
 
   const FieldInfo* FindField(std::string_view field) const {
     for (const auto& f : fields)
@@ -115,10 +116,11 @@ class ClassBuilder {
     return *this;
   }
 
-  // The static instance that `inspect CLASS.FIELD` follows: c.Instance(&TruckPlayer::instance),
-  // for a Ref<T> or a T* static.
+  // The static instance that `inspect CLASS.FIELD` and `call` follow, by its name:
+  // c.Instance("instance", &TruckPlayer::instance), for a Ref<T> or a T* static.
   template <class P>
-  ClassBuilder& Instance(P* staticInstance) {
+  ClassBuilder& Instance(std::string name, P* staticInstance) {
+    info_.instanceName = std::move(name);
     info_.instance = [staticInstance]() -> Component* {
       if constexpr (std::is_pointer_v<P>) return *staticInstance;
       else return staticInstance->get();

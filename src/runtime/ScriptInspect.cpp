@@ -95,7 +95,7 @@ std::string Inspect(Runtime& rt, const std::string& what) {
       }
       const TypeInfo* type = TypeRegistry::Instance().Find(*owner);
       const FieldInfo* f = type ? type->FindField(field) : nullptr;
-      if (field == "instance" && type && type->instance && index < 0 && tail.empty())
+      if (type && type->instance && field == type->instanceName && index < 0 && tail.empty())
         return InspectObject(owner->gameObject());
       if (!f || !f->view) throw ScriptError(cls + " has no field " + field);
       FieldView v = f->view(*owner, index);

@@ -72,7 +72,7 @@ TRUCK_REGISTER_COMPONENT(LevelProbe, [](auto& c) {
   c.Op("Countdown", &LevelProbe::Countdown);
   c.Op("ShowPanel", &LevelProbe::ShowPanel);
   c.Op("Cancel", &LevelProbe::Cancel);
-  c.Instance(&LevelProbe::instance);
+  c.Instance("instance", &LevelProbe::instance);
 });
 
 class ScriptLevelTest : public PhysicsTest {
