@@ -44,8 +44,9 @@ void MapCanvas::FillPolygon(const std::vector<Vec2>& pts, Rgba colour, float opa
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(maxY)));
+  // Clamped before the conversion: a point far off the picture must not overflow an int.
+  const int y0 = static_cast<int>(std::floor(std::clamp(minY, 0.0f, static_cast<float>(height_))));
+  const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::clamp(maxY, -1.0f, static_cast<float>(height_)))));
   std::vector<float> xs;
   for (int y = y0; y <= y1; ++y) {
     const float cy = y + 0.5f;
@@ -56,6 +57,7 @@ void MapCanvas::FillPolygon(const std::vector<Vec2>& pts, Rgba colour, float opa
         xs.push_back(a.x + (cy - a.y) / (b.y - a.y) * (b.x - a.x));
     }
     std::sort(xs.begin(), xs.end());
+    for (float& x : xs) x = std::clamp(x, -1.0f, static_cast<float>(width_) + 1);
     for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
       const int xa = std::max(0, static_cast<int>(std::ceil(xs[i] - 0.5f)));
       const int xb = std::min(width_ - 1, static_cast<int>(std::ceil(xs[i + 1] - 0.5f)) - 1);
