@@ -117,7 +117,12 @@ class ClassBuilder {
   }
 
   // The static instance that `inspect CLASS.FIELD` and `call` follow, by its name:
-  // c.Instance("instance", &TruckPlayer::instance), for a Ref<T> or a T* static.
+  // c.Instance("gamePlayInstance", &GamePlay::gamePlayInstance), for a Ref<T> or a T* static;
+  // c.Instance(&TruckPlayer::instance) when it is called "instance".
+  template <class P>
+  ClassBuilder& Instance(P* staticInstance) {
+    return Instance("instance", staticInstance);
+  }
   template <class P>
   ClassBuilder& Instance(std::string name, P* staticInstance) {
     info_.instanceName = std::move(name);
