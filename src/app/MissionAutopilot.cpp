@@ -59,7 +59,7 @@ struct MissionAutopilot::Scene {
   int level = 0;
 };
 
-MissionAutopilot::MissionAutopilot(Runtime& runtime) : runtime_(runtime) {}
+MissionAutopilot::MissionAutopilot(Runtime& runtime) : runtime_(runtime) { Reset(); }
 MissionAutopilot::~MissionAutopilot() = default;
 
 MissionAutopilot& MissionAutopilot::Of(Runtime& runtime) {

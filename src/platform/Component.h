@@ -42,9 +42,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The defaults mark the component as having none, so the frame loop stops calling them.
+  virtual void Update() { skips_ |= kSkipsUpdate; }
+  virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
+  virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(GameObject& other) {}
@@ -81,6 +82,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool destroyed_ = false;
   int updateSlot_ = -1;  // index in the runtime's update list while enabled
+  static constexpr unsigned char kSkipsUpdate = 1, kSkipsLateUpdate = 2, kSkipsFixedUpdate = 4,
+                                 kSkipsAll = 7;
+  unsigned char skips_ = 0;  // per-frame callbacks it does not override
 };
 
 }  // namespace truck

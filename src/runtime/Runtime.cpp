@@ -166,7 +166,8 @@ void Runtime::Frame() {
       }
       const std::size_t n = updateList_.size();
       for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = updateList_[i]) Safely(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (Component* c = updateList_[i]; c && !(c->skips_ & Component::kSkipsFixedUpdate))
+          Safely(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
       EachSystem(systems_, [&](RuntimeSystem& s) { s.OnFixedStep(time_.fixedDeltaTime); });
     }
   }
@@ -174,14 +175,24 @@ void Runtime::Frame() {
   {
     const std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = updateList_[i]) Safely(*c, "Update", [c] { c->Update(); });
+      if (Component* c = updateList_[i]; c && !(c->skips_ & Component::kSkipsUpdate))
+        Safely(*c, "Update", [c] { c->Update(); });
   }
   ResumeSequences();
   RunInvokes();
   {
     const std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = updateList_[i]) Safely(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = updateList_[i];
+      if (!c) continue;
+      if (!(c->skips_ & Component::kSkipsLateUpdate)) Safely(*c, "LateUpdate", [c] { c->LateUpdate(); });
+      // One with none of the three leaves the list (compacted at the end of the frame) until it
+      // is enabled again: a scene of thousands of static parts costs the loop nothing.
+      if (c = updateList_[i]; c && (c->skips_ & Component::kSkipsAll) == Component::kSkipsAll) {
+        updateList_[i] = nullptr;
+        c->updateSlot_ = -1;
+      }
+    }
   }
   EachSystem(systems_, [&](RuntimeSystem& s) { s.OnFrameEnd(dt); });
   EndOfFrame();
