@@ -3,6 +3,7 @@
 // engine. All values come from one clock; headless runs use a virtual clock with a fixed step.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace truck {
 
@@ -18,6 +19,11 @@ struct DateTime {
   // "2026-12-23 03:49:00".
   std::string ToString() const;
   static bool Parse(const std::string& text, DateTime& out);
+  // "2026-12-24T09:30:00": ISO 8601 local time to the second, written the same in every locale.
+  std::string ToIsoString() const;
+  // Exactly that form (years 0001-9999) naming a real date and time; false, `out` unchanged,
+  // for anything else.
+  static bool ParseIso(std::string_view text, DateTime& out);
   auto operator<=>(const DateTime& o) const { return TotalSeconds() <=> o.TotalSeconds(); }
   bool operator==(const DateTime& o) const { return TotalSeconds() == o.TotalSeconds(); }
 };

@@ -12,6 +12,6 @@ DateTime FromTimeT(std::time_t t) {
 }  // namespace
 
 DateTime VirtualClock::SystemStartTime() { return FromTimeT(std::time(nullptr)); }
-DateTime SystemClock::LocalNow() const { return FromTimeT(std::time(nullptr)); }
+DateTime SystemClock::WallBase() const { return FromTimeT(std::time(nullptr)); }
 
 }  // namespace truck

@@ -14,9 +14,25 @@ class Clock {
   virtual double BeginFrame() = 0;
   // Real seconds since start without advancing anything.
   virtual double Seconds() const = 0;
-  virtual DateTime LocalNow() const = 0;
+  // The local wall clock: the machine's (or the virtual start plus run time), moved by the
+  // offset below.
+  DateTime LocalNow() const { return WallBase().AddSeconds(static_cast<double>(wallOffset_)); }
   // True for clocks whose frames do not wait for real time.
   virtual bool IsVirtual() const = 0;
+
+  // Moves the wall clock alone, so that days can pass in a test without waiting: real time,
+  // game time and frames stay as they are.
+  void AdvanceWallClock(std::int64_t seconds) { wallOffset_ += seconds; }
+  // The wall clock reads `now` at this moment and runs on from there.
+  void SetWallClock(const DateTime& now) {
+    wallOffset_ = now.TotalSeconds() - WallBase().TotalSeconds();
+  }
+
+ protected:
+  virtual DateTime WallBase() const = 0;
+
+ private:
+  std::int64_t wallOffset_ = 0;  // s added to the wall clock
 };
 
 // A fixed step per frame: runs as fast as the CPU allows and repeats exactly.
@@ -29,7 +45,7 @@ class VirtualClock : public Clock {
     return Seconds();
   }
   double Seconds() const override { return static_cast<double>(frames_) * step_ + extra_; }
-  DateTime LocalNow() const override { return start_.AddSeconds(Seconds()); }
+  DateTime WallBase() const override { return start_.AddSeconds(Seconds()); }
   bool IsVirtual() const override { return true; }
 
   double step() const { return step_; }
@@ -57,7 +73,7 @@ class SystemClock : public Clock {
   double Seconds() const override {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
   }
-  DateTime LocalNow() const override;
+  DateTime WallBase() const override;
   bool IsVirtual() const override { return false; }
 
  private:
