@@ -31,9 +31,11 @@ class RewardsTest : public testing::MenuTest {
   // Opens the menu and its calendar panel.
   void OpenCalendar(bool facade = false) {
     Open(facade);
+    base = PrefsStore::GetInt(keys::TotalCash);  // what the menu's own first-launch grant left
     ASSERT_TRUE(Tap("Canvas/MainMenu/DailyRewards"));
     runtime.Frame();
   }
+  int Earned() { return PrefsStore::GetInt(keys::TotalCash) - base; }
   SevenDayRewards& calendar() { return *Obj("RewardCalendar").GetComponent<SevenDayRewards>(); }
   static std::string Day(int d, const std::string& part = "") {
     return "Canvas/SevenDayRewards/Day" + std::to_string(d + 1) + (part.empty() ? "" : "/" + part);
@@ -48,6 +50,7 @@ class RewardsTest : public testing::MenuTest {
     ASSERT_TRUE(Tap("Canvas/SevenDayRewards/Claim"));
     runtime.Frame();
   }
+  int base = 0;
   void Pass(std::int64_t seconds) {
     clock().AdvanceWallClock(seconds);
     runtime.Frame();
@@ -61,8 +64,8 @@ TEST_F(RewardsTest, TheFirstDayIsClaimableAtOnceAndTheNextWaitsADayCountingDownF
   for (int d = 1; d < 7; ++d) EXPECT_TRUE(Obj(Day(d, "Lock")).activeSelf()) << d;
 
   Claim(0);
-  EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), kCoins[0]);
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Coins/Amount"), "100$");
+  EXPECT_EQ(Earned(), kCoins[0]);
+  EXPECT_EQ(TextOf("Canvas/MainMenu/Coins/Amount"), std::to_string(base + kCoins[0]) + "$");
   EXPECT_EQ(PrefsStore::GetInt(keys::CurrentDay), 1);
   EXPECT_EQ(PrefsStore::GetString(keys::LastClaimTime), "2026-12-24T09:30:00");
   EXPECT_TRUE(Obj(Day(0, "Claimed")).activeSelf());
@@ -76,7 +79,7 @@ TEST_F(RewardsTest, TheFirstDayIsClaimableAtOnceAndTheNextWaitsADayCountingDownF
   // A claim attempt while the day waits changes nothing.
   calendar().ClaimSelectedReward();
   EXPECT_TRUE(Log::Contains("[SevenDayRewards] Claim attempt but current day is not available."));
-  EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), kCoins[0]);
+  EXPECT_EQ(Earned(), kCoins[0]);
 
   Pass(3600);
   EXPECT_EQ(Timer(), "22:59:59");
@@ -90,7 +93,7 @@ TEST_F(RewardsTest, TheFirstDayIsClaimableAtOnceAndTheNextWaitsADayCountingDownF
   EXPECT_TRUE(Claimable(1));
   EXPECT_EQ(Timer(), "Collect Reward");
   Claim(1);
-  EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), kCoins[0] + kCoins[1]);
+  EXPECT_EQ(Earned(), kCoins[0] + kCoins[1]);
 }
 
 TEST_F(RewardsTest, AClockSetBackShowsTheWholeWaitInTotalHours) {
@@ -224,7 +227,7 @@ TEST_F(RewardsTest, AdvertsOpenTheCurrentDayAtOnceAndLaterDaysAheadButNeverTheFi
   EXPECT_TRUE(Log::Contains("[SevenDayRewards] Day 4 pre-unlocked via ad (will auto-become claimable when it becomes current)."));
 
   Claim(1);
-  EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), kCoins[0] + kCoins[1]);
+  EXPECT_EQ(Earned(), kCoins[0] + kCoins[1]);
   EXPECT_FALSE(Claimable(2));
   Pass(86400);
   Claim(2);
@@ -232,7 +235,7 @@ TEST_F(RewardsTest, AdvertsOpenTheCurrentDayAtOnceAndLaterDaysAheadButNeverTheFi
   EXPECT_TRUE(Claimable(3));
   EXPECT_TRUE(Interactable("Canvas/SevenDayRewards/Claim"));
   Claim(3);
-  EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), kCoins[0] + kCoins[1] + kCoins[2] + kCoins[3]);
+  EXPECT_EQ(Earned(), kCoins[0] + kCoins[1] + kCoins[2] + kCoins[3]);
 
   // A claimed day offers no advert and keeps its mark.
   Run(2.1);
@@ -259,13 +262,12 @@ TEST_F(RewardsTest, AdvertsOpenTheCurrentDayAtOnceAndLaterDaysAheadButNeverTheFi
 TEST_F(RewardsTest, TheRestartAfterTheLastDayOpensDayOneClearsEveryHandAndKeepsTheAdvertUnlocks) {
   PrefsStore::SetInt(keys::CurrentDay, 6);
   PrefsStore::SetInt(keys::AdUnlockedDay(3), 1);
-  PrefsStore::SetInt(keys::TotalCash, 50);
   OpenCalendar();
   EXPECT_TRUE(Claimable(6));  // the minimum claim time: no wait
   Claim(6);
 
   EXPECT_TRUE(Log::Contains("[SevenDayRewards] ♻ Restarting 7-day reward cycle..."));
-  EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), 50 + kCoins[6]);
+  EXPECT_EQ(Earned(), kCoins[6]);
   EXPECT_EQ(PrefsStore::GetInt(keys::CurrentDay, -1), 0);
   EXPECT_EQ(PrefsStore::GetString(keys::LastClaimTime), "0001-01-01T00:00:00");
   EXPECT_EQ(PrefsStore::GetInt(keys::AdUnlockedDay(3)), 1);
