@@ -1,7 +1,7 @@
 // A city level played headless by the mission autopilot, from the load of the level to its
 // level-complete panel: the intro, every leg with physics, traffic and pedestrians, the
 // cutscenes. The scene load itself is not timed (see level_setup.cpp). `realtime_x` is game time
-// over wall time; the second level waits at the wash bay until its finish button is bound.
+// over wall time.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -22,6 +22,8 @@ Ref<T> RefOf(T& c) {
   return Ref<T>(std::static_pointer_cast<T>(c.shared_from_this()));
 }
 
+constexpr float kPi = 3.14159265f;
+
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Squared flat distance from `p` to the segment a-b, and where along it (0..1) it is closest.
@@ -222,6 +224,36 @@ float MissionAutopilot::TrafficSpeedCap(const VehicleController& truck, float li
   return limit * std::clamp((gap - trafficStopGap) / (trafficSlowGap - trafficStopGap), 0.0f, 1.0f);
 }
 
+// The route's turns come as many short steps (rounded corners), so the kit sees only small turns
+// between two points: the corner ahead is judged by how much the path turns within cornerSpan,
+// and the speed now is one from which the truck can still slow down to it.
+float MissionAutopilot::CornerSpeedCap(const Vec3& at, int next, float limit) const {
+  if (next < 0 || next >= static_cast<int>(route_.size())) return limit;
+  const auto heading = [](const Vec3& a, const Vec3& b) { return std::atan2(b.x - a.x, b.z - a.z); };
+  const auto turn = [](float a, float b) {
+    float d = std::fabs(b - a);
+    return d > kPi ? 2 * kPi - d : d;
+  };
+  float cap = limit, ahead = Flat(at, route_[next]);
+  for (std::size_t i = static_cast<std::size_t>(next); i + 1 < route_.size() && ahead < cornerLookAhead; ++i) {
+    // the turn of the path over the next cornerSpan metres from point i
+    float turned = 0, span = 0;
+    const Vec3* prev = i == static_cast<std::size_t>(next) ? &at : &route_[i - 1];
+    float h = heading(*prev, route_[i]);
+    for (std::size_t j = i; j + 1 < route_.size() && span < cornerSpan; ++j) {
+      const float hn = heading(route_[j], route_[j + 1]);
+      turned += turn(h, hn);
+      h = hn;
+      span += Flat(route_[j], route_[j + 1]);
+    }
+    const float corner = limit + (cornerSpeed - limit) * std::clamp(turned * 180 / kPi / 90.0f, 0.0f, 1.0f);
+    const float v = corner / 3.6f;
+    cap = std::min(cap, 3.6f * std::sqrt(v * v + 2 * cornerDeceleration * ahead));
+    ahead += Flat(route_[i], route_[i + 1]);
+  }
+  return cap;
+}
+
 float MissionAutopilot::GateSpeedCap(const Vec3& at, float limit) const {
   for (const Vec3& p : slowPoints_)
     if (Flat(at, p) < gateSlowRange) return std::min(limit, gateSpeed);
@@ -255,11 +287,12 @@ void MissionAutopilot::Drive(VehicleController& truck, RoutePath* leg) {
       const float d = SegmentDistance(at, leg->points[i - 1], leg->points[i], along);
       if (d < best) best = d, from = i;
     }
-    pilot->SetRoute(std::vector<Vec3>(leg->points.begin() + static_cast<long>(from), leg->points.end()));
+    route_.assign(leg->points.begin() + static_cast<long>(from), leg->points.end());
+    pilot->SetRoute(route_);
     routeOf_ = leg;
   }
   pilot->cornerSpeed = cornerSpeed;
-  pilot->targetSpeed = TrafficSpeedCap(truck, GateSpeedCap(at, leg->speedLimit));
+  pilot->targetSpeed = TrafficSpeedCap(truck, GateSpeedCap(at, CornerSpeedCap(at, pilot->currentWaypoint, leg->speedLimit)));
 }
 
 void MissionAutopilot::Fail(std::string why) {

@@ -35,6 +35,9 @@ class MissionAutopilot : public RuntimeSystem {
   // Tuning.
   double legTimeLimit = 300;    // s of game time from one leg's end to the next (cutscenes included)
   float cornerSpeed = 12;       // km/h through a 90-degree turn
+  float cornerSpan = 40;        // m of path over which a corner's turn is summed
+  float cornerLookAhead = 90;   // m of path ahead checked for corners
+  float cornerDeceleration = 1.2f;  // m/s² planned when slowing for one
   float gateSpeed = 15;         // km/h within gateSlowRange of a gate or stop trigger on the leg
   float gateSlowRange = 30;     // m
   float trafficStopGap = 14;    // m from the truck's origin to a vehicle ahead: stop
@@ -78,6 +81,7 @@ class MissionAutopilot : public RuntimeSystem {
   void PressButtons(const Scene& s);
   void Drive(VehicleController& truck, RoutePath* leg);
   float TrafficSpeedCap(const VehicleController& truck, float limit) const;
+  float CornerSpeedCap(const Vec3& at, int next, float limit) const;
   float GateSpeedCap(const Vec3& at, float limit) const;
   void Fail(std::string why);
   void Reset();
@@ -96,6 +100,7 @@ class MissionAutopilot : public RuntimeSystem {
   const RoutePath* trackedOf_ = nullptr;  // the leg whose triggers are tracked
   Vec3 lastPosition_{};
   Ref<Autopilot> pilot_;
+  std::vector<Vec3> route_;  // what the truck follows: the leg's path from where it joined
   std::vector<std::pair<const GameObject*, double>> pressed_;  // button, when
   // Every vehicle of the scene, listed once per scene: the traffic check runs every physics
   // step, and walking a whole play scene each time costs more than the driving.

@@ -23,7 +23,7 @@ struct LevelRun {
 
 const LevelRun kRuns[] = {
     {0, {"L1Trailer", "DestinationL1"}},
-    // The second level ends at the wash bay's finish button, which the scene binds separately.
+    {1, {"L2Trailer", "DestinationL2", "Workshopwash"}},
     {2, {"L3Trailer", "Damage", "Workshop", "DestinationL3"}},
     {3, {"L4Trailer", "DestinationL4"}},
     {4, {"CutsceneL5", "L5Trailer", "DestinationL5"}},

@@ -142,7 +142,8 @@ struct Area {
 // The facilities of the city plan (plinth ranges and gateways).
 const std::vector<Area>& Facilities() {
   static const std::vector<Area> list = {
-      {"TruckPark", -231, -129, -231, -129, {{'W', -180}, {'E', -180}}},
+      // the pick-up legs turn right just outside the west gateway: wide enough for the rig's swing
+      {"TruckPark", -231, -129, -231, -129, {{'W', -180, 20}, {'E', -180, 20}}},
       {"WarehouseYard", 9, 231, -231, -129, {{'W', -180}, {'S', 120}, {'E', -205}}},
       {"BuildingSupplies", -471, -369, 129, 231, {{'E', 180}, {'N', -420}}},
       {"ConstructionSite", -351, -249, 369, 471, {{'N', -300}}, Use::Grass},
