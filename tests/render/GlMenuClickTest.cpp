@@ -27,13 +27,14 @@ TEST(GlMenuClick, TheFirstRunButtonsAndPlayAreClickableAtBothScreenShapes) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path script = dir / "script.txt";
-    std::ofstream(script) << "wait 0.3\n"
-                          << "click " << c.acceptX << " " << c.acceptY << "\nwait 0.3\n"
-                          << "expect-active Canvas/ProfilePanel\n"
-                          << "click " << c.doneX << " " << c.doneY << "\nwait 0.3\n"
-                          << "expect-active Canvas/MainMenu\n"
-                          << "click " << c.playX << " " << c.playY << "\nwait 0.6\n"
-                          << "expect-active Canvas/TruckSelectionPanel\nquit\n";
+    // Waits for what the player sees, so a slow machine only makes the run longer.
+    std::ofstream(script) << "wait 1\n"
+                          << "click " << c.acceptX << " " << c.acceptY << "\n"
+                          << "wait-for Canvas/ProfilePanel active 20\nwait 0.3\n"
+                          << "click " << c.doneX << " " << c.doneY << "\n"
+                          << "wait-for Canvas/MainMenu active 20\nwait 0.3\n"
+                          << "click " << c.playX << " " << c.playY << "\n"
+                          << "wait-for Canvas/TruckSelectionPanel active 20\nquit\n";
     const fs::path out = dir / "out.txt";
     const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                             std::string(TRUCK_BINARY) + " --data-dir " + (dir / "data").string() +

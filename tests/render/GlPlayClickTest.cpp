@@ -19,13 +19,14 @@ TEST(GlPlayClick, TheWaitSkipAndThePauseMenuAreClickable) {
   fs::create_directories(dir);
   // 1280x720 shows the 1920x1080 canvas at 2/3: SKIP at (933, 667), RESUME at (640, 253).
   const fs::path script = dir / "script.txt";
-  std::ofstream(script) << "wait 5.3\n"
-                        << "click 933 667\nwait 2.3\n"
-                        << "expect-active Canvas/Startengine\n"
-                        << "call GamePlay.pause\nwait 6.3\n"
-                        << "expect-active Canvas/PausePanel\n"
-                        << "click 640 253\nwait 0.2\n"
-                        << "expect-inactive Canvas/PausePanel\nquit\n";
+  // The waits are for what the player sees, so a slow machine only makes the run longer.
+  std::ofstream(script) << "wait-for Canvas/SkipWait active\nwait 0.3\n"
+                        << "click 933 667\n"
+                        << "wait-for Canvas/Startengine active\n"
+                        << "call GamePlay.pause\n"
+                        << "wait-for Canvas/PausePanel active\nwait 0.3\n"
+                        << "click 640 253\n"
+                        << "wait-for Canvas/PausePanel inactive 10\nquit\n";
   const fs::path out = dir / "out.txt";
   const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                           std::string(TRUCK_BINARY) + " --data-dir " + (dir / "data").string() +

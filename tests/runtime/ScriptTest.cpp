@@ -130,6 +130,19 @@ TEST_F(ScriptTest, WaitRunsFramesOnTheClockAndQuitEndsTheRun) {
   EXPECT_TRUE(runtime.QuitRequested());
 }
 
+// wait-for runs frames until the object's state holds, and fails at its timeout naming the line.
+TEST_F(ScriptTest, WaitForRunsUntilTheObjectChangesOrTimesOut) {
+  LoadBuilt("S", [] { GameObject::Create("A"); });
+  GameObject* a = runtime.FindAny("A");
+  a->SetActive(false);
+  const std::int64_t start = runtime.time().frameCount;
+  EXPECT_EQ(Run("wait-for A inactive\n"), "");
+  EXPECT_EQ(runtime.time().frameCount, start);  // already holds: no frame
+  const std::string timedOut = Run("wait-for A active 0.5\n");
+  EXPECT_NE(timedOut.find("t.script:1"), std::string::npos) << timedOut;
+  EXPECT_EQ(Run("wait-for A sideways\n"), "t.script:1: wait-for needs active or inactive, got 'sideways'");
+}
+
 TEST_F(ScriptTest, InspectPrintsObjectsAndFollowsReferenceFields) {
   LoadText("S", R"({"objects": [
     {"name": "Game", "components": [{"ScriptProbe": {"Levels": ["L/One", null, "L/Three"],
