@@ -40,8 +40,12 @@ TEST(GlOffscreenPacing, DriveDemoStaysUnderAMemoryCeilingAndNeverGoesASecondWith
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, std::regex(R"((\d+) frames in [\d.]+ s, longest gap between frames (\d+) ms)")))
         << text;
+#ifndef TRUCK_SANITIZED_BUILD
+    // Frame times under the sanitizers (several times slower, on a shared machine) say nothing
+    // about the pacing; the normal build holds these.
     EXPECT_GT(std::stol(m[1]), 30) << text;
     EXPECT_LT(std::stod(m[2]), kLongestGapMs) << text;
+#endif
   }
   fs::remove_all(dir);
 }
