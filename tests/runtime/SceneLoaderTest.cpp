@@ -213,6 +213,28 @@ TEST_F(SceneLoaderTest, AComponentMarkedDisabledStartsSwitchedOff) {
   EXPECT_EQ(waiting->updates, 2);
 }
 
+// Two components of one class in one definition stay two (a body's collider and its trigger);
+// an instance's fields go to the template's first of that class.
+TEST_F(SceneLoaderTest, TwoComponentsOfOneClassInOneDefinitionStayTwo) {
+  SceneDir dir;
+  runtime.scenes().Add("S", SceneFilePreparation(dir.Write("S", R"({
+    "templates": {"Pair": {"components": [{"LoaderProbe": {"count": 1}}, {"LoaderProbe": {"count": 2}}]}},
+    "objects": [
+      {"template": "Pair", "name": "Plain"},
+      {"template": "Pair", "name": "Tuned", "components": [{"LoaderProbe": {"count": 5}}]},
+      {"name": "Own", "components": [{"LoaderProbe": {"count": 3}}, {"LoaderProbe": {"count": 4}}]}
+    ]})")));
+  ASSERT_TRUE(runtime.LoadNow("S"));
+  auto counts = [&](const char* name) {
+    std::vector<int> out;
+    for (auto* p : runtime.FindAny(name)->GetComponents<LoaderProbe>()) out.push_back(p->count);
+    return out;
+  };
+  EXPECT_EQ(counts("Plain"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(counts("Tuned"), (std::vector<int>{5, 2}));
+  EXPECT_EQ(counts("Own"), (std::vector<int>{3, 4}));
+}
+
 // A reload of an unchanged file reuses its checked objects; a changed file is checked again.
 TEST_F(SceneLoaderTest, ReloadsReuseTheCheckAndAChangedFileIsCheckedAgain) {
   SceneDir dir;
