@@ -111,6 +111,19 @@ float Font::Advance(std::uint32_t cp, float fontSize) const {
   return g ? g->advance * fontSize / bakeSize_ : 0;
 }
 
+std::string_view Font::TailThatFits(std::string_view text, float fontSize, float width) const {
+  if (MeasureWidth(text, fontSize) <= width) return text;
+  // Grows the tail a character at a time, so a long text costs only what is shown.
+  std::size_t start = text.size();
+  while (start > 0) {
+    std::size_t prev = start - 1;
+    while (prev > 0 && (static_cast<unsigned char>(text[prev]) & 0xC0) == 0x80) --prev;
+    if (MeasureWidth(text.substr(prev), fontSize) > width) break;
+    start = prev;
+  }
+  return text.substr(start);
+}
+
 float Font::MeasureWidth(std::string_view text, float fontSize) const {
   float w = 0;
   for (std::uint32_t c : DecodeUtf8(text)) w += Advance(c, fontSize);

@@ -41,6 +41,9 @@ class Font {
 
   float Advance(std::uint32_t codepoint, float fontSize) const;
   float MeasureWidth(std::string_view text, float fontSize) const;
+  // The longest end of `text` no wider than `width`, cut between whole UTF-8 characters: what a
+  // one-line entry shows of a text longer than itself, the end where the caret is.
+  std::string_view TailThatFits(std::string_view text, float fontSize, float width) const;
   float LineHeight(float fontSize) const { return fontSize * lineGap_; }
   // Lays `text` out in a box of width x height at (x, y) (pixels, y down).
   TextLayout Layout(std::string_view text, float x, float y, float width, float height,

@@ -162,10 +162,13 @@ void UiRenderer::Elements(const std::vector<UiElement>& elements, const UiState&
         TextSettings ts = e.textSettings;
         ts.anchor = TextAnchor::MiddleLeft;
         ts.horizontal = HorizontalOverflow::Overflow;
+        // A text longer than the field shows its end instead of running out over the panel.
+        const std::string shown =
+            font_ ? std::string(font_->TailThatFits(e.text, ts.fontSize, inner.w)) : e.text;
         if (e.text.empty()) Text(e.placeholder, inner, Color{0.5f, 0.5f, 0.5f, 1}, ts);
-        else Text(e.text, inner, e.textColor, ts);
+        else Text(shown, inner, e.textColor, ts);
         if (state.focused == idx && state.caretVisible && font_) {
-          const float x = inner.x + font_->MeasureWidth(e.text, ts.fontSize) + 1;
+          const float x = inner.x + font_->MeasureWidth(shown, ts.fontSize) + 1;
           Rect({x, r.y + r.h * 0.2f, 2, r.h * 0.6f}, e.textColor);
         }
         break;

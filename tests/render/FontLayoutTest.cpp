@@ -65,5 +65,17 @@ TEST_F(FontLayout, AlignmentAndNonAsciiText) {
   EXPECT_EQ(font_->Layout("Café", 0, 0, 500, 100, {}).quads.size(), 4u);
 }
 
+TEST_F(FontLayout, AnEntryLongerThanItsFieldShowsItsEndCutBetweenWholeCharacters) {
+  const float width = font_->MeasureWidth("WWWWWWWWWW", 20);
+  const std::string longName(10000, 'W');
+  EXPECT_EQ(font_->TailThatFits(longName, 20, width), std::string(10, 'W'));
+  EXPECT_EQ(font_->TailThatFits("Ann", 20, width), "Ann");
+  const std::string trucks = "\xF0\x9F\x9A\x9A\xF0\x9F\x9A\x9A\xF0\x9F\x9A\x9A";  // three emoji
+  const std::string_view tail = font_->TailThatFits(trucks, 20, font_->MeasureWidth(trucks, 20) - 1);
+  EXPECT_LE(font_->MeasureWidth(tail, 20), font_->MeasureWidth(trucks, 20) - 1);
+  EXPECT_EQ(tail.size() % 4, 0u);  // never half a character
+  EXPECT_EQ(font_->TailThatFits("abc", 20, 0), "");
+}
+
 }  // namespace
 }  // namespace truck::render
