@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Campaign.h"
 #include "app/MissionAutopilot.h"
 #include "app/RuntimeSetup.h"
 #include "runtime/Runtime.h"
@@ -35,7 +36,9 @@ int RunHeadless(const Options& options) {
     return 1;
   }
   int code = 0;
-  if (options.Has("--autopilot")) {
+  if (options.Has("--autoplay")) {
+    code = RunCampaign(runtime, options);
+  } else if (options.Has("--autopilot")) {
     code = RunMissionAutopilot(runtime);
   } else if (script) {
     // With a script the run lasts as long as the script, unless a bound is given.

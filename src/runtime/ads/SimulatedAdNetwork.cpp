@@ -61,6 +61,9 @@ struct SimulatedAdNetwork::Core {
   int failNextShow = 0;
   bool interactive = false;
   std::array<int, kFormatCount> loadsStarted{};
+  std::array<int, kFormatCount> loadsFilled{};
+  std::array<int, kFormatCount> impressions{};
+  std::array<long long, kFormatCount> revenueMicros{};
 
   std::weak_ptr<SimFullScreen> onScreen;
   std::vector<std::weak_ptr<SimBanner>> banners;
@@ -88,7 +91,10 @@ struct SimulatedAdNetwork::Core {
     const FormatProfile& fp = Of(f);
     double ecpm = Uniform(fp.ecpmMin, fp.ecpmMax);
     // A single impression is worth eCPM / 1000 currency units, i.e. eCPM * 1000 micros.
-    return {static_cast<long long>(std::llround(ecpm * 1000.0)), profile.currency, 3};
+    const long long micros = std::llround(ecpm * 1000.0);
+    ++impressions[static_cast<int>(f)];
+    revenueMicros[static_cast<int>(f)] += micros;
+    return {micros, profile.currency, 3};
   }
 
   // Decides a load now (so the draw order follows the call order) and returns the error, if any.
@@ -109,8 +115,8 @@ struct SimulatedAdNetwork::Core {
       --failNextAny;
       return err;
     }
-    if (IsTestUnit(unit)) return std::nullopt;
-    if (!Chance(Of(f).fillRate)) return err;
+    if (!IsTestUnit(unit) && !Chance(Of(f).fillRate)) return err;
+    ++loadsFilled[static_cast<int>(f)];
     return std::nullopt;
   }
 
@@ -473,6 +479,12 @@ std::vector<SimulatedAdNetwork::BannerState> SimulatedAdNetwork::Banners() const
 
 int SimulatedAdNetwork::LoadsStarted(Format f) const {
   return core_->loadsStarted[static_cast<int>(f)];
+}
+
+SimulatedAdNetwork::FormatStats SimulatedAdNetwork::Stats(Format f) const {
+  const int i = static_cast<int>(f);
+  return {core_->loadsStarted[i], core_->loadsFilled[i], core_->impressions[i],
+          core_->revenueMicros[i]};
 }
 
 Consent::ConsentStatus SimulatedAdNetwork::ConsentStatus() const { return core_->consentStatus; }

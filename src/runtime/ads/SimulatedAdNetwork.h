@@ -117,6 +117,12 @@ class SimulatedAdNetwork : public RuntimeSystem {
   };
   std::vector<BannerState> Banners() const;  // live views, in creation order
   int LoadsStarted(Format f) const;
+  // What each format met so far: loads asked for, loads filled, paid impressions and their value.
+  struct FormatStats {
+    int requested = 0, filled = 0, shown = 0;
+    long long revenueMicros = 0;
+  };
+  FormatStats Stats(Format f) const;
   AdsSdk::Consent::ConsentStatus ConsentStatus() const;
 
  private:

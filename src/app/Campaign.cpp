@@ -1,0 +1,170 @@
+// The campaign's driver: frames, script lines, waiting, the coin ledger and the report.
+#include "app/Campaign.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/ProgressKeys.h"
+#include "platform/PrefsStore.h"
+#include "runtime/DataDir.h"
+#include "runtime/Runtime.h"
+#include "runtime/Script.h"
+#include "runtime/SqlitePrefs.h"
+#include "runtime/ads/SimulatedAdNetwork.h"
+
+namespace truck {
+
+Campaign::Campaign(Runtime& runtime, Settings settings)
+    : runtime_(runtime), settings_(std::move(settings)), faults_(settings_.faults, settings_.seed) {
+  lastBalance_ = PrefsStore::GetInt(keys::TotalCash);
+  if (lastBalance_ != 0) ledger_[cause_] += lastBalance_;
+}
+
+void Campaign::Frame() {
+  runtime_.Frame();
+  const int balance = PrefsStore::GetInt(keys::TotalCash);
+  if (balance != lastBalance_) {
+    ledger_[cause_] += static_cast<long long>(balance) - lastBalance_;
+    lastBalance_ = balance;
+  }
+  for (const std::string& line : faults_.Due(runtime_.clock().Seconds())) Do(line);
+}
+
+bool Campaign::WaitFor(const std::function<bool()>& done, double seconds) {
+  const double until = runtime_.clock().Seconds() + seconds;
+  while (!done()) {
+    if (runtime_.QuitRequested() || runtime_.clock().Seconds() >= until) return false;
+    Frame();
+  }
+  return true;
+}
+
+void Campaign::Wait(double seconds) {
+  WaitFor([] { return false; }, seconds);
+}
+
+bool Campaign::Do(const std::string& line) {
+  try {
+    ScriptRunner runner(runtime_, ParseScript(line, "campaign"));
+    runner.print = [](const std::string&) {};
+    // The line's own wait (if any) runs through our frames, so the ledger keeps up.
+    while (true) {
+      runner.Step();
+      if (runner.Finished()) break;
+      Frame();
+      if (runtime_.QuitRequested()) return false;
+    }
+    if (runner.Failed()) {
+      Note(line + ": " + runner.error());
+      return false;
+    }
+    return true;
+  } catch (const ScriptError& e) {
+    Note(line + ": " + e.what());
+    return false;
+  }
+}
+
+bool Campaign::Active(const std::string& path) const {
+  const GameObject* o = runtime_.FindAny(path);
+  return o && o->activeInHierarchy();
+}
+
+bool Campaign::AdvertOnScreen() const {
+  const auto* net = ads::SimulatedAdNetwork::Of(runtime_);
+  return net && net->OnScreen().has_value();
+}
+
+// A person looks at a full-screen advert until it closes by itself (headless: its display time).
+void Campaign::WaitAdvertsClosed() {
+  WaitFor([&] { return !AdvertOnScreen(); }, 120);
+}
+
+void Campaign::Cause(std::string cause) { cause_ = std::move(cause); }
+void Campaign::Note(std::string text) { notes_.push_back(std::move(text)); }
+
+bool Campaign::Stuck(std::string where) {
+  if (stuck_.empty()) stuck_ = std::move(where);
+  return false;
+}
+
+int Campaign::levelsCompleted() const {
+  int n = 0;
+  for (const auto& l : levels_) n += l.completed;
+  return n;
+}
+
+long long Campaign::LedgerBalance() const {
+  long long sum = 0;
+  for (const auto& [cause, amount] : ledger_) sum += amount;
+  return sum;
+}
+
+int Campaign::StoredBalance() const {
+  PrefsStore::Save();
+  std::vector<SqlitePrefs::Entry> entries;
+  std::string error;
+  if (!SqlitePrefs::ReadFile(SqlitePrefs::DefaultFile(), entries, error)) return -1;
+  for (const auto& e : entries)
+    if (e.key == keys::TotalCash && !e.isString) return e.number;
+  return 0;
+}
+
+std::map<std::string, Campaign::AdvertCount> Campaign::Adverts() const {
+  std::map<std::string, AdvertCount> out;
+  const auto* net = ads::SimulatedAdNetwork::Of(runtime_);
+  if (!net) return out;
+  for (int f = 0; f < ads::kFormatCount; ++f) {
+    const auto format = static_cast<ads::Format>(f);
+    const auto s = net->Stats(format);
+    out[ads::FormatName(format)] = {s.requested, s.filled, s.shown, s.revenueMicros / 1e6};
+  }
+  return out;
+}
+
+int Campaign::Report() {
+  const int stored = StoredBalance();
+  std::printf("campaign seed %llu%s%s\n", static_cast<unsigned long long>(settings_.seed),
+              settings_.faults.empty() ? "" : " faults ", settings_.faults.c_str());
+  std::printf("\nlevels                game s     wall s\n");
+  for (const auto& l : levels_) {
+    std::printf("  %-12s %s %9.1f %10.3f%s%s\n", l.name.c_str(), l.completed ? "done" : "FAIL",
+                l.gameSeconds, l.wallSeconds, l.note.empty() ? "" : "  ", l.note.c_str());
+  }
+  std::printf("\ncoins by cause\n");
+  for (const auto& [cause, amount] : ledger_)
+    std::printf("  %-34s %+lld\n", cause.c_str(), amount);
+  std::printf("  %-34s %lld\n", "ledger balance", LedgerBalance());
+  std::printf("  %-34s %d\n", "stored balance", stored);
+  std::printf("\nadverts        requested  filled  shown  revenue\n");
+  for (const auto& [format, a] : Adverts())
+    std::printf("  %-22s %6d %7d %6d %8.4f\n", format.c_str(), a.requested, a.filled, a.shown,
+                a.revenue);
+  if (faults_.any()) {
+    std::printf("\nfaults injected\n");
+    for (const auto& [kind, n] : faults_.injected()) std::printf("  %-12s %d\n", kind.c_str(), n);
+  }
+  if (!notes_.empty()) {
+    std::printf("\nnotes\n");
+    for (const auto& n : notes_) std::printf("  %s\n", n.c_str());
+  }
+  std::printf("\nstored progress\n");
+  std::fflush(stdout);
+  if (const SubcommandSpec* prefs = FindSubcommand("prefs"))
+    prefs->run({"show", "--data-dir", DataDir::Get().string()});
+  const bool all = levelsCompleted() == 10;
+  const bool balanced = stored == LedgerBalance();
+  std::printf("\nresult: %d of 10 levels completed%s%s; ledger %s\n", levelsCompleted(),
+              stuck_.empty() ? "" : "; play could not go on: ", stuck_.c_str(),
+              balanced ? "matches the stored balance" : "DOES NOT match the stored balance");
+  std::fflush(stdout);
+  return all && balanced ? 0 : 1;
+}
+
+int RunCampaign(Runtime& runtime, const Options& options) {
+  Campaign campaign(runtime, {CampaignSeed(options), options.Value("--faults").value_or("")});
+  campaign.Play();
+  return campaign.Report();
+}
+
+}  // namespace truck

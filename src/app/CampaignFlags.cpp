@@ -1,0 +1,51 @@
+// `--autoplay campaign`, `--seed N` and `--faults SPEC`.
+#include "app/Campaign.h"
+#include "app/CampaignFaults.h"
+#include "app/RuntimeSetup.h"
+#include "runtime/Settings.h"
+
+namespace truck {
+namespace {
+
+std::string CheckAutoplay(const std::string& v) {
+  return v == "campaign" ? std::string() : "--autoplay: unknown autoplay '" + v + "' (campaign)";
+}
+std::string CheckSeed(const std::string& v) {
+  if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos)
+    return "--seed needs a whole number from 0 to 999999999999999999, not '" + v + "'";
+  return {};
+}
+
+const bool flags =
+    RegisterFlag({"--autoplay", "campaign",
+                  "headless: play the whole game from a fresh install (or from the stored "
+                  "progress) and report levels, coins, adverts and the stored progress"}) &&
+    RegisterFlag({"--seed", "N", "the campaign's seed (adverts, faults); default 1"}) &&
+    RegisterFlag({"--faults", "SPEC",
+                  "campaign faults at seeded moments: all, or a list of no-fill, load-fail, "
+                  "show-fail, config-fail, throttle, pending, network, focus, pause"}) &&
+    RegisterFlagCheck("--autoplay", CheckAutoplay) && RegisterFlagCheck("--seed", CheckSeed) &&
+    RegisterFlagCheck("--faults", CampaignFaults::Check);
+
+// Before the engine systems start: the advert network takes the campaign's seed and the
+// remote-config backend the run-wide fault.
+const bool step = RegisterSetupStep(150, "campaign", [](Runtime&, const Options& o) {
+  if (!o.Has("--autoplay")) return std::string();
+  const std::uint64_t seed = CampaignSeed(o);
+  if (o.Has("--seed")) Settings::Set("ads.seed", std::to_string(seed));
+  if (auto spec = o.Value("--faults")) {
+    CampaignFaults faults(*spec, seed);
+    if (!faults.remoteConfigFetch().empty())
+      Settings::Set("remote-config.fetch", faults.remoteConfigFetch());
+  }
+  return std::string();
+});
+
+}  // namespace
+
+std::uint64_t CampaignSeed(const Options& o) {
+  auto v = o.Value("--seed");
+  return v ? std::stoull(*v) : 1;
+}
+
+}  // namespace truck

@@ -1,0 +1,276 @@
+// The campaign's play: what a person does, step by step, through the game's buttons.
+#include <chrono>
+#include <cstdio>
+
+#include "app/Campaign.h"
+#include "app/MissionAutopilot.h"
+#include "core/ProgressKeys.h"
+#include "platform/PrefsStore.h"
+#include "runtime/Runtime.h"
+#include "runtime/Script.h"
+
+namespace truck {
+namespace {
+
+// Tuning.
+constexpr double kBootLimit = 120;      // s of clock time from start to the menu
+constexpr double kPanelLimit = 30;      // s for a menu panel to open
+constexpr double kLoadLimit = 60;       // s for a level scene to load
+constexpr double kLevelLimit = 3600;    // s of game time for one level
+constexpr double kLookTime = 1.5;       // s a person looks at a panel before tapping on
+constexpr double kPauseTime = 8;        // s the campaign stays in a pause menu
+constexpr double kDriveBeforeBreak = 25;  // s of driving before a pause or a weather change
+constexpr int kLevels = 5;
+constexpr int kGarageTruck = 1;         // the truck bought and selected
+constexpr int kGarageColor = 1;         // its colour
+constexpr int kCompanion = 1;
+constexpr int kRewardDays = 3;          // daily rewards claimed on this many days
+
+const char* Scene(bool offroad) { return offroad ? "OffRoadGamePlay" : "GamePlay"; }
+const char* Controller(bool offroad) { return offroad ? "OffroadGameplay" : "GamePlay"; }
+std::string LevelName(bool offroad, int k) {
+  return std::string(offroad ? "offroad " : "city ") + std::to_string(k + 1);
+}
+
+// Which intros are skipped, and how: a person watches some and skips others.
+enum class IntroSkip { Watch, Wait, Advert };
+IntroSkip SkipOf(bool offroad, int k) {
+  // Only the first intro of each mode and the fifth city one can be skipped.
+  static const IntroSkip city[kLevels] = {IntroSkip::Advert, IntroSkip::Watch, IntroSkip::Watch,
+                                          IntroSkip::Watch, IntroSkip::Wait};
+  static const IntroSkip off[kLevels] = {IntroSkip::Wait, IntroSkip::Watch, IntroSkip::Watch,
+                                         IntroSkip::Watch, IntroSkip::Watch};
+  return (offroad ? off : city)[k];
+}
+bool PausesIn(bool offroad, int k) { return k == (offroad ? 2 : 1); }
+bool WeatherChangeIn(bool offroad, int k) { return !offroad && k == 2; }
+
+}  // namespace
+
+bool Campaign::Play() {
+  if (!ToMenu()) return Stuck("the menu never opened");
+  FirstRun();
+  Cause("free coins advert");
+  FreeCoins();
+  DailyRewards(kRewardDays);
+  Garage();
+  if (!PlayMode(false)) return false;
+  if (!ToMenu()) return Stuck("the menu never opened after the city levels");
+  return PlayMode(true);
+}
+
+bool Campaign::ToMenu() {
+  Cause("menu");
+  return WaitFor(
+      [&] {
+        return runtime_.activeSceneName() == "MainMenu" && !runtime_.LoadPending() &&
+               (Active("Canvas/MainMenu") || Active("Canvas/PrivacyPolicy") ||
+                Active("Canvas/ModePanel"));
+      },
+      kBootLimit);
+}
+
+void Campaign::FirstRun() {
+  Cause("first run");
+  if (Active("Canvas/PrivacyPolicy")) {
+    Wait(kLookTime);
+    Do("tap Canvas/PrivacyPolicy/Accept");
+  }
+  Wait(0.5);
+  if (Active("Canvas/ProfilePanel")) {
+    Wait(kLookTime);
+    Do("tap Canvas/ProfilePanel/Done");
+  }
+  WaitFor([&] { return Active("Canvas/MainMenu"); }, kPanelLimit);
+  Wait(kLookTime);
+}
+
+void Campaign::FreeCoins() {
+  if (!Active("Canvas/MainMenu/FreeCoins")) return Note("free coins: no button on the menu");
+  Do("tap Canvas/MainMenu/FreeCoins");
+  Wait(0.5);
+  WaitAdvertsClosed();
+  Wait(kLookTime);
+}
+
+void Campaign::DailyRewards(int days) {
+  Cause("daily rewards");
+  (void)days;
+  if (!Active("Canvas/MainMenu/DailyRewards")) return Note("daily rewards: no button on the menu");
+  Do("tap Canvas/MainMenu/DailyRewards");
+  Wait(kLookTime);
+  Note("daily rewards: the panel has no claim in this build");
+  Do("tap Canvas/SevenDayRewards/Back");
+  Wait(0.5);
+}
+
+void Campaign::Garage() {
+  Cause("menu");
+  Do("tap Canvas/MainMenu/Play");
+  if (!WaitFor([&] { return Active("Canvas/TruckSelectionPanel") && !AdvertOnScreen(); },
+               kPanelLimit + 120))
+    return Note("garage: the truck selection never opened");
+  Wait(kLookTime);
+  if (!FindClassComponent(runtime_, "GarageManager")) {
+    Note("garage: the menu scene has no GarageManager: no truck or colour bought");
+  } else {
+    BuyTruckAndColour();
+  }
+  if (!FindClassComponent(runtime_, "CompanionManager")) {
+    Note("garage: the menu scene has no CompanionManager: no companion chosen");
+  } else {
+    ChooseCompanion();
+  }
+  Cause("menu");
+  Do("tap Canvas/TruckSelectionPanel/Next");
+  Wait(kLookTime);
+}
+
+void Campaign::BuyTruckAndColour() {
+  Cause("garage: truck " + std::to_string(kGarageTruck));
+  Do("call GarageManager.ChangeTruck " + std::to_string(kGarageTruck));
+  Wait(kLookTime);
+  Do("call GarageManager.BuyCurrentTruck");
+  Wait(kLookTime);
+  Do("call GarageManager.SelectCurrentTruck");
+  Cause("garage: colour " + std::to_string(kGarageColor));
+  Do("call GarageManager.TryBuyCustomization " + std::to_string(kGarageColor));
+  Wait(kLookTime);
+  Do("call GarageManager.SelectCustomization " + std::to_string(kGarageColor));
+  WaitAdvertsClosed();
+}
+
+void Campaign::ChooseCompanion() {
+  Cause("companion " + std::to_string(kCompanion));
+  Do("call CompanionManager.ChangeCompanion " + std::to_string(kCompanion));
+  Wait(kLookTime);
+  Do("call CompanionManager.BuyCurrentCompanion");
+  Wait(kLookTime);
+  Do("call CompanionManager.SelectCurrentCompanion");
+  WaitAdvertsClosed();
+}
+
+int Campaign::NextLevel(bool offroad) const {
+  for (int k = 0; k < kLevels; ++k)
+    if (PrefsStore::GetInt(offroad ? keys::OffroadLevel(k) : keys::CityLevel(k)) != 1) return k;
+  return kLevels;
+}
+
+bool Campaign::PlayMode(bool offroad) {
+  const int first = NextLevel(offroad);
+  for (int k = 0; k < first; ++k)
+    levels_.push_back({LevelName(offroad, k), true, 0, 0, "completed before this run"});
+  if (first == kLevels) return true;
+  // From the menu to the mode's level panel.
+  Cause("menu");
+  if (!Active("Canvas/ModePanel")) {
+    if (Active("Canvas/MainMenu")) Do("tap Canvas/MainMenu/Play");
+    WaitFor([&] { return Active("Canvas/TruckSelectionPanel") && !AdvertOnScreen(); },
+            kPanelLimit + 120);
+    Wait(kLookTime);
+    Do("tap Canvas/TruckSelectionPanel/Next");
+  }
+  if (!WaitFor([&] { return Active("Canvas/ModePanel"); }, kPanelLimit))
+    return Stuck("the mode panel never opened");
+  Wait(kLookTime);
+  const std::string panel = offroad ? "Canvas/OffroadLevels" : "Canvas/CityLevels";
+  Do(offroad ? "tap Canvas/ModePanel/Offroad" : "tap Canvas/ModePanel/City");
+  if (!WaitFor([&] { return Active(panel); }, kPanelLimit))
+    return Stuck(std::string("the ") + (offroad ? "offroad" : "city") + " level panel never opened");
+  Wait(kLookTime);
+  Do("tap " + panel + "/Level" + std::to_string(first + 1));
+  // Level after level through each complete panel's next button; the fifth goes to the menu.
+  for (int k = first; k < kLevels; ++k)
+    if (!PlayLevel(offroad, k)) return false;
+  return true;
+}
+
+bool Campaign::PlayLevel(bool offroad, int k) {
+  LevelResult result;
+  result.name = LevelName(offroad, k);
+  const auto wallStart = std::chrono::steady_clock::now();
+  Cause("menu");
+  if (!WaitFor([&] { return runtime_.activeSceneName() == Scene(offroad) && !runtime_.LoadPending(); },
+               kLoadLimit + 120)) {
+    result.note = "its scene never loaded";
+    levels_.push_back(result);
+    return Stuck(result.name + ": " + result.note);
+  }
+  const double start = runtime_.time().time;
+  Cause(result.name);
+  MissionAutopilot& pilot = MissionAutopilot::Of(runtime_);
+  pilot.SetEnabled(true);
+  bool broke = false, skipped = false;
+  double skipShown = -1;
+  while (pilot.outcome() == MissionAutopilot::Outcome::Playing && !runtime_.QuitRequested() &&
+         runtime_.time().time - start < kLevelLimit) {
+    Frame();
+    SkipWhenShown(offroad, k, skipShown, skipped);
+    if (!broke && pilot.legs().size() >= 1 && runtime_.time().time - start > kDriveBeforeBreak) {
+      broke = true;
+      if (PausesIn(offroad, k)) PauseAndResume(offroad);
+      if (WeatherChangeIn(offroad, k)) ChangeWeather();
+    }
+  }
+  pilot.SetEnabled(false);
+  result.gameSeconds = runtime_.time().time - start;
+  result.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (pilot.outcome() != MissionAutopilot::Outcome::Complete) {
+    result.note = pilot.outcome() == MissionAutopilot::Outcome::Failed ? pilot.failure()
+                                                                        : "not completed in time";
+    levels_.push_back(result);
+    return Stuck(result.name + ": " + result.note);
+  }
+  if (SkipOf(offroad, k) != IntroSkip::Watch && !skipped) Note(result.name + ": its skip never showed");
+  result.completed = true;
+  levels_.push_back(result);
+  // As it happens, for whoever watches the run (or kills it).
+  std::printf("level %s complete: %.1f s game, %.3f s wall, balance %d\n", result.name.c_str(),
+              result.gameSeconds, result.wallSeconds, PrefsStore::GetInt(keys::TotalCash));
+  std::fflush(stdout);
+  // The reward lands while the complete panel shows; a person reads it, then taps on.
+  Wait(kLookTime);
+  Cause("menu");
+  Do("tap Canvas/LevelCompletePanel/Window/NextLevel");
+  return true;
+}
+
+// A skip the campaign takes is tapped a moment after its button shows (an intro's, or the fifth
+// city level's cutscene); the rest are watched.
+void Campaign::SkipWhenShown(bool offroad, int k, double& shownAt, bool& skipped) {
+  const IntroSkip skip = SkipOf(offroad, k);
+  if (skip == IntroSkip::Watch || skipped) return;
+  const std::string button = skip == IntroSkip::Wait ? "Canvas/SkipWait" : "Canvas/SkipAd";
+  if (!Active(button)) {
+    shownAt = -1;
+    return;
+  }
+  const double now = runtime_.time().time;
+  if (shownAt < 0) shownAt = now;
+  if (now - shownAt < kLookTime) return;
+  skipped = true;
+  Do("tap " + button);
+}
+
+void Campaign::PauseAndResume(bool offroad) {
+  if (Active("Canvas/HUD/Controls/Pause")) Do("tap Canvas/HUD/Controls/Pause");
+  else Do(std::string("call ") + Controller(offroad) + ".pause");
+  if (!WaitFor([&] { return Active("Canvas/PausePanel"); }, 30))
+    return Note("the pause menu never opened");
+  Wait(kPauseTime);
+  Do("tap Canvas/PausePanel/Window/Resume");
+}
+
+void Campaign::ChangeWeather() {
+  if (!Active("Canvas/HUD/Controls/WeatherButton")) return Note("weather: no button on the HUD");
+  Do("tap Canvas/HUD/Controls/WeatherButton");
+  Wait(kLookTime);
+  Do("tap Canvas/Weather/Window/RainyWeatherReward");
+  Wait(0.5);
+  WaitAdvertsClosed();
+  Wait(kLookTime);
+  if (Active("Canvas/Weather")) Do("tap Canvas/Weather/Window/Close");
+}
+
+}  // namespace truck
