@@ -81,8 +81,8 @@ class Campaign {
   void FreeCoins();
   void DailyRewards(int days);
   void Garage();
-  void BuyTruckAndColour();
-  void ChooseCompanion();
+  bool ToModePanel();
+  void Tap(const std::string& path);  // when shown; then a look
   bool PlayMode(bool offroad);
   bool PlayLevel(bool offroad, int k);
   void SkipWhenShown(bool offroad, int k, double& shownAt, bool& skipped);

@@ -22,7 +22,7 @@ constexpr double kPauseTime = 8;        // s the campaign stays in a pause menu
 constexpr double kDriveBeforeBreak = 25;  // s of driving before a pause or a weather change
 constexpr int kLevels = 5;
 constexpr int kGarageTruck = 1;         // the truck bought and selected
-constexpr int kGarageColor = 1;         // its colour
+constexpr int kGarageColor = 2;         // its colour (the first that costs coins)
 constexpr int kCompanion = 1;
 constexpr int kRewardDays = 3;          // daily rewards claimed on this many days
 
@@ -48,6 +48,7 @@ bool WeatherChangeIn(bool offroad, int k) { return !offroad && k == 2; }
 }  // namespace
 
 bool Campaign::Play() {
+  Cause("first launch");
   if (!ToMenu()) return Stuck("the menu never opened");
   FirstRun();
   Cause("free coins advert");
@@ -56,11 +57,11 @@ bool Campaign::Play() {
   Garage();
   if (!PlayMode(false)) return false;
   if (!ToMenu()) return Stuck("the menu never opened after the city levels");
+  Cause("menu");
   return PlayMode(true);
 }
 
 bool Campaign::ToMenu() {
-  Cause("menu");
   return WaitFor(
       [&] {
         return runtime_.activeSceneName() == "MainMenu" && !runtime_.LoadPending() &&
@@ -104,6 +105,8 @@ void Campaign::DailyRewards(int days) {
   Wait(0.5);
 }
 
+// The first way into a level shops: a truck, a colour for it and a companion, each browsed to,
+// bought and selected with the panels' buttons.
 void Campaign::Garage() {
   Cause("menu");
   Do("tap Canvas/MainMenu/Play");
@@ -111,43 +114,57 @@ void Campaign::Garage() {
                kPanelLimit + 120))
     return Note("garage: the truck selection never opened");
   Wait(kLookTime);
-  if (!FindClassComponent(runtime_, "GarageManager")) {
-    Note("garage: the menu scene has no GarageManager: no truck or colour bought");
-  } else {
-    BuyTruckAndColour();
-  }
-  if (!FindClassComponent(runtime_, "CompanionManager")) {
-    Note("garage: the menu scene has no CompanionManager: no companion chosen");
-  } else {
-    ChooseCompanion();
-  }
-  Cause("menu");
-  Do("tap Canvas/TruckSelectionPanel/Next");
-  Wait(kLookTime);
-}
-
-void Campaign::BuyTruckAndColour() {
   Cause("garage: truck " + std::to_string(kGarageTruck));
-  Do("call GarageManager.ChangeTruck " + std::to_string(kGarageTruck));
-  Wait(kLookTime);
-  Do("call GarageManager.BuyCurrentTruck");
-  Wait(kLookTime);
-  Do("call GarageManager.SelectCurrentTruck");
+  for (int i = 0; i < kGarageTruck; ++i) Tap("Canvas/TruckSelectionPanel/NextTruck");
+  Tap("Canvas/TruckSelectionPanel/Buy");
+  Tap("Canvas/TruckSelectionPanel/Select");
+  Tap("Canvas/TruckSelectionPanel/Next");
+  const std::string set = "Canvas/CustomizationPanel/Truck" + std::to_string(kGarageTruck);
+  if (!WaitFor([&] { return Active(set); }, kPanelLimit))
+    return Note("garage: no colours shown for truck " + std::to_string(kGarageTruck));
   Cause("garage: colour " + std::to_string(kGarageColor));
-  Do("call GarageManager.TryBuyCustomization " + std::to_string(kGarageColor));
+  Tap(set + "/Color" + std::to_string(kGarageColor));
+  Tap(set + "/Buy");
+  // A bought colour is worn at once; the select button shows only for one owned before.
+  if (Active(set + "/Select")) Tap(set + "/Select");
+  Tap("Canvas/CustomizationPanel/Next");
+  if (!WaitFor([&] { return Active("Canvas/CompanionSelection") && !AdvertOnScreen(); },
+               kPanelLimit + 120))
+    return Note("garage: the companion panel never opened");
   Wait(kLookTime);
-  Do("call GarageManager.SelectCustomization " + std::to_string(kGarageColor));
+  Cause("companion " + std::to_string(kCompanion));
+  for (int i = 0; i < kCompanion; ++i) Tap("Canvas/CompanionSelection/NextCompanion");
+  Tap("Canvas/CompanionSelection/Buy");
+  Tap("Canvas/CompanionSelection/Select");
   WaitAdvertsClosed();
+  Cause("menu");
 }
 
-void Campaign::ChooseCompanion() {
-  Cause("companion " + std::to_string(kCompanion));
-  Do("call CompanionManager.ChangeCompanion " + std::to_string(kCompanion));
+void Campaign::Tap(const std::string& path) {
+  if (!Active(path)) return Note("no " + path + " to tap");
+  Do("tap " + path);
   Wait(kLookTime);
-  Do("call CompanionManager.BuyCurrentCompanion");
-  Wait(kLookTime);
-  Do("call CompanionManager.SelectCurrentCompanion");
-  WaitAdvertsClosed();
+}
+
+// From wherever the menu stands to the mode panel, through the garage's panels as they come.
+bool Campaign::ToModePanel() {
+  Cause("menu");
+  if (Active("Canvas/MainMenu") && !Active("Canvas/ModePanel")) Do("tap Canvas/MainMenu/Play");
+  return WaitFor(
+      [&] {
+        if (Active("Canvas/ModePanel")) return true;
+        if (AdvertOnScreen()) return false;
+        for (const char* panel : {"Canvas/GarageMessages/ConfirmPurchase/Cancel",
+                                  "Canvas/TruckSelectionPanel/Next", "Canvas/CustomizationPanel/Next",
+                                  "Canvas/CompanionSelection/Next"})
+          if (Active(panel)) {
+            Wait(kLookTime);
+            Do(std::string("tap ") + panel);
+            break;
+          }
+        return false;
+      },
+      kPanelLimit + 120);
 }
 
 int Campaign::NextLevel(bool offroad) const {
@@ -161,17 +178,7 @@ bool Campaign::PlayMode(bool offroad) {
   for (int k = 0; k < first; ++k)
     levels_.push_back({LevelName(offroad, k), true, 0, 0, "completed before this run"});
   if (first == kLevels) return true;
-  // From the menu to the mode's level panel.
-  Cause("menu");
-  if (!Active("Canvas/ModePanel")) {
-    if (Active("Canvas/MainMenu")) Do("tap Canvas/MainMenu/Play");
-    WaitFor([&] { return Active("Canvas/TruckSelectionPanel") && !AdvertOnScreen(); },
-            kPanelLimit + 120);
-    Wait(kLookTime);
-    Do("tap Canvas/TruckSelectionPanel/Next");
-  }
-  if (!WaitFor([&] { return Active("Canvas/ModePanel"); }, kPanelLimit))
-    return Stuck("the mode panel never opened");
+  if (!ToModePanel()) return Stuck("the mode panel never opened");
   Wait(kLookTime);
   const std::string panel = offroad ? "Canvas/OffroadLevels" : "Canvas/CityLevels";
   Do(offroad ? "tap Canvas/ModePanel/Offroad" : "tap Canvas/ModePanel/City");

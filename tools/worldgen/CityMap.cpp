@@ -145,7 +145,9 @@ const std::vector<Area>& Facilities() {
       // the pick-up legs turn right just outside the west gateway: wide enough for the rig's swing
       {"TruckPark", -231, -129, -231, -129, {{'W', -180, 20}, {'E', -180, 20}}},
       {"WarehouseYard", 9, 231, -231, -129, {{'W', -180}, {'S', 120}, {'E', -205}}},
-      {"BuildingSupplies", -471, -369, 129, 231, {{'E', 180}, {'N', -420}}},
+      // the east gateway is entered straight out of a left turn: wide, so a truck's nose clears its
+      // north post
+      {"BuildingSupplies", -471, -369, 129, 231, {{'E', 180, 18}, {'N', -420}}},
       {"ConstructionSite", -351, -249, 369, 471, {{'N', -300}}, Use::Grass},
       {"ServiceYard", -351, -249, 9, 111, {{'N', -300}}},
       {"FreightTerminal", 489, 591, -231, -129, {{'W', -180}, {'N', 540}}},
