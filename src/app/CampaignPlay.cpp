@@ -64,9 +64,12 @@ bool Campaign::Play() {
 bool Campaign::ToMenu() {
   return WaitFor(
       [&] {
-        return runtime_.activeSceneName() == "MainMenu" && !runtime_.LoadPending() &&
-               (Active("Canvas/MainMenu") || Active("Canvas/PrivacyPolicy") ||
-                Active("Canvas/ModePanel"));
+        if (runtime_.activeSceneName() != "MainMenu" || runtime_.LoadPending()) return false;
+        for (const char* panel : {"Canvas/MainMenu", "Canvas/PrivacyPolicy", "Canvas/ModePanel",
+                                  "Canvas/TruckSelectionPanel", "Canvas/CustomizationPanel",
+                                  "Canvas/CompanionSelection", "Canvas/CityLevels", "Canvas/OffroadLevels"})
+          if (Active(panel)) return true;
+        return false;
       },
       kBootLimit);
 }
@@ -114,6 +117,10 @@ void Campaign::Garage() {
                kPanelLimit + 120))
     return Note("garage: the truck selection never opened");
   Wait(kLookTime);
+  // A run that goes on from stored progress has shopped already.
+  if (PrefsStore::GetInt(keys::SelectedTruck) == kGarageTruck &&
+      PrefsStore::GetInt(keys::SelectedCompanion) == kCompanion)
+    return;
   Cause("garage: truck " + std::to_string(kGarageTruck));
   for (int i = 0; i < kGarageTruck; ++i) Tap("Canvas/TruckSelectionPanel/NextTruck");
   Tap("Canvas/TruckSelectionPanel/Buy");
@@ -135,7 +142,8 @@ void Campaign::Garage() {
   Cause("companion " + std::to_string(kCompanion));
   for (int i = 0; i < kCompanion; ++i) Tap("Canvas/CompanionSelection/NextCompanion");
   Tap("Canvas/CompanionSelection/Buy");
-  Tap("Canvas/CompanionSelection/Select");
+  // A bought companion rides at once; the select button shows only for one owned before.
+  if (Active("Canvas/CompanionSelection/Select")) Tap("Canvas/CompanionSelection/Select");
   WaitAdvertsClosed();
   Cause("menu");
 }
