@@ -17,6 +17,8 @@ constexpr double kBootLimit = 120;      // s of clock time from start to the men
 constexpr double kPanelLimit = 30;      // s for a menu panel to open
 constexpr double kLoadLimit = 60;       // s for a level scene to load
 constexpr double kLevelLimit = 3600;    // s of game time for one level
+// s of game time for one leg: a skipped intro leaves the whole route as one leg.
+constexpr double kLegLimit = 900;
 constexpr double kLookTime = 1.5;       // s a person looks at a panel before tapping on
 constexpr double kPauseTime = 8;        // s the campaign stays in a pause menu
 constexpr double kDriveBeforeBreak = 25;  // s of driving before a pause or a weather change
@@ -214,6 +216,7 @@ bool Campaign::PlayLevel(bool offroad, int k) {
   const double start = runtime_.time().time;
   Cause(result.name);
   MissionAutopilot& pilot = MissionAutopilot::Of(runtime_);
+  pilot.legTimeLimit = kLegLimit;
   pilot.SetEnabled(true);
   bool broke = false, skipped = false;
   double skipShown = -1;
