@@ -13,6 +13,9 @@
 #include "runtime/ads/SimulatedAdNetwork.h"
 
 namespace truck {
+namespace {
+constexpr int kCatalogue = 3;  // trucks, and companions, the menu sells
+}  // namespace
 
 Campaign::Campaign(Runtime& runtime, Settings settings)
     : runtime_(runtime), settings_(std::move(settings)), faults_(settings_.faults, settings_.seed) {
@@ -122,6 +125,28 @@ std::map<std::string, Campaign::AdvertCount> Campaign::Adverts() const {
   return out;
 }
 
+// What the stored progress must hold together after any run: levels opened in order, the
+// offroad mode open once it was played, the selected truck and companion owned (an index out of
+// the catalogue is a value the game never wrote, which it reads as none).
+std::vector<std::string> Campaign::Inconsistencies() const {
+  std::vector<std::string> out;
+  for (int k = 1; k < 5; ++k) {
+    if (PrefsStore::GetInt(keys::CityLevel(k)) == 1 && PrefsStore::GetInt(keys::CityLevel(k - 1)) != 1)
+      out.push_back("city level " + std::to_string(k + 1) + " completed before level " + std::to_string(k));
+    if (PrefsStore::GetInt(keys::OffroadLevel(k)) == 1 && PrefsStore::GetInt(keys::OffroadLevel(k - 1)) != 1)
+      out.push_back("offroad level " + std::to_string(k + 1) + " completed before level " + std::to_string(k));
+  }
+  if (PrefsStore::GetInt(keys::OffroadLevel(0)) == 1 && PrefsStore::GetInt(keys::Modes) != 1)
+    out.push_back("offroad levels completed with the mode locked");
+  const int truck = PrefsStore::GetInt(keys::SelectedTruck);
+  if (truck > 0 && truck < kCatalogue && PrefsStore::GetInt(keys::TruckPurchased(truck)) != 1)
+    out.push_back("selected truck " + std::to_string(truck) + " is not owned");
+  const int companion = PrefsStore::GetInt(keys::SelectedCompanion);
+  if (companion > 0 && companion < kCatalogue && PrefsStore::GetInt(keys::CompanionPurchased(companion)) != 1)
+    out.push_back("selected companion " + std::to_string(companion) + " is not owned");
+  return out;
+}
+
 int Campaign::Report() {
   const int stored = StoredBalance();
   std::printf("campaign seed %llu%s%s\n", static_cast<unsigned long long>(settings_.seed),
@@ -152,7 +177,10 @@ int Campaign::Report() {
   std::fflush(stdout);
   if (const SubcommandSpec* prefs = FindSubcommand("prefs"))
     prefs->run({"show", "--data-dir", DataDir::Get().string()});
-  const bool all = levelsCompleted() == 10;
+  const std::vector<std::string> problems = Inconsistencies();
+  std::printf("\nstate %s", problems.empty() ? "consistent\n" : "inconsistent:\n");
+  for (const auto& p : problems) std::printf("  %s\n", p.c_str());
+  const bool all = levelsCompleted() == 10 && problems.empty();
   const bool balanced = stored == LedgerBalance();
   std::printf("\nresult: %d of 10 levels completed%s%s; ledger %s\n", levelsCompleted(),
               stuck_.empty() ? "" : "; play could not go on: ", stuck_.c_str(),

@@ -58,6 +58,8 @@ class Campaign {
   const std::vector<std::string>& notes() const { return notes_; }
   const CampaignFaults& faults() const { return faults_; }
 
+  // What does not hold together in the stored progress (empty when it is consistent).
+  std::vector<std::string> Inconsistencies() const;
   // The report on stdout; returns the exit code (0 only for ten levels and a matching ledger).
   int Report();
 
