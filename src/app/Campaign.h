@@ -26,6 +26,7 @@ class Campaign {
   struct Settings {
     std::uint64_t seed = 1;
     std::string faults;  // a fault specification (CampaignFaults.h); empty for none
+    bool progressLines = true;  // a stdout line as each level completes
   };
 
   struct LevelResult {

@@ -244,7 +244,7 @@ bool Campaign::PlayLevel(bool offroad, int k) {
   result.completed = true;
   levels_.push_back(result);
   // As it happens, for whoever watches the run (or kills it).
-  std::printf("level %s complete: %.1f s game, %.3f s wall, balance %d\n", result.name.c_str(),
+  if (settings_.progressLines) std::printf("level %s complete: %.1f s game, %.3f s wall, balance %d\n", result.name.c_str(),
               result.gameSeconds, result.wallSeconds, PrefsStore::GetInt(keys::TotalCash));
   std::fflush(stdout);
   // The reward lands while the complete panel shows; a person reads it, then taps on.
