@@ -80,9 +80,10 @@ class Campaign {
   bool Stuck(std::string where);
 
   bool ToMenu();
+  void BackToMainMenu();
   void FirstRun();
   void FreeCoins();
-  void DailyRewards(int days);
+  void DailyReward(bool nextDay);
   void Garage();
   bool ToModePanel();
   void Tap(const std::string& path);  // when shown; then a look

@@ -7,6 +7,8 @@
 namespace truck {
 namespace {
 
+constexpr const char* kCampaignClockStart = "2026-12-24T09:00:00";  // local wall clock
+
 std::string CheckAutoplay(const std::string& v) {
   return v == "campaign" ? std::string() : "--autoplay: unknown autoplay '" + v + "' (campaign)";
 }
@@ -33,6 +35,8 @@ const bool step = RegisterSetupStep(150, "campaign", [](Runtime&, const Options&
   if (!o.Has("--autoplay")) return std::string();
   const std::uint64_t seed = CampaignSeed(o);
   if (o.Has("--seed")) Settings::Set("ads.seed", std::to_string(seed));
+  // The calendar starts on a fixed morning, so the days' rewards repeat from run to run.
+  if (!Settings::Find("clock.start")) Settings::Set("clock.start", kCampaignClockStart);
   if (auto spec = o.Value("--faults")) {
     CampaignFaults faults(*spec, seed);
     if (!faults.remoteConfigFetch().empty())

@@ -26,7 +26,7 @@ constexpr int kLevels = 5;
 constexpr int kGarageTruck = 1;         // the truck bought and selected
 constexpr int kGarageColor = 2;         // its colour (the first that costs coins)
 constexpr int kCompanion = 1;
-constexpr int kRewardDays = 3;          // daily rewards claimed on this many days
+constexpr int kDaySeconds = 90000;      // s the wall clock moves on between two days' rewards
 
 const char* Scene(bool offroad) { return offroad ? "OffRoadGamePlay" : "GamePlay"; }
 const char* Controller(bool offroad) { return offroad ? "OffroadGameplay" : "GamePlay"; }
@@ -55,12 +55,34 @@ bool Campaign::Play() {
   FirstRun();
   Cause("free coins advert");
   FreeCoins();
-  DailyRewards(kRewardDays);
+  DailyReward(false);
   Garage();
   if (!PlayMode(false)) return false;
   if (!ToMenu()) return Stuck("the menu never opened after the city levels");
   Cause("menu");
-  return PlayMode(true);
+  BackToMainMenu();
+  DailyReward(true);
+  if (!PlayMode(true)) return false;
+  if (!ToMenu()) return Stuck("the menu never opened after the offroad levels");
+  BackToMainMenu();
+  DailyReward(true);
+  return true;
+}
+
+// From a menu panel back to the main menu through the panels' back buttons.
+void Campaign::BackToMainMenu() {
+  WaitFor(
+      [&] {
+        if (Active("Canvas/MainMenu")) return true;
+        for (const char* back : {"Canvas/OffroadLevels/Back", "Canvas/CityLevels/Back", "Canvas/ModePanel/Back"})
+          if (Active(back)) {
+            Wait(kLookTime);
+            Do(std::string("tap ") + back);
+            break;
+          }
+        return false;
+      },
+      kPanelLimit);
 }
 
 bool Campaign::ToMenu() {
@@ -99,15 +121,22 @@ void Campaign::FreeCoins() {
   Wait(kLookTime);
 }
 
-void Campaign::DailyRewards(int days) {
-  Cause("daily rewards");
-  (void)days;
+// A day's reward from the seven-day calendar: the current day's button, then claim. Later days
+// come after the wall clock moved on a day, as if the game had been closed overnight.
+void Campaign::DailyReward(bool nextDay) {
+  if (nextDay) Do("clock advance " + std::to_string(kDaySeconds));
   if (!Active("Canvas/MainMenu/DailyRewards")) return Note("daily rewards: no button on the menu");
+  const int day = PrefsStore::GetInt(keys::CurrentDay) + 1;
+  Cause("daily reward day " + std::to_string(day));
   Do("tap Canvas/MainMenu/DailyRewards");
   Wait(kLookTime);
-  Note("daily rewards: the panel has no claim in this build");
-  Do("tap Canvas/SevenDayRewards/Back");
-  Wait(0.5);
+  const std::string button = "Canvas/SevenDayRewards/Day" + std::to_string(day);
+  if (Active(button)) Tap(button);
+  if (Active("Canvas/SevenDayRewards/Claim")) Tap("Canvas/SevenDayRewards/Claim");
+  else Note("daily rewards: day " + std::to_string(day) + " could not be claimed");
+  WaitAdvertsClosed();
+  Cause("menu");
+  if (Active("Canvas/SevenDayRewards/Back")) Tap("Canvas/SevenDayRewards/Back");
 }
 
 // The first way into a level shops: a truck, a colour for it and a companion, each browsed to,
