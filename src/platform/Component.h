@@ -42,10 +42,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The defaults mark the component as having none, so the frame loop stops calling them.
-  virtual void Update() { skips_ |= kSkipsUpdate; }
-  virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
-  virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(GameObject& other) {}
@@ -81,10 +80,11 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool started_ = false;
   bool destroyed_ = false;
-  int updateSlot_ = -1;  // index in the runtime's update list while enabled
-  static constexpr unsigned char kSkipsUpdate = 1, kSkipsLateUpdate = 2, kSkipsFixedUpdate = 4,
-                                 kSkipsAll = 7;
-  unsigned char skips_ = 0;  // per-frame callbacks it does not override
+  // The per-frame callbacks, each with its own runtime list. A base (empty) callback marks itself
+  // here when first called, so the runtime stops calling a class that has no work for it.
+  enum Tick { kFixedTick, kUpdateTick, kLateTick, kTickCount };
+  unsigned char idleTicks_ = 0;            // bit per Tick: the class does not override it
+  int tickSlots_[kTickCount] = {-1, -1, -1};  // index in each runtime list while enabled
 };
 
 }  // namespace truck

@@ -13,6 +13,10 @@ void Component::SetEnabled(bool on) {
   if (owner_) owner_->runtime().OnComponentEnabledChanged(*this);
 }
 
+void Component::Update() { idleTicks_ |= 1u << kUpdateTick; }
+void Component::LateUpdate() { idleTicks_ |= 1u << kLateTick; }
+void Component::FixedUpdate() { idleTicks_ |= 1u << kFixedTick; }
+
 bool Component::IsActiveAndEnabled() const {
   return !destroyed_ && enabled_ && owner_ && owner_->activeInHierarchy();
 }

@@ -164,38 +164,34 @@ void Runtime::Frame() {
         time_.fixedAccumulator = 0;
         break;
       }
-      const std::size_t n = updateList_.size();
-      for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = updateList_[i]; c && !(c->skips_ & Component::kSkipsFixedUpdate))
-          Safely(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+      RunTick(Component::kFixedTick, "FixedUpdate", &Component::FixedUpdate);
       EachSystem(systems_, [&](RuntimeSystem& s) { s.OnFixedStep(time_.fixedDeltaTime); });
     }
   }
 
-  {
-    const std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = updateList_[i]; c && !(c->skips_ & Component::kSkipsUpdate))
-        Safely(*c, "Update", [c] { c->Update(); });
-  }
+  RunTick(Component::kUpdateTick, "Update", &Component::Update);
   ResumeSequences();
   RunInvokes();
-  {
-    const std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = updateList_[i];
-      if (!c) continue;
-      if (!(c->skips_ & Component::kSkipsLateUpdate)) Safely(*c, "LateUpdate", [c] { c->LateUpdate(); });
-      // One with none of the three leaves the list (compacted at the end of the frame) until it
-      // is enabled again: a scene of thousands of static parts costs the loop nothing.
-      if (c = updateList_[i]; c && (c->skips_ & Component::kSkipsAll) == Component::kSkipsAll) {
-        updateList_[i] = nullptr;
-        c->updateSlot_ = -1;
-      }
-    }
-  }
+  RunTick(Component::kLateTick, "LateUpdate", &Component::LateUpdate);
   EachSystem(systems_, [&](RuntimeSystem& s) { s.OnFrameEnd(dt); });
   EndOfFrame();
+}
+
+void Runtime::RunTick(int tick, const char* what, void (Component::*callback)()) {
+  auto& list = tickLists_[tick];
+  const unsigned bit = 1u << tick;
+  // Components enabled during the pass wait for the next one.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    Safely(*c, what, [c, callback] { (c->*callback)(); });
+    // The base callback ran: the class has no work here, so it leaves this list for good.
+    if ((c->idleTicks_ & bit) && list[i] == c) {
+      list[i] = nullptr;
+      c->tickSlots_[tick] = -1;
+    }
+  }
 }
 
 void Runtime::RunFrames(std::int64_t n) {
@@ -220,14 +216,16 @@ void Runtime::CompactLists() {
   // Coroutine frames go before the objects whose members they may still name.
   std::erase_if(sequences_, [](const auto& s) { return s->stopped && !s->running; });
   std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
-  if (std::find(updateList_.begin(), updateList_.end(), nullptr) != updateList_.end()) {
+  for (int tick = 0; tick < Component::kTickCount; ++tick) {
+    auto& list = tickLists_[tick];
+    if (std::find(list.begin(), list.end(), nullptr) == list.end()) continue;
     std::size_t out = 0;
-    for (Component* c : updateList_) {
+    for (Component* c : list) {
       if (!c) continue;
-      c->updateSlot_ = static_cast<int>(out);
-      updateList_[out++] = c;
+      c->tickSlots_[tick] = static_cast<int>(out);
+      list[out++] = c;
     }
-    updateList_.resize(out);
+    list.resize(out);
   }
   if (!currentSeq_) {
     graveyard_.clear();
@@ -252,8 +250,11 @@ void Runtime::RunPendingStarts() {
 
 void Runtime::Enable(Component& c) {
   c.enableCalled_ = true;
-  c.updateSlot_ = static_cast<int>(updateList_.size());
-  updateList_.push_back(&c);
+  for (int tick = 0; tick < Component::kTickCount; ++tick) {
+    if (c.idleTicks_ & (1u << tick)) continue;
+    c.tickSlots_[tick] = static_cast<int>(tickLists_[tick].size());
+    tickLists_[tick].push_back(&c);
+  }
   Safely(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c.started_) pendingStart_.push_back(c.weak_from_this());
 }
@@ -261,10 +262,13 @@ void Runtime::Enable(Component& c) {
 void Runtime::Disable(Component& c) {
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
-  if (c.updateSlot_ >= 0 && static_cast<std::size_t>(c.updateSlot_) < updateList_.size() &&
-      updateList_[c.updateSlot_] == &c)
-    updateList_[c.updateSlot_] = nullptr;
-  c.updateSlot_ = -1;
+  for (int tick = 0; tick < Component::kTickCount; ++tick) {
+    auto& list = tickLists_[tick];
+    const int slot = c.tickSlots_[tick];
+    if (slot >= 0 && static_cast<std::size_t>(slot) < list.size() && list[slot] == &c)
+      list[slot] = nullptr;
+    c.tickSlots_[tick] = -1;
+  }
   Safely(c, "OnDisable", [&] { c.OnDisable(); });
 }
 

@@ -156,6 +156,7 @@ class Runtime {
   void Disable(Component& c);
   void DestroyComponentNow(Component& c, bool sendDisable);
   void DestroyTree(GameObject& o);
+  void RunTick(int tick, const char* what, void (Component::*callback)());
   void RunPendingStarts();
   void ResumeSequences();
   void Resume(detail::SequenceState& s);
@@ -184,7 +185,9 @@ class Runtime {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::shared_ptr<GameObject>> graveyard_;  // destroyed, freed at end of frame
   std::vector<std::shared_ptr<Component>> deadComponents_;
-  std::vector<Component*> updateList_;      // enabled components; null slots are compacted
+  // Enabled components by per-frame callback (Component::Tick), in the order they were enabled;
+  // null slots are compacted at the end of the frame.
+  std::vector<Component*> tickLists_[Component::kTickCount];
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::unique_ptr<detail::SequenceState>> sequences_;
   std::uint64_t nextSequenceId_ = 1;
