@@ -92,7 +92,12 @@ TEST(Campaign, UnknownAutoplayAndFaultKindsAreUsageErrors) {
 // Seeded fault campaigns: every kind at random moments. Each ends with all ten levels or a clear
 // word on where play could not go on, and always with the balance its ledger says. Under the
 // sanitizers (several times slower) a few seeds stand for the twenty.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRUCK_CAMPAIGN_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TRUCK_CAMPAIGN_SANITIZED)
 constexpr int kFaultSeeds = 3;
 #else
 constexpr int kFaultSeeds = 20;
