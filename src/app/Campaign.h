@@ -25,7 +25,7 @@ class Campaign {
  public:
   struct Settings {
     std::uint64_t seed = 1;
-    std::string faults;  // a fault specification (CampaignFaults.h); empty for none
+    std::string faults;  // the fault list (CampaignFaults.h); empty for none
     bool progressLines = true;  // a stdout line as each level completes
   };
 

@@ -33,7 +33,7 @@ class CampaignFaults {
   CampaignFaults() = default;
   CampaignFaults(const std::string& spec, std::uint64_t seed);
 
-  // The remote-config fetch setting the spec asks for ("fail", "throttle", "pending"), or empty.
+  // The remote-config fetch fault this campaign runs under ("fail", "throttle", "pending"), or empty.
   const std::string& remoteConfigFetch() const { return remoteConfig_; }
   bool any() const { return !kinds_.empty() || !remoteConfig_.empty(); }
 
