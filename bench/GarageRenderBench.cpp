@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BenchWindow.h"
 #include "app/CommandLine.h"
 #include "app/RuntimeSetup.h"
 #include "core/ProgressKeys.h"
@@ -30,21 +31,11 @@ namespace {
 constexpr int kFramesPerTruck = 30;  // a new truck every half second at 60 Hz
 
 void BM_GarageBrowsing1280x720(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Log::SetStderrLevel(LogLevel::Off);
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-garage";
   std::filesystem::remove_all(dir);
-  WindowOptions o;
-  o.width = 1280;
-  o.height = 720;
-  o.hidden = true;
-  o.vsync = false;
-  std::string error;
-  auto window = Window::Open(o, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   {
     Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
     Options options;

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "AllocationCounter.h"
+#include "BenchWindow.h"
 #include "app/CommandLine.h"
 #include "app/RuntimeSetup.h"
 #include "core/ProgressKeys.h"
@@ -88,18 +89,8 @@ std::vector<UiElement> FullScreenPanel(int w, int h) {
 }
 
 void BM_Frame1280x720(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowOptions o;
-  o.width = 1280;
-  o.height = 720;
-  o.hidden = true;
-  o.vsync = false;
-  std::string error;
-  auto window = Window::Open(o, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   {
     GameView view({}, std::string(TRUCK_SOURCE_DIR) + "/content/textures");
     const RenderFrame frame = BenchScene(static_cast<int>(state.range(0)));
@@ -134,22 +125,12 @@ BENCHMARK(BM_Frame1280x720)->Args({2000, 1})->Args({2000, 0})->Args({1, 1})->Arg
 // them (the intro's overview first, the widest view of the level): the frame's simulation, the
 // collection from the scene and the drawing. Arguments: scene (0 city, 1 offroad), weather.
 void BM_PlayScene1280x720(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Log::SetStderrLevel(LogLevel::Off);
   const char* scenes[] = {"GamePlay", "OffRoadGamePlay"};
   const std::string scene = scenes[state.range(0)];
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-weather";
-  WindowOptions o;
-  o.width = 1280;
-  o.height = 720;
-  o.hidden = true;
-  o.vsync = false;
-  std::string error;
-  auto window = Window::Open(o, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   {
     Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
     Options options;
