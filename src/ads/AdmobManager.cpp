@@ -4,6 +4,7 @@
 #include <cctype>
 #include <type_traits>
 
+#include "ads/AdPlacements.h"
 #include "ads/AdsController.h"
 #include "platform/Log.h"
 #include "platform/Scenes.h"
@@ -34,6 +35,8 @@ std::string Trim(const std::string& s) {
 }
 
 std::string I(int i) { return std::to_string(i); }
+// "interstitial 0": the slot whose shown advert a placement is remembered for.
+std::string SlotName(const char* format, int i) { return std::string(format) + " " + I(i); }
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 // "{0}" replaced by the slot number.
@@ -359,6 +362,13 @@ void AdmobManager::Show_BannerAd(int index) {
     return;
   }
   _bannerShowing[index] = true;
+  {
+    const std::string placement = AdPlacements::Take("banner slot " + I(index));
+    placementOnSlot_[SlotName("banner", index)] = placement;
+    AdPlacements::Requested(placement);
+    if (_bannerLoaded[index]) AdPlacements::Filled(placement);
+    else bannerAwaitingFill_.insert(index);
+  }
   PrintStatus("_bannerLoaded[index] at index " + I(index) + " is " +
               TrueFalse(_bannerLoaded[index]));
   if (_bannerViews[index]) {
@@ -405,6 +415,7 @@ void AdmobManager::CreateAndLoadBanner(int index) {
 void AdmobManager::RegisterBannerEvents(int index, BannerView& view) {
   view.OnBannerAdLoaded.Subscribe(Guard([this, index] {
     _bannerLoaded[index] = true;
+    if (bannerAwaitingFill_.erase(index)) AdPlacements::Filled(placementOnSlot_[SlotName("banner", index)]);
     if (!_bannerShowing[index]) {
       if (_bannerViews[index]) _bannerViews[index]->Hide();
       PrintStatus("OnBannerAdLoaded Called Hide Because _bannerShowing[index] == false");
@@ -418,6 +429,7 @@ void AdmobManager::RegisterBannerEvents(int index, BannerView& view) {
     LogLoadErrorDetails(error);
   }));
   view.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
+    AdPlacements::Paid(placementOnSlot_[SlotName("banner", index)], value.valueMicros);
     ReportImpression(&value, _BannerAdId[index], AdImpressionFormat::Banner);
   }));
 }
@@ -493,6 +505,7 @@ struct FullScreenAdFormat {
   UIEvent<> AdsController::*onShow;        // the facade's event list
   bool onShowBeforeShow;                   // the facade hears of it before the advert shows
   AdImpressionFormat impressionType;
+  const char* name;                        // the placement of a show no switch named
 
   const char* alreadyLoading;
   const char* destroyingHeld;              // nullptr: the held advert goes silently
@@ -526,6 +539,7 @@ constexpr FullScreenAdFormat<InterstitialAd> kInterstitial{
     .onShow = &AdsController::OnShowInterstitialAd,
     .onShowBeforeShow = false,
     .impressionType = AdImpressionFormat::Interstitial,
+    .name = "interstitial",
     .alreadyLoading = "_Already Loading Interstitial",
     .destroyingHeld = nullptr,
     .loadedNothing = "Unexpected error: Interstitial ad  {0} load event fired with null ad and "
@@ -546,6 +560,7 @@ constexpr FullScreenAdFormat<RewardedAd> kRewarded{
     .onShow = &AdsController::OnShowRewardedAd,
     .onShowBeforeShow = false,
     .impressionType = AdImpressionFormat::Rewarded,
+    .name = "rewarded",
     .alreadyLoading = "_RewardedAdUnit Already Loading",
     .destroyingHeld = nullptr,
     .loadedNothing = "Unexpected error: Rewarded load event fired with null ad and null error.",
@@ -565,6 +580,7 @@ constexpr FullScreenAdFormat<RewardedInterstitialAd> kRewardedInterstitial{
     .onShow = &AdsController::OnShowRewardedInterstitialAd,
     .onShowBeforeShow = true,
     .impressionType = AdImpressionFormat::RewardedInterstitial,
+    .name = "rewarded interstitial",
     .alreadyLoading = "_RewardedInterstitalAdUnit is loading",
     .destroyingHeld = "Destroying rewardedInterstitial Ad at {0}",
     .loadedNothing = "RewardedInterstital ad failed to load.",
@@ -621,6 +637,8 @@ void AdmobManager::ShowFullScreen(const FullScreenAdFormat<Ad>& format, int inde
     PrintStatus(kLowRamLine);
     return;
   }
+  const std::string placement = AdPlacements::Take(format.name);
+  AdPlacements::Requested(placement);
   auto ad = (this->*format.ads)[index];
   if (!ad || !ad->CanShowAd()) {
     if (failed) failed();
@@ -628,6 +646,8 @@ void AdmobManager::ShowFullScreen(const FullScreenAdFormat<Ad>& format, int inde
     PrintStatus(WithSlot(format.notReady, index));
     return;
   }
+  AdPlacements::Filled(placement);
+  placementOnSlot_[SlotName(format.name, index)] = placement;
   CanShowAppOpen = false;
   FullScreenAd_Shown.Raise();
   auto tellFacade = [&format] {
@@ -665,6 +685,7 @@ void AdmobManager::RegisterFullScreenEvents(const FullScreenAdFormat<Ad>& format
         closed(WithSlot(format.failedToOpen, index) + error.ToString());
       }));
   ad.OnAdPaid.Subscribe(Guard([this, &format, index](const AdValue& value) {
+    AdPlacements::Paid(placementOnSlot_[SlotName(format.name, index)], value.valueMicros);
     ReportImpression(&value, (this->*format.ids)[index], format.impressionType);
   }));
 }
@@ -768,6 +789,7 @@ void AdmobManager::ShowAppOpenAdIfAvailable(int index) {
   }
   // Spacing is measured on the monotonic clock: a wall clock that only counts whole seconds
   // (or is set back) would let two calls 1.5 s apart through.
+  const std::string placement = AdPlacements::Take("app open");
   const double nowReal = Time::realtimeSinceStartup();
   if (nowReal - lastAppOpenAttemptRealtime_ < _appOpenDebounceTime) {
     PrintStatus("AppOpenAd call debounced");
@@ -783,6 +805,7 @@ void AdmobManager::ShowAppOpenAdIfAvailable(int index) {
     PrintStatus("CanShowAppOpen = false so returning");
     return;
   }
+  AdPlacements::Requested(placement);
   if (Time::Now() > _expireTime) {
     if (_appOpenAd[index]) {
       _appOpenAd[index]->Destroy();
@@ -796,6 +819,8 @@ void AdmobManager::ShowAppOpenAdIfAvailable(int index) {
   }
   auto ad = _appOpenAd[index];
   if (ad && ad->CanShowAd()) {
+    AdPlacements::Filled(placement);
+    placementOnSlot_[SlotName("app open", index)] = placement;
     isLoadingAppopenAd[index] = false;
     isShowingAppopen = true;
     CanShowAppOpen = false;
@@ -827,6 +852,7 @@ void AdmobManager::RegisterAppOpenEvents(int index, AppOpenAd& ad) {
     closed("App open ad failed to open full screen content with error : " + error.ToString());
   }));
   ad.OnAdPaid.Subscribe(Guard([this, index](const AdValue& value) {
+    AdPlacements::Paid(placementOnSlot_[SlotName("app open", index)], value.valueMicros);
     ReportImpression(&value, _AppOpenAdId[index], AdImpressionFormat::AppOpen);
   }));
 }
@@ -849,8 +875,12 @@ void AdmobManager::OnAppStateChanged(AppState state) {
     PrintStatus("LowRAM so returning without destroy banner");
     return;
   }
-  if (state == AppState::Background) LoadAppOpenAd(0);
-  else if (!isShowingAppopen) ShowAppOpenAdIfAvailable(0);
+  if (state == AppState::Background) {
+    LoadAppOpenAd(0);
+  } else if (!isShowingAppopen) {
+    AdPlacements::Label("app open on return");
+    ShowAppOpenAdIfAvailable(0);
+  }
   PrintStatus(std::string("App State changed to : ") + ToString(state));
 }
 
@@ -862,8 +892,10 @@ Sequence AdmobManager::ShowAppOpenAtStart() {
   while (true) {
     co_await Wait(1.0);
     if (_appOpenAd[0]) {
-      if (CanShowAppOpenAtStartup && SceneManager::ActiveSceneBuildIndex() == 0)
+      if (CanShowAppOpenAtStartup && SceneManager::ActiveSceneBuildIndex() == 0) {
+        AdPlacements::Label("app open at start");
         ShowAppOpenAdIfAvailable(0);
+      }
       CanShowAppOpenAtStartup = false;
       co_return;
     }

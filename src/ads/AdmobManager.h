@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,9 @@ class AdmobManager : public Component {
   std::uint64_t updatedSubscription_ = 0;
   std::uint64_t failedSubscription_ = 0;
   double lastAppOpenAttemptRealtime_ = -1e18;
+  // The placement of the advert each slot shows ("interstitial 0"), credited with its payment.
+  std::map<std::string, std::string> placementOnSlot_;
+  std::set<int> bannerAwaitingFill_;  // banner slots shown before their advert loaded
 };
 
 // Scene data readers of the unit records.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/AdPlacements.h"
 #include "ads/AdmobManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -96,6 +97,9 @@ void AdsController::SetLoadingValues(bool showloadingbar, bool showwhenloaded,
 }
 
 // ------------------------------------------------------------------ manager slots
+
+// A show asked for with no advert to give it: counted for its placement all the same.
+void AdsController::NothingToShow(const char* format) { AdPlacements::Requested(AdPlacements::Take(format)); }
 
 bool AdsController::HasInterstitial(int index) const {
   const AdmobManager& m = *_admobManager;
@@ -210,6 +214,7 @@ void AdsController::ShowRewarded_Admob(int index, AdCallback reward, AdCallback 
   if (HasRewarded(index)) {
     m.ShowRewardedAd(index, std::move(reward), std::move(failed));
   } else if (RewardedInterstitialSlotCount() == 0 || !HasRewardedInterstitial(index)) {
+    NothingToShow("rewarded");
     if (failed) failed();
     AdnotAvailable->SetActive(true);
     m.RequestAndLoadRewardedAd(index);
@@ -280,6 +285,7 @@ void AdsController::ShowRewardedInterstitial_Admob(int index, AdCallback reward,
       _LoadingAdStuff.BlackBackgroundImageForBanners->SetActive(true);
     return;
   }
+  NothingToShow("rewarded interstitial");
   PrintStatus("_rewardedInterstitialAd[" + std::to_string(index) + "] is Null ");
   m.RequestAndLoadRewarded_InterstitalAd(index);
 }
@@ -315,6 +321,7 @@ void AdsController::ShowInterstitialAd_All(int index) {
       ShowInterstitialAd_Admob(index);
       return;
     }
+  NothingToShow("interstitial");
   PrintStatus("No Ad Network is available");
 }
 
@@ -336,6 +343,7 @@ void AdsController::ShowRewardedAd_All(int index, AdCallback reward) {
       ShowRewardedAd_Admob(index, std::move(reward));
       return;
     }
+  NothingToShow("rewarded");
   PrintStatus("No Rewarded Ad Available");
 }
 
@@ -345,6 +353,7 @@ void AdsController::ShowRewardedAd_All(int index, AdCallback reward, AdCallback 
       ShowRewardedAd_Admob(index, std::move(reward), std::move(failed));
       return;
     }
+  NothingToShow("rewarded");
   PrintStatus("No Rewarded Ad Available");
   if (failed) failed();
 }

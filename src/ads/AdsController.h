@@ -237,6 +237,7 @@ class AdsController : public Component {
 
  private:
   Sequence UpdateLoadingBar();
+  void NothingToShow(const char* format);
   Sequence Countdown_Admob(int index);
   Sequence Countdown_Admob(int index, AdCallback reward, AdCallback failed);
   Sequence Countdown_Admob_RewardedInterstitial(int index, AdCallback reward, AdCallback failed);

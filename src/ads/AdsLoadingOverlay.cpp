@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/AdPlacements.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsController.h"
 #include "platform/GameObject.h"
@@ -66,6 +67,7 @@ Sequence AdsController::CountDown(int start, std::function<bool()> ready, bool s
 }
 
 Sequence AdsController::Countdown_Admob(int index) {
+  const std::string placement = AdPlacements::Pending();  // the show after the countdown
   _loadingAdStuff& s = _LoadingAdStuff;
   const double before = OpenOverlay();
   if (!HasInterstitial(index)) {
@@ -79,10 +81,12 @@ Sequence AdsController::Countdown_Admob(int index) {
   s._FullScreenBackGround->SetActive(false);
   if (s.ShowBackground) s.BlackBackgroundImageForBanners->SetActive(false);
   if (before != 0) Time::SetTimeScale(1.0);
+  AdPlacements::Label(placement);
   _admobManager->ShowInterstitialAd(index);
 }
 
 Sequence AdsController::Countdown_Admob(int index, AdCallback reward, AdCallback failed) {
+  const std::string placement = AdPlacements::Pending();  // the show after the countdown
   _loadingAdStuff& s = _LoadingAdStuff;
   const double before = OpenOverlay();
   if (index < RewardedSlotCount()) {
@@ -96,11 +100,13 @@ Sequence AdsController::Countdown_Admob(int index, AdCallback reward, AdCallback
   s._Timer_Panel->SetActive(false);
   if (before != 0) Time::SetTimeScale(1.0);
   s._FullScreenBackGround->SetActive(false);
+  AdPlacements::Label(placement);
   ShowRewarded_Admob(index, std::move(reward), std::move(failed));
 }
 
 Sequence AdsController::Countdown_Admob_RewardedInterstitial(int index, AdCallback reward,
                                                              AdCallback failed) {
+  const std::string placement = AdPlacements::Pending();  // the show after the countdown
   _loadingAdStuff& s = _LoadingAdStuff;
   const double before = OpenOverlay();
   if (!HasRewardedInterstitial(index)) _admobManager->RequestAndLoadRewarded_InterstitalAd(index);
@@ -110,10 +116,12 @@ Sequence AdsController::Countdown_Admob_RewardedInterstitial(int index, AdCallba
   s._FullScreenBackGround->SetActive(false);
   if (s.ShowBackground) s.BlackBackgroundImageForBanners->SetActive(false);
   // The rewarded path, which falls back to the rewarded interstitial.
+  AdPlacements::Label(placement);
   ShowRewarded_Admob(index, std::move(reward), std::move(failed));
 }
 
 Sequence AdsController::CountdownInterstitial_All(int index) {
+  const std::string placement = AdPlacements::Pending();  // the show after the countdown
   _loadingAdStuff& s = _LoadingAdStuff;
   OpenOverlay();
   if (!HasInterstitial(index)) _admobManager->RequestAndLoadInterstitialAd(index);
@@ -124,10 +132,12 @@ Sequence AdsController::CountdownInterstitial_All(int index) {
   Time::SetTimeScale(1.0);
   s._FullScreenBackGround->SetActive(false);
   if (s.ShowBackground) s.BlackBackgroundImageForBanners->SetActive(false);
+  AdPlacements::Label(placement);
   ShowInterstitialAd_All(index);
 }
 
 Sequence AdsController::CountdownRewarded_All(int index, AdCallback reward, AdCallback failed) {
+  const std::string placement = AdPlacements::Pending();  // the show after the countdown
   _loadingAdStuff& s = _LoadingAdStuff;
   OpenOverlay();
   if (!HasRewarded(0)) _admobManager->RequestAndLoadRewardedAd(0);
@@ -138,6 +148,7 @@ Sequence AdsController::CountdownRewarded_All(int index, AdCallback reward, AdCa
   s._Timer_Panel->SetActive(false);
   s._FullScreenBackGround->SetActive(false);
   Time::SetTimeScale(1.0);
+  AdPlacements::Label(placement);
   ShowRewardedAd_All(index, std::move(reward), std::move(failed));
 }
 

@@ -8,6 +8,7 @@
 // per-level switch the key is the switch's own name ("interstitial_pause_level_3").
 #include <string>
 
+#include "ads/AdPlacements.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
@@ -97,8 +98,10 @@ class AdsRemoteCheck : public Component {
   static inline bool configFetchedSuccessfully = false;
 
   // --- queries: true exactly when the set is ready and the switch is on ---
-  // Every answer goes to the debug log, so a script can check the order of a flow's adverts.
+  // Every answer goes to the debug log, so a script can check the order of a flow's adverts,
+  // and a yes names the placement of the advert shown next (AdPlacements.h).
   static bool Asked(const char* query, bool answer) {
+    AdPlacements::Answered(query, answer);
     if (Log::DebugEnabled())
       Log::Debug(std::string("[AdsRemoteCheck] ") + query + "() = " + (answer ? "true" : "false"));
     return answer;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "ads/AdPlacements.h"
 #include "core/ProgressKeys.h"
 #include "platform/PrefsStore.h"
 #include "runtime/DataDir.h"
@@ -15,6 +16,18 @@
 namespace truck {
 namespace {
 constexpr int kCatalogue = 3;  // trucks, and companions, the menu sells
+
+void PrintAdverts(const char* title, const std::map<std::string, Campaign::AdvertCount>& table) {
+  std::printf("\n%-38s requested  filled  shown  revenue\n", title);
+  for (const auto& [name, a] : table)
+    std::printf("  %-40s %5d %7d %6d %8.4f\n", name.c_str(), a.requested, a.filled, a.shown, a.revenue);
+}
+
+int Impressions(const std::map<std::string, Campaign::AdvertCount>& table) {
+  int n = 0;
+  for (const auto& [name, a] : table) n += a.shown;
+  return n;
+}
 }  // namespace
 
 Campaign::Campaign(Runtime& runtime, Settings settings)
@@ -113,7 +126,14 @@ int Campaign::StoredBalance() const {
   return 0;
 }
 
-std::map<std::string, Campaign::AdvertCount> Campaign::Adverts() const {
+std::map<std::string, Campaign::AdvertCount> Campaign::AdvertsByPlacement() const {
+  std::map<std::string, AdvertCount> out;
+  for (const auto& [placement, c] : AdPlacements::Counts())
+    out[placement] = {c.requested, c.filled, c.shown, c.revenueMicros / 1e6};
+  return out;
+}
+
+std::map<std::string, Campaign::AdvertCount> Campaign::AdvertsByFormat() const {
   std::map<std::string, AdvertCount> out;
   const auto* net = ads::SimulatedAdNetwork::Of(runtime_);
   if (!net) return out;
@@ -161,10 +181,10 @@ int Campaign::Report() {
     std::printf("  %-34s %+lld\n", cause.c_str(), amount);
   std::printf("  %-34s %lld\n", "ledger balance", LedgerBalance());
   std::printf("  %-34s %d\n", "stored balance", stored);
-  std::printf("\nadverts        requested  filled  shown  revenue\n");
-  for (const auto& [format, a] : Adverts())
-    std::printf("  %-22s %6d %7d %6d %8.4f\n", format.c_str(), a.requested, a.filled, a.shown,
-                a.revenue);
+  // Requested and filled are shows asked for and shows that had an advert ready; the network
+  // table counts loads. Shown is paid impressions in both.
+  PrintAdverts("adverts by placement", AdvertsByPlacement());
+  PrintAdverts("adverts by format (network loads)", AdvertsByFormat());
   if (faults_.any()) {
     std::printf("\nfaults injected\n");
     for (const auto& [kind, n] : faults_.injected()) std::printf("  %-12s %d\n", kind.c_str(), n);
@@ -177,7 +197,11 @@ int Campaign::Report() {
   std::fflush(stdout);
   if (const SubcommandSpec* prefs = FindSubcommand("prefs"))
     prefs->run({"show", "--data-dir", DataDir::Get().string()});
-  const std::vector<std::string> problems = Inconsistencies();
+  std::vector<std::string> problems = Inconsistencies();
+  const int byPlacement = Impressions(AdvertsByPlacement()), byFormat = Impressions(AdvertsByFormat());
+  if (byPlacement != byFormat)
+    problems.push_back("adverts shown by placement (" + std::to_string(byPlacement) +
+                       ") differ from the network's paid impressions (" + std::to_string(byFormat) + ")");
   std::printf("\nstate %s", problems.empty() ? "consistent\n" : "inconsistent:\n");
   for (const auto& p : problems) std::printf("  %s\n", p.c_str());
   const bool all = levelsCompleted() == 10 && problems.empty();

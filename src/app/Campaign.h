@@ -55,7 +55,10 @@ class Campaign {
   long long LedgerBalance() const;
   // The balance as stored on disk after the final save.
   int StoredBalance() const;
-  std::map<std::string, AdvertCount> Adverts() const;
+  // The network's loads and paid impressions by format, and the game's shows by placement
+  // (ads/AdPlacements.h); both count the same paid impressions.
+  std::map<std::string, AdvertCount> AdvertsByFormat() const;
+  std::map<std::string, AdvertCount> AdvertsByPlacement() const;
   const std::vector<std::string>& notes() const { return notes_; }
   const CampaignFaults& faults() const { return faults_; }
 

@@ -158,6 +158,7 @@ Sequence OffroadGameplay::SkipFewSeconds() {
 // An advert and the skip, without a placement switch.
 void OffroadGameplay::skippi() {
   if (Device::IsInternetReachable() && AdsController::Instance) {
+    AdPlacements::Label("offroad skip without a switch");
     AdsController::Instance->ShowInterstitialAd_Admob(kFullScreenSlot);
     Skip();
   }

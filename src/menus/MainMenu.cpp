@@ -159,12 +159,15 @@ Sequence MainMenu::FirstHandHint() {
 void MainMenu::Play() {
   const bool advert = AdsRemoteCheck::CanShowInterstitialplayBtn();
   if (advert) LoadingPlay->SetActive(true);
-  StartSequence(PlayFlow(advert));
+  StartSequence(PlayFlow(advert, AdPlacements::Pending()));
 }
 
-Sequence MainMenu::PlayFlow(bool advert) {
+Sequence MainMenu::PlayFlow(bool advert, std::string placement) {
   co_await Wait(advert ? kPlayAdvertWait : kPlainPanelWait);
-  if (advert && Facade()) Facade()->ShowInterstitialAd_Admob(0);
+  if (advert && Facade()) {
+    AdPlacements::Label(placement);
+    Facade()->ShowInterstitialAd_Admob(0);
+  }
   MainMenup->SetActive(false);
   LoadingPlay->SetActive(false);
   UIcanvas->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
@@ -186,12 +189,13 @@ void MainMenu::CustomizationNext() {
       ButtonOf(next).SetInteractable(false);
     }
   }
-  StartSequence(CustomizationFlow(advert));
+  StartSequence(CustomizationFlow(advert, AdPlacements::Pending()));
 }
 
-Sequence MainMenu::CustomizationFlow(bool advert) {
+Sequence MainMenu::CustomizationFlow(bool advert, std::string placement) {
   co_await Wait(advert ? kCustomizationAdWait : kPlainPanelWait);
   if (advert) {
+    AdPlacements::Label(placement);
     if (Facade()) Facade()->ShowInterstitialAd_Admob(0);
     for (auto& next : CustomizatoinNextBtn) {
       next->GetChild(0).SetActive(false);

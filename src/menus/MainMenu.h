@@ -148,8 +148,9 @@ class MainMenu : public Component {
   void ShowLevelLocks();
   void ShowOffroadModeOpen();
   void OpenPage(const std::string& url, const char* what);
-  Sequence PlayFlow(bool advert);
-  Sequence CustomizationFlow(bool advert);
+  // `placement` names the advert asked for when the flow began (AdPlacements.h).
+  Sequence PlayFlow(bool advert, std::string placement);
+  Sequence CustomizationFlow(bool advert, std::string placement);
   Sequence FirstHandHint();
   Sequence CityLoading();
   Sequence OffroadLoading();
