@@ -29,6 +29,11 @@ bool RegisterFlag(FlagSpec spec) {
   return true;
 }
 
+const FlagSpec* FindFlag(const std::string& name) {
+  auto it = Flags().find(name);
+  return it == Flags().end() ? nullptr : &it->second;
+}
+
 bool RegisterFlagCheck(std::string name, FlagCheck check) {
   FlagChecks()[std::move(name)] = std::move(check);
   return true;

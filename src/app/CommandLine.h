@@ -48,6 +48,7 @@ struct FlagSpec {
 };
 // Registers a flag; call from a static initialiser.
 bool RegisterFlag(FlagSpec spec);
+const FlagSpec* FindFlag(const std::string& name);
 // Checks each value of flag `name` while parsing; a non-empty result is the usage error (exit 2).
 using FlagCheck = std::function<std::string(const std::string& value)>;
 bool RegisterFlagCheck(std::string name, FlagCheck check);

@@ -5,16 +5,31 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CommandLine.h"
 
 #include "runtime/PlayerInput.h"
 
 namespace truck {
 
+// The scene and game flags a run was started with, as (flag, value) pairs; the window's own
+// flags and the data directory are left out. A flag without a value has an empty one.
+std::vector<std::pair<std::string, std::string>> GameFlags(const Options& o);
+
+// The arguments a replay of the recording `script` takes up before its own command line `args`:
+// the recorded flags that `args` (already parsed into `given`) does not set itself, and every
+// value of a repeatable one, which the command line's own values then follow. Empty for a script
+// that is no recording.
+std::vector<std::string> RecordedArguments(const std::string& script, const Options& given);
+
 class SessionRecorder {
  public:
   // Opens FILE for writing; on failure `error` says why and the recorder is not usable.
-  static std::unique_ptr<SessionRecorder> Open(const std::string& file, const std::string& replayCommand,
-                                               std::string& error);
+  // Its first lines give the replay command and the scene and game flags `o` started with, one
+  // "# recorded with: FLAG [VALUE]" line each, which a replay takes up (RecordedArguments).
+  static std::unique_ptr<SessionRecorder> Open(const std::string& file, const Options& o, std::string& error);
   ~SessionRecorder();
 
   // The driving keys taken this frame; idle frames are written only when they end a hold.

@@ -107,21 +107,6 @@ std::string TimestampedShotPath() {
   std::filesystem::create_directories(dir, ec);
   return (dir / name).string();
 }
-// The headless command line that replays a recording of this run: the same scene and game
-// flags, without the window's own.
-std::string ReplayCommand(const Options& o, const std::string& file) {
-  static const char* const kWindowOnly[] = {"--record", "--script", "--out", "--screenshot-at", "--quit-after",
-                                            "--window", "--no-vsync", "--data-dir"};
-  std::string cmd = "truckgame --headless";
-  if (o.scene) cmd += " --scene " + *o.scene;
-  for (const auto& [flag, values] : o.flags) {
-    if (std::find(std::begin(kWindowOnly), std::end(kWindowOnly), flag) != std::end(kWindowOnly)) continue;
-    if (flag == "--scene") continue;
-    for (const std::string& v : values) cmd += " " + flag + " " + v;  // every game flag takes a value
-  }
-  return cmd + " --data-dir COPY --script " + file;
-}
-
 }  // namespace
 
 int RunWindowed(const Options& o) {
@@ -236,7 +221,7 @@ int RunWindowed(const Options& o) {
     std::unique_ptr<SessionRecorder> recorder;
     if (auto file = o.Value("--record")) {
       std::string error;
-      recorder = SessionRecorder::Open(*file, ReplayCommand(o, *file), error);
+      recorder = SessionRecorder::Open(*file, o, error);
       if (!recorder) {
         std::fprintf(stderr, "truckgame: %s\n", error.c_str());
         return 1;

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/SessionRecorder.h"
 #include "runtime/Runtime.h"
 #if TRUCK_WINDOW
 #include "app/WindowRunner.h"
@@ -23,6 +24,17 @@ int main(int argc, char** argv) {
       }
     }
   ParseResult parsed = ParseCommandLine(args);
+  std::string recordedFlags;
+  // A recorded session starts in the scene, and with the game flags, it was recorded with.
+  if (parsed.error.empty())
+    if (auto script = parsed.options.Value("--script")) {
+      std::vector<std::string> recorded = RecordedArguments(*script, parsed.options);
+      if (!recorded.empty()) {
+        for (const auto& a : recorded) recordedFlags += " " + a;
+        recorded.insert(recorded.end(), args.begin(), args.end());
+        parsed = ParseCommandLine(recorded);
+      }
+    }
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "truckgame: %s (see --help)\n", parsed.error.c_str());
     return 2;
@@ -37,6 +49,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   Log::SetStderrLevel(o.logLevel);
+  if (!recordedFlags.empty()) Log::Info("[Replay] flags from the recording:" + recordedFlags);
   // Ctrl-C or a termination request ends the run between frames, so unsaved progress is written.
   for (int sig : {SIGINT, SIGTERM}) std::signal(sig, [](int) { Runtime::RequestQuitFromSignal(); });
   try {

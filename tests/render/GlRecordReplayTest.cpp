@@ -46,7 +46,8 @@ TEST(GlRecordReplay, HeadlessReplayReachesTheRecordedPose) {
   ASSERT_NE(last, std::string::npos) << text.substr(0, 400);
   std::ofstream(recording) << text.substr(0, last) << "inspect Truck\n";
   std::string replayed;
-  ASSERT_EQ(truck::testing::RunBinary("--headless --scene DriveDemo --data-dir " + (dir / "h").string() +
+  // The recording names its scene: the replay needs only the file and a data directory.
+  ASSERT_EQ(truck::testing::RunBinary("--headless --data-dir " + (dir / "h").string() +
                                           " --script " + recording.string(),
                                       &replayed),
             0)

@@ -1,0 +1,70 @@
+// A recording names the scene and game flags it was made with, so that replaying it needs only
+// the file: the replay's own command line still decides what it gives itself.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/SessionRecorder.h"
+
+namespace truck {
+namespace {
+
+Options Parse(const std::vector<std::string>& args) {
+  ParseResult r = ParseCommandLine(args);
+  EXPECT_EQ(r.error, "");
+  return r.options;
+}
+
+// The replay's options: the recording's arguments first, then its own command line.
+Options Replay(const std::string& file, std::vector<std::string> args) {
+  args.push_back("--script");
+  args.push_back(file);
+  std::vector<std::string> all = RecordedArguments(file, Parse(args));
+  all.insert(all.end(), args.begin(), args.end());
+  return Parse(all);
+}
+
+TEST(RecordedFlags, AReplayStartsAsTheRecordingDidUnlessItsCommandLineSaysOtherwise) {
+  const std::string file = (std::filesystem::path(::testing::TempDir()) /
+                            ("recorded-flags-" + std::to_string(::getpid()) + ".txt")).string();
+  {
+    std::string error;
+    auto recorder = SessionRecorder::Open(
+        file,
+        Parse({"--scene", "GamePlay", "--level", "2", "--autopilot", "--set", "weather=rain", "--data-dir", "/tmp/x",
+               "--record", file}),
+        error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->EndFrame(1.0 / 60);
+  }
+
+  const Options same = Replay(file, {"--headless"});
+  EXPECT_EQ(same.scene.value_or(""), "GamePlay");
+  EXPECT_EQ(same.Value("--level").value_or(""), "2");
+  EXPECT_TRUE(same.Has("--autopilot"));
+  EXPECT_EQ(same.flags.at("--set"), std::vector<std::string>{"weather=rain"});
+  EXPECT_FALSE(same.Has("--data-dir")) << "the replay runs on a copy it names itself";
+  EXPECT_FALSE(same.Has("--record"));
+
+  // What the command line gives wins; repeatable settings add to the recorded ones, after them.
+  const Options own = Replay(file, {"--headless", "--scene", "OffRoadGamePlay", "--level", "1", "--set",
+                                    "weather=day"});
+  EXPECT_EQ(own.scene.value_or(""), "OffRoadGamePlay");
+  EXPECT_EQ(own.Value("--level").value_or(""), "1");
+  EXPECT_EQ(own.flags.at("--set"), (std::vector<std::string>{"weather=rain", "weather=day"}));
+
+  // A script that is no recording, and one that names a flag this build does not know.
+  std::ofstream(file) << "# a hand-written script\n# recorded with: --no-such-flag 3\nwait 1\n";
+  EXPECT_TRUE(RecordedArguments(file, Parse({"--headless"})).empty());
+  std::filesystem::remove(file);
+  EXPECT_TRUE(RecordedArguments(file, Parse({"--headless"})).empty());
+}
+
+}  // namespace
+}  // namespace truck
