@@ -65,6 +65,42 @@ BENCHMARK(BM_PlaySceneLoadWithSetUp)
     ->ArgNames({"offroad", "level"})
     ->Unit(benchmark::kMillisecond);
 
+// The first load of a run: a fresh runtime each time, so nothing checked by an earlier load is
+// reused (the benchmark above measures the reloads of a restart or the next level).
+void BM_PlaySceneFirstLoadWithSetUp(benchmark::State& state) {
+  Log::SetStderrLevel(LogLevel::Off);
+  const std::string scene = kScenes[state.range(0)];
+  const auto dir = std::filesystem::temp_directory_path() / "truck-bench-level-first-load";
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
+      if (!Prepare(rt, scene, dir)) {
+        state.SkipWithError("the scene is not in the build");
+        break;
+      }
+      SelectLevel(scene, static_cast<int>(state.range(1)));
+      state.ResumeTiming();
+      const bool loaded = rt.LoadNow(scene);
+      state.PauseTiming();
+      state.counters["objects"] = static_cast<double>(rt.ObjectCount());
+      rt.Shutdown();
+      if (!loaded) {
+        state.SkipWithError("load failed");
+        break;
+      }
+    }
+    Log::ClearCapture();
+    Settings::ClearAll();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlaySceneFirstLoadWithSetUp)
+    ->ArgsProduct({{0, 1}, {0, 3}})
+    ->ArgNames({"offroad", "level"})
+    ->Unit(benchmark::kMillisecond);
+
 // The file's share of the load: parse and checks only, nothing instantiated.
 void BM_PlaySceneCheck(benchmark::State& state) {
   const auto file = ContentDir() / "scenes" / (std::string(kScenes[state.range(0)]) + ".json");

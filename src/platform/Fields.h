@@ -46,12 +46,23 @@ class FieldReader {
   virtual FieldReader& Element(std::size_t index) = 0;
   // Named members of an object value (for small records); nullptr when absent.
   virtual FieldReader* Member(const char* name) = 0;
+  // For values written either bare or as a record (a material by name or defined in place):
+  // the member when the value is an object holding it, else nullptr, never an error.
+  virtual FieldReader* OptionalMember(const char* name);
 };
 
 class FieldError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+inline FieldReader* FieldReader::OptionalMember(const char* name) {
+  try {
+    return Member(name);
+  } catch (const FieldError&) {
+    return nullptr;
+  }
+}
 
 template <class T>
 struct FieldTraits;  // specialise to support a type

@@ -31,11 +31,7 @@ bool Animator::GetBool(std::string_view name) const {
 // ---------------------------------------------------------------- legacy Animation
 
 void FieldTraits<AnimationClipInfo>::Read(FieldReader& r, AnimationClipInfo& clip) {
-  FieldReader* name = nullptr;
-  try {
-    name = r.Member("name");
-  } catch (const FieldError&) {
-  }
+  FieldReader* name = r.OptionalMember("name");
   if (!name) {  // a bare name: a one-second clip
     clip = {r.ReadString(), 1, false};
     return;

@@ -81,11 +81,7 @@ void FieldTraits<std::shared_ptr<AudioClip>>::Read(FieldReader& r, std::shared_p
     clip = nullptr;
     return;
   }
-  FieldReader* name = nullptr;
-  try {
-    name = r.Member("name");
-  } catch (const FieldError&) {
-  }
+  FieldReader* name = r.OptionalMember("name");
   if (name) {
     FieldReader* length = r.Member("length");
     if (!length) throw FieldError("an audio clip defined in place needs \"length\" in seconds");

@@ -21,15 +21,6 @@ auto* FindIn(const Map& m, std::string_view key) {
   return it == m.end() ? nullptr : &it->second;
 }
 
-// Reads an optional member; nullptr when absent or when the value is not an object.
-FieldReader* MemberOf(FieldReader& r, const char* name) {
-  try {
-    return r.Member(name);
-  } catch (const FieldError&) {
-    return nullptr;
-  }
-}
-
 Vec2 ReadVec2(FieldReader& r) {
   if (r.ArraySize() != 2) throw FieldError("expected [x, y]");
   return {static_cast<float>(r.Element(0).ReadNumber()), static_cast<float>(r.Element(1).ReadNumber())};
@@ -223,7 +214,7 @@ void FieldTraits<std::shared_ptr<Material>>::Read(FieldReader& r, std::shared_pt
     material = nullptr;
     return;
   }
-  FieldReader* name = MemberOf(r, "name");
+  FieldReader* name = r.OptionalMember("name");
   if (!name) {
     material = Material::Named(r.ReadString());
     return;
@@ -345,7 +336,7 @@ void FieldTraits<MeshShape>::Read(FieldReader& r, MeshShape& s) {
     throw FieldError("unknown mesh shape '" + name + "' (box, cylinder, sphere, plane, ramp, terrain, file)");
   };
   s = MeshShape{};
-  FieldReader* shape = MemberOf(r, "shape");
+  FieldReader* shape = r.OptionalMember("shape");
   if (!shape) {
     s.kind = kindOf(r.ReadString());
     return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <limits>
 #include <map>
@@ -61,10 +62,20 @@ struct PlanNode;
 // component switched off, as game code would leave it for a trigger to switch on.
 constexpr const char* kEnabledMember = "enabled";
 
+// One field of a component entry, its class's binding found once.
+struct PlanField {
+  const FieldInfo* info = nullptr;
+  const std::string* name = nullptr;  // the key in the scene data
+  const json* value = nullptr;
+  // Whether instantiating reads it (again): after a check, only the fields that named objects
+  // or components, since the check already read every value into the same instance.
+  bool read = true;
+};
+
 struct PlanComponent {
   const TypeInfo* type = nullptr;
   std::shared_ptr<Component> instance;
-  const json* fields = nullptr;
+  std::vector<PlanField> fields;  // in the order of the scene data
   bool enabled = true;
 };
 
@@ -388,9 +399,12 @@ class PlanBuilder {
         }
         PlanComponent pc;
         pc.type = type;
-        pc.fields = &c.begin().value();
+        const json& fields = c.begin().value();
+        pc.fields.reserve(fields.size());
         bool ok = true;
-        for (const auto& [fk, fv] : pc.fields->items()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+          const std::string& fk = it.key();
+          const json& fv = it.value();
           if (fk == kEnabledMember) {
             if (!fv.is_boolean()) {
               Error(node.path, cls + "." + fk, std::string("expected true or false, got ") + TypeName(fv));
@@ -400,7 +414,9 @@ class PlanBuilder {
             }
             continue;
           }
-          if (!type->FindField(fk)) {
+          if (const FieldInfo* field = type->FindField(fk)) {
+            pc.fields.push_back({field, &fk, &fv});
+          } else {
             Error(node.path, cls + "." + fk, "unknown field");
             ok = false;
           }
@@ -430,11 +446,16 @@ class PlanBuilder {
 
 // ---------------------------------------------------------------- reading fields
 
+class JsonReader;
+
 struct ReadContext {
   std::vector<PlanNode>* roots = nullptr;
   PlanNode* self = nullptr;
   bool real = false;                        // objects exist (instantiation), else a check
   std::vector<BoundTarget>* record = nullptr;  // references seen, in order
+  bool sawReference = false;                // the field being read named an object or component
+  // Readers of the elements and members of the field being read; cleared after each field.
+  std::deque<JsonReader> readers;
 };
 
 PlanNode* FindNode(std::vector<PlanNode>& list, std::string_view name) {
@@ -484,8 +505,11 @@ class JsonReader : public FieldReader, public ValueKindReader {
       default: return Kind::Null;
     }
   }
-  JsonReader(const json& v, ReadContext& ctx, std::string sub)
-      : v_(v), ctx_(ctx), sub_(std::move(sub)) {}
+  // `parent` and the index or member name place the value inside its field for error messages,
+  // which spell the place out only when they are thrown ("[2].color").
+  JsonReader(const json& v, ReadContext& ctx, const JsonReader* parent = nullptr,
+             std::size_t index = 0, const std::string* member = nullptr)
+      : v_(v), ctx_(ctx), parent_(parent), index_(index), member_(member) {}
 
   bool isArrayRead = false;
 
@@ -555,25 +579,37 @@ class JsonReader : public FieldReader, public ValueKindReader {
     return v_.size();
   }
   FieldReader& Element(std::size_t index) override {
-    kids_.push_back(std::make_unique<JsonReader>(v_.at(index), ctx_,
-                                                 sub_ + "[" + std::to_string(index) + "]"));
-    return *kids_.back();
+    return ctx_.readers.emplace_back(v_.at(index), ctx_, this, index);
   }
   FieldReader* Member(const char* name) override {
     if (!v_.is_object()) Fail("expected an object");
-    auto it = v_.find(name);
-    if (it == v_.end()) return nullptr;
-    kids_.push_back(std::make_unique<JsonReader>(*it, ctx_, sub_ + "." + name));
-    return kids_.back().get();
+    return Find(name);
+  }
+  FieldReader* OptionalMember(const char* name) override {
+    return v_.is_object() ? Find(name) : nullptr;
   }
 
  private:
+  FieldReader* Find(const char* name) {
+    auto it = v_.find(name);
+    if (it == v_.end()) return nullptr;
+    return &ctx_.readers.emplace_back(*it, ctx_, this, 0, &it.key());
+  }
+  // Where the value sits inside its field: "" for the field itself, "[2].color" below it.
+  std::string Place() const {
+    if (!parent_) return "";
+    std::string place = parent_->Place();
+    if (member_) return place + "." + *member_;
+    return place + "[" + std::to_string(index_) + "]";
+  }
   [[noreturn]] void Fail(const std::string& what) {
     std::string msg = what;
     if (what.rfind("expected", 0) == 0) msg += std::string(", got ") + TypeName(v_);
-    throw FieldError(sub_.empty() ? msg : sub_ + ": " + msg);
+    const std::string place = Place();
+    throw FieldError(place.empty() ? msg : place + ": " + msg);
   }
   void Record(PlanNode* node) {
+    ctx_.sawReference = true;
     if (!ctx_.record) return;
     BoundTarget t;
     if (node) t.object = node->object;
@@ -583,8 +619,9 @@ class JsonReader : public FieldReader, public ValueKindReader {
 
   const json& v_;
   ReadContext& ctx_;
-  std::string sub_;
-  std::vector<std::unique_ptr<JsonReader>> kids_;
+  const JsonReader* parent_;
+  std::size_t index_;
+  const std::string* member_;
 };
 
 template <class F>
@@ -606,21 +643,24 @@ void ReadAllFields(PreparedScene& scene, bool real, Runtime* runtime,
   ForEachNode(scene.roots, [&](PlanNode& node) {
     ctx.self = &node;
     for (auto& pc : node.components) {
-      for (const auto& [name, value] : pc.fields->items()) {
-        if (name == kEnabledMember) continue;
-        const FieldInfo* field = pc.type->FindField(name);
+      for (auto& pf : pc.fields) {
+        if (real && !pf.read) continue;
         std::vector<BoundTarget> seen;
         ctx.record = bindings ? &seen : nullptr;
-        JsonReader reader(value, ctx, "");
+        ctx.sawReference = false;
+        JsonReader reader(*pf.value, ctx);
         try {
-          field->read(*pc.instance, reader);
+          pf.info->read(*pc.instance, reader);
         } catch (const std::exception& e) {
+          ctx.readers.clear();
           if (!errors) throw;
-          errors->push_back({scene.file, node.path, pc.type->name + "." + name, e.what()});
+          errors->push_back({scene.file, node.path, pc.type->name + "." + *pf.name, e.what()});
           continue;
         }
+        ctx.readers.clear();
+        if (!real) pf.read = ctx.sawReference;
         if (bindings && !seen.empty())
-          bindings->Record(pc.instance, name, FieldBinding{reader.isArrayRead, std::move(seen)});
+          bindings->Record(pc.instance, *pf.name, FieldBinding{reader.isArrayRead, std::move(seen)});
       }
     }
   });
