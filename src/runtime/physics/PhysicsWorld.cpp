@@ -322,6 +322,7 @@ void PhysicsWorld::Teardown(GameObject& o) {
   }
   index_.erase(it);
   std::erase_if(records_, [&](const auto& p) { return p.get() == r; });
+  listsDirty_ = true;
 }
 
 void PhysicsWorld::Build(GameObject& o) {
@@ -334,6 +335,25 @@ void PhysicsWorld::Build(GameObject& o) {
   if (!rec->body && rec->solids.empty()) return;
   index_[&o] = rec.get();
   records_.push_back(std::move(rec));
+  listsDirty_ = true;
+}
+
+void PhysicsWorld::RefreshLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  placements_.clear();
+  bodies_.clear();
+  attached_.clear();
+  for (auto& r : records_) {
+    if (r->body) {
+      bodies_.push_back(r.get());
+      placements_.push_back({&r->object->transform(), 0, r.get(), nullptr});
+    }
+    for (auto& s : r->solids) {
+      if (s->attached) attached_.push_back(s.get());
+      else placements_.push_back({&r->object->transform(), s->version, r.get(), s.get()});
+    }
+  }
 }
 
 void PhysicsWorld::BuildBody(Record& r, Rigidbody& rb) {
@@ -469,9 +489,9 @@ void PhysicsWorld::AddSolids(Record& r, bool attachToBody) {
 
 void PhysicsWorld::Sync() {
   // Settings that change the shape or the mass properties rebuild the body.
-  for (auto& r : records_) {
+  RefreshLists();
+  for (Record* r : bodies_) {
     Body* b = r->body.get();
-    if (!b) continue;
     Rigidbody& rb = *b->rb;
     if (rb.mass != b->mass || rb.isKinematic != b->kinematic || rb.freezeRotation != b->freeze ||
         rb.useGravity != b->gravity || rb.automaticCenterOfMass != b->autoCom ||
@@ -493,32 +513,33 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::ApplyPlacements() {
+  RefreshLists();
   auto& world = impl_->world;
-  for (auto& r : records_) {
-    Transform& tr = r->object->transform();
-    if (Body* b = r->body.get(); b && tr.version() != b->version) {
-      const Vec3 p = tr.position();
-      const Quat q = tr.rotation();
-      btTransform t = Pose(p + q.Rotate(b->com), q);
-      b->body->setWorldTransform(t);
-      b->body->setInterpolationWorldTransform(t);
-      b->body->activate(true);
-      world.updateSingleAabb(b->body.get());
-      if (b->vehicle) {
-        b->vehicle->resetSuspension();
-        for (int i = 0; i < b->vehicle->getNumWheels(); ++i)
-          b->vehicle->updateWheelTransform(i, false);
-      }
-      b->prevPos = b->curPos = p;
-      b->prevRot = b->curRot = q;
-      b->version = tr.version();
-    }
-    for (auto& s : r->solids) {
-      if (s->attached || tr.version() == s->version) continue;
+  for (Placement& pl : placements_) {
+    const Transform& tr = *pl.transform;
+    if (Solid* s = pl.solid) {
+      if (tr.version() == pl.version) continue;
       s->object->setWorldTransform(Pose(tr.position(), tr.rotation()));
       world.updateSingleAabb(s->object.get());
-      s->version = tr.version();
+      s->version = pl.version = tr.version();
+      continue;
     }
+    Body* b = pl.record->body.get();
+    if (tr.version() == b->version) continue;
+    const Vec3 p = tr.position();
+    const Quat q = tr.rotation();
+    btTransform t = Pose(p + q.Rotate(b->com), q);
+    b->body->setWorldTransform(t);
+    b->body->setInterpolationWorldTransform(t);
+    b->body->activate(true);
+    world.updateSingleAabb(b->body.get());
+    if (b->vehicle) {
+      b->vehicle->resetSuspension();
+      for (int i = 0; i < b->vehicle->getNumWheels(); ++i) b->vehicle->updateWheelTransform(i, false);
+    }
+    b->prevPos = b->curPos = p;
+    b->prevRot = b->curRot = q;
+    b->version = tr.version();
   }
 }
 
@@ -578,9 +599,9 @@ void PhysicsWorld::OnFixedStep(double dt) {
 }
 
 void PhysicsWorld::PreStep(double dt) {
-  for (auto& r : records_) {
+  RefreshLists();
+  for (Record* r : bodies_) {
     Body* b = r->body.get();
-    if (!b) continue;
     Rigidbody& rb = *b->rb;
     btRigidBody& body = *b->body;
     if (!b->kinematic) {
@@ -616,18 +637,17 @@ void PhysicsWorld::PreStep(double dt) {
       v->updateVehicle(static_cast<btScalar>(dt));
     }
   }
-  for (auto& r : records_)
-    for (auto& s : r->solids)
-      if (s->attached) {
-        s->object->setWorldTransform(Pose(s->attached->curPos, s->attached->curRot));
-        impl_->world.updateSingleAabb(s->object.get());
-      }
+  for (Solid* s : attached_) {
+    s->object->setWorldTransform(Pose(s->attached->curPos, s->attached->curRot));
+    impl_->world.updateSingleAabb(s->object.get());
+  }
 }
 
 void PhysicsWorld::PostStep(double dt) {
-  for (auto& r : records_) {
+  RefreshLists();
+  for (Record* r : bodies_) {
     Body* b = r->body.get();
-    if (!b || b->kinematic) continue;
+    if (b->kinematic) continue;
     Rigidbody& rb = *b->rb;
     btRigidBody& body = *b->body;
     if (!body.isActive()) {
@@ -673,9 +693,10 @@ void PhysicsWorld::OnFrameEnd(double) {
   const TimeState& ts = runtime_.time();
   if (ts.fixedDeltaTime <= 0) return;
   const float alpha = static_cast<float>(std::clamp(ts.fixedAccumulator / ts.fixedDeltaTime, 0.0, 1.0));
-  for (auto& r : records_) {
+  RefreshLists();
+  for (Record* r : bodies_) {
     Body* b = r->body.get();
-    if (!b || b->kinematic || b->rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    if (b->kinematic || b->rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
     Transform& tr = r->object->transform();
     if (tr.version() != b->version) continue;  // placed by game code: the next step teleports
     tr.SetPositionAndRotation(Lerp(b->prevPos, b->curPos, alpha), Nlerp(b->prevRot, b->curRot, alpha));
@@ -746,8 +767,9 @@ void PhysicsWorld::Dispatch(const Pair& p, bool enter) {
 void PhysicsWorld::SetGravity(const Vec3& g) {
   gravity_ = g;
   impl_->world.setGravity(B(g));
-  for (auto& r : records_)
-    if (r->body && r->body->gravity && !r->body->kinematic) {
+  RefreshLists();
+  for (Record* r : bodies_)
+    if (r->body->gravity && !r->body->kinematic) {
       r->body->body->setGravity(B(g));
       r->body->body->activate(true);
     }
@@ -804,7 +826,7 @@ float PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to, float radius, c
 
 std::size_t PhysicsWorld::BodyCount() const {
   std::size_t n = 0;
-  for (auto& r : records_) n += r->body ? 1 : 0;
+  for (auto& r : records_) n += r->body ? 1 : 0;  // const: the flat lists may be stale
   return n;
 }
 

@@ -71,12 +71,25 @@ class PhysicsWorld : public RuntimeSystem {
   void PostStep(double dt);
   void UpdateTriggers();
   void Dispatch(const Pair& p, bool enter);
+  void RefreshLists();
   bool Live(const Component* c) const { return live_.count(c) > 0; }
 
   Runtime& runtime_;
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};
   std::vector<std::unique_ptr<Record>> records_;  // in build order, for determinism
+  // Flat views of records_ for the per-step loops (rebuilt when records_ changes), so that a
+  // step or a query touches only what it needs: a scene holds about a thousand static solids.
+  struct Placement {
+    const Transform* transform;
+    unsigned long long version;  // of a solid: the transform version it was placed at
+    Record* record;
+    Solid* solid;  // null: the record's body (whose version is Body::version)
+  };
+  std::vector<Placement> placements_;  // bodies and free-standing solids, in build order
+  std::vector<Record*> bodies_;        // records with a body, in build order
+  std::vector<Solid*> attached_;       // triggers riding on a body
+  bool listsDirty_ = false;
   std::unordered_map<const GameObject*, Record*> index_;
   std::vector<std::weak_ptr<GameObject>> dirty_;
   std::unordered_map<const GameObject*, std::size_t> dirtyIndex_;  // where each object is in dirty_
