@@ -37,7 +37,7 @@ void BM_CampaignWholeGame(benchmark::State& state) {
       state.SkipWithError("the game did not start");
       return;
     }
-    Campaign campaign(rt, {1, "", false});
+    Campaign campaign(rt, {1, "", false, {}});
     state.ResumeTiming();
     const bool played10 = campaign.Play() && campaign.levelsCompleted() == 10;
     state.PauseTiming();

@@ -42,7 +42,7 @@ constexpr int kKillMaxMs = 4000;  // at the latest
   options.flags["--autoplay"] = {"campaign"};
   options.flags["--set"] = {"boot.probe_url=http://127.0.0.1:9/"};
   if (!RunSetupSteps(rt, options).empty() || !rt.LoadNow(*rt.scenes().NameAt(0))) _exit(3);
-  Campaign campaign(rt, {1, "", true});
+  Campaign campaign(rt, {1, "", true, {}});
   const bool all = campaign.Play() && campaign.levelsCompleted() == 10;
   rt.Shutdown();
   std::fflush(stdout);

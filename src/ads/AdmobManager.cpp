@@ -437,6 +437,8 @@ void AdmobManager::RegisterBannerEvents(int index, BannerView& view) {
 void AdmobManager::Hide_BannerAd(int index) {
   PrintStatus("Hide_BannerAd [" + I(index) + "] Called");
   _bannerShowing[index] = false;
+  // Hidden while a full-screen advert is up, it stays hidden when that advert closes.
+  _bannerShowingForAllADs[index] = false;
   if (_bannerViews[index]) {
     _bannerViews[index]->Hide();
     PrintStatus("Banner Hidden at index " + I(index));

@@ -37,13 +37,24 @@ Campaign::Campaign(Runtime& runtime, Settings settings)
 }
 
 void Campaign::Frame() {
-  runtime_.Frame();
+  if (settings_.frame) {
+    settings_.frame();
+    // On screen a full-screen advert waits for its close button, which a person presses.
+    auto* net = ads::SimulatedAdNetwork::Of(runtime_);
+    if (const auto shown = net ? net->OnScreen() : std::nullopt; shown && shown->closeAvailable) net->CloseShownAd();
+  } else {
+    runtime_.Frame();
+  }
+  Book();
+  for (const std::string& line : faults_.Due(runtime_.clock().Seconds())) Do(line);
+}
+
+void Campaign::Book() {
   const int balance = PrefsStore::GetInt(keys::TotalCash);
   if (balance != lastBalance_) {
     ledger_[cause_] += static_cast<long long>(balance) - lastBalance_;
     lastBalance_ = balance;
   }
-  for (const std::string& line : faults_.Due(runtime_.clock().Seconds())) Do(line);
 }
 
 bool Campaign::WaitFor(const std::function<bool()>& done, double seconds) {
@@ -168,6 +179,7 @@ std::vector<std::string> Campaign::Inconsistencies() const {
 }
 
 int Campaign::Report() {
+  Book();  // a change made by the last step, with no frame after it
   const int stored = StoredBalance();
   std::printf("campaign seed %llu%s%s\n", static_cast<unsigned long long>(settings_.seed),
               settings_.faults.empty() ? "" : " faults ", settings_.faults.c_str());
@@ -213,8 +225,8 @@ int Campaign::Report() {
   return all && balanced ? 0 : 1;
 }
 
-int RunCampaign(Runtime& runtime, const Options& options) {
-  Campaign campaign(runtime, {CampaignSeed(options), options.Value("--faults").value_or("")});
+int RunCampaign(Runtime& runtime, const Options& options, std::function<void()> frame) {
+  Campaign campaign(runtime, {CampaignSeed(options), options.Value("--faults").value_or(""), true, std::move(frame)});
   campaign.Play();
   return campaign.Report();
 }

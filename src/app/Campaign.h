@@ -27,6 +27,9 @@ class Campaign {
     std::uint64_t seed = 1;
     std::string faults;  // the fault list (CampaignFaults.h); empty for none
     bool progressLines = true;  // a stdout line as each level completes
+    // Runs one frame of the game; empty: the runtime's own frame. A window passes its frame
+    // (events, the game's frame, drawing), so the campaign plays on screen in real time.
+    std::function<void()> frame;
   };
 
   struct LevelResult {
@@ -73,6 +76,7 @@ class Campaign {
   bool WaitFor(const std::function<bool()>& done, double seconds);
   void Wait(double seconds);
   void Frame();
+  void Book();  // books the balance's change since the last look against the current cause
   // One script line through the game's script commands; false (and noted) when it failed.
   bool Do(const std::string& line);
   bool Active(const std::string& path) const;
@@ -110,7 +114,7 @@ class Campaign {
 
 // `truckgame --headless --autoplay campaign [--seed N] [--faults SPEC]`: plays the campaign on the
 // loaded runtime and prints its report. Returns the exit code.
-int RunCampaign(Runtime& runtime, const Options& options);
+int RunCampaign(Runtime& runtime, const Options& options, std::function<void()> frame = {});
 std::uint64_t CampaignSeed(const Options& options);
 
 }  // namespace truck

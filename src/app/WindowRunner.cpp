@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/Campaign.h"
 #include "app/RuntimeSetup.h"
 #include "app/SessionRecorder.h"
 #include "platform/Log.h"
@@ -236,7 +237,8 @@ int RunWindowed(const Options& o) {
     const Steady::time_point loopStart = Steady::now();
     Steady::time_point lastShown{};
     Steady::duration longestGap{};
-    while (running && !runtime.QuitRequested()) {
+    // One frame of the window: its events, the game's frame, drawing.
+    auto step = [&] {
       const double frameStart = runtime.clock().Seconds();
       int dw = 0, dh = 0, ww = 0, wh = 0;
       window->DrawableSize(dw, dh);
@@ -329,7 +331,7 @@ int RunWindowed(const Options& o) {
           std::fprintf(stderr, "truckgame: script failed: %s\n", runner->error().c_str());
           code = 1;
           running = false;
-          continue;
+          return;
         }
       }
       runtime.Frame();
@@ -364,6 +366,15 @@ int RunWindowed(const Options& o) {
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       }
       (void)pending;
+        };
+    if (o.Has("--autoplay")) {
+      // The campaign drives the frames; each of them is a frame of this window, in real time.
+      code = RunCampaign(runtime, o, [&] {
+        step();
+        if (!running) runtime.RequestQuit();
+      });
+    } else {
+      while (running && !runtime.QuitRequested()) step();
     }
     for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
     char stats[128];

@@ -263,6 +263,23 @@ TEST_F(AdsFacadeTest, FullScreenAdvertsHideTheBannersBehindTheBackdropAndCloseBr
   EXPECT_FALSE(overlay().BlackBackgroundImageForBanners->activeSelf());
 }
 
+TEST_F(AdsFacadeTest, ABannerHiddenWhileAFullScreenAdvertIsUpStaysHiddenWhenItCloses) {
+  customise = [](AdsController&, AdmobManager& m) { m.Advanced.HideAllBannersWhenFullScreenAdShown = true; };
+  Build();
+  facade().ShowBannerAd_Admob(0);
+  facade().ShowBannerAd_Admob(1);
+  RunRealSeconds(0.5);
+  facade().ShowInterstitialAd_Admob(0);
+  runtime.Frame();
+  facade().HideBannerAd_Admob(1);  // the next scene sets up its own banners under the advert
+  network->CloseShownAd();
+  RunRealSeconds(0.2);
+  ASSERT_EQ(network->Banners().size(), 2u);
+  EXPECT_TRUE(network->Banners()[0].visible);
+  EXPECT_FALSE(network->Banners()[1].visible);
+  EXPECT_FALSE(manager()._bannerShowing[1]);
+}
+
 TEST_F(AdsFacadeTest, HideAllBannersHidesEverySlot) {
   Build();
   for (int i = 0; i < 3; ++i) facade().ShowBannerAd_Admob(i);
