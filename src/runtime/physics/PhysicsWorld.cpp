@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <list>
+#include <mutex>
 
 #include "runtime/Runtime.h"
 
@@ -78,10 +81,71 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject* self_;
 };
 
+// A static triangle mesh with its collision tree, shared by every collider of the same corners:
+// building the tree of a terrain is a large part of a level's first step, and a restart or the
+// next level rebuilds the same ground. Bullet only reads the shape once built.
+struct StaticMesh {
+  std::vector<btScalar> corners;  // three corners of three coordinates per triangle
+  btTriangleMesh mesh;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+// Meshes kept for later loads, by content: those of at least kKeptMinTriangles (ground, roads;
+// a box's twelve triangles build faster than they compare). Unused meshes are dropped, oldest
+// first, once the kept ones hold more than kKeptTriangles.
+constexpr std::size_t kKeptMinTriangles = 64;
+constexpr std::size_t kKeptTriangles = 200000;
+
+std::shared_ptr<StaticMesh> BuildStaticMesh(std::vector<btScalar> corners) {
+  auto m = std::make_shared<StaticMesh>();
+  for (std::size_t i = 0; i + 9 <= corners.size(); i += 9) {
+    const btScalar* v = &corners[i];
+    m->mesh.addTriangle({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]});
+  }
+  m->shape = std::make_unique<btBvhTriangleMeshShape>(&m->mesh, true);
+  m->corners = std::move(corners);
+  return m;
+}
+
+std::shared_ptr<StaticMesh> SharedStaticMesh(std::vector<btScalar> corners) {
+  if (corners.size() / 9 < kKeptMinTriangles) return BuildStaticMesh(std::move(corners));
+  static std::mutex mutex;
+  static std::list<std::shared_ptr<StaticMesh>> kept;  // most recently used first
+  std::lock_guard lock(mutex);
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    const auto& c = (*it)->corners;
+    if (c.size() == corners.size() &&
+        std::equal(c.begin(), c.end(), corners.begin(), [](btScalar a, btScalar b) {
+          return std::memcmp(&a, &b, sizeof a) == 0;  // bit for bit: -0 builds its own tree
+        })) {
+      kept.splice(kept.begin(), kept, it);
+      return kept.front();
+    }
+  }
+  auto built = BuildStaticMesh(std::move(corners));
+  kept.push_front(built);
+  std::size_t triangles = 0;
+  for (auto it = kept.begin(); it != kept.end();) {
+    const std::size_t n = (*it)->corners.size() / 9;
+    if (triangles + n > kKeptTriangles && it->use_count() == 1) {
+      it = kept.erase(it);
+    } else {
+      triangles += n;
+      ++it;
+    }
+  }
+  return built;
+}
+
 struct ShapeSet {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+  std::vector<std::shared_ptr<StaticMesh>> meshes;
   btCollisionShape* root = nullptr;
+
+  btCollisionShape* Mesh(std::vector<btScalar> corners) {
+    meshes.push_back(SharedStaticMesh(std::move(corners)));
+    return meshes.back()->shape.get();
+  }
 
   template <class S, class... A>
   S* Make(A&&... a) {
@@ -101,20 +165,19 @@ btCollisionShape* MakeShape(ShapeSet& set, Collider& c, const Vec3& scale, bool 
     // Static boxes (road slabs hundreds of metres long) become twelve triangles: Bullet's ray
     // test against a large convex box is off by centimetres, which makes wheels chatter.
     Vec3 h = Scale(box->size, scale) * 0.5f;
-    auto tm = std::make_unique<btTriangleMesh>();
+    std::vector<btScalar> corners;
+    corners.reserve(12 * 9);
     auto corner = [&](int i) {
-      return B(offset + Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+      const btVector3 v =
+          B(offset + Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+      corners.insert(corners.end(), {v.x(), v.y(), v.z()});
     };
     static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
                                     {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& f : faces) {
-      tm->addTriangle(corner(f[0]), corner(f[1]), corner(f[2]));
-      tm->addTriangle(corner(f[0]), corner(f[2]), corner(f[3]));
-    }
+    for (const auto& f : faces)
+      for (int k : {f[0], f[1], f[2], f[0], f[2], f[3]}) corner(k);
     offset = {};
-    auto* shape = set.Make<btBvhTriangleMeshShape>(tm.get(), true);
-    set.meshes.push_back(std::move(tm));
-    return shape;
+    return set.Mesh(std::move(corners));
   }
   if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
     Vec3 h = Scale(box->size, scale) * 0.5f;
@@ -135,20 +198,22 @@ btCollisionShape* MakeShape(ShapeSet& set, Collider& c, const Vec3& scale, bool 
       hull->recalcLocalAabb();
       return hull;
     }
-    auto tm = std::make_unique<btTriangleMesh>();
+    std::vector<btScalar> corners;
     const int n = mesh->triangles.Length() / 3;
+    corners.reserve(static_cast<std::size_t>(n) * 9);
     for (int t = 0; t < n; ++t) {
       int a = mesh->triangles[3 * t], b = mesh->triangles[3 * t + 1],
           d = mesh->triangles[3 * t + 2];
       if (a < 0 || b < 0 || d < 0 || a >= mesh->vertices.Length() ||
           b >= mesh->vertices.Length() || d >= mesh->vertices.Length())
         continue;  // a bad index in scene data drops that triangle, not the collider
-      tm->addTriangle(vertex(a), vertex(b), vertex(d));
+      for (int k : {a, b, d}) {
+        const btVector3 v = vertex(k);
+        corners.insert(corners.end(), {v.x(), v.y(), v.z()});
+      }
     }
-    if (tm->getNumTriangles() == 0) return nullptr;
-    auto* shape = set.Make<btBvhTriangleMeshShape>(tm.get(), true);
-    set.meshes.push_back(std::move(tm));
-    return shape;
+    if (corners.empty()) return nullptr;
+    return set.Mesh(std::move(corners));
   }
   return nullptr;
 }

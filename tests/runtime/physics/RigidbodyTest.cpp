@@ -158,6 +158,25 @@ TEST_F(PhysicsTest, BodiesRestOnEveryKindOfStaticGround) {
   }
 }
 
+// Ground meshes are kept for later loads by their corners: a reload stands on the same ground
+// after the first copy is gone, and ground that changed is built anew.
+TEST_F(PhysicsTest, ReloadedGroundIsTheGroundOfItsOwnLoad) {
+  for (float height : {0.0f, 0.0f, 2.0f, 0.0f}) {
+    SCOPED_TRACE(height);
+    Rigidbody* ball = nullptr;
+    Build([&] {
+      GameObject::Create("Ground")->AddComponent<MeshCollider>().SetHeightField(
+          12, 12, 4, std::vector<float>(144, height));
+      auto o = GameObject::Create("Ball");
+      o->transform().SetPosition({0.3f, height + 3, 0.2f});
+      o->AddComponent<SphereCollider>().radius = 0.5f;
+      ball = &o->AddComponent<Rigidbody>();
+    });
+    Run(3);
+    EXPECT_NEAR(ball->transform().position().y, height + 0.5f, 0.03f);
+  }
+}
+
 TEST_F(PhysicsTest, MeshWithBadIndicesKeepsItsGoodTriangles) {
   Rigidbody* ball = nullptr;
   Build([&] {
