@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "runtime/Runtime.h"
+#include "runtime/physics/WheelRayIndex.h"
 
 namespace truck {
 namespace {
@@ -53,8 +54,7 @@ Quat Nlerp(const Quat& a, Quat b, float t) {
 // Wheel rays: the closest solid hit that is not the vehicle itself.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* self)
-      : world_(world), self_(self) {}
+  WheelRaycaster(WheelRayIndex& index, const btCollisionObject* self) : index_(index), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -68,7 +68,7 @@ class WheelRaycaster : public btVehicleRaycaster {
     cb.self = self_;
     cb.m_collisionFilterGroup = kRay;
     cb.m_collisionFilterMask = kSolidMask;
-    world_.rayTest(from, to, cb);
+    index_.Cast(from, to, cb);
     if (!cb.hasHit() || !cb.m_collisionObject->hasContactResponse()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -77,7 +77,7 @@ class WheelRaycaster : public btVehicleRaycaster {
   }
 
  private:
-  btCollisionWorld& world_;
+  WheelRayIndex& index_;
   const btCollisionObject* self_;
 };
 
@@ -242,6 +242,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  WheelRayIndex wheelRays;
 };
 
 struct PhysicsWorld::Body {
@@ -381,7 +382,10 @@ void PhysicsWorld::Teardown(GameObject& o) {
         j->a = j->b = nullptr;
       }
   }
-  for (auto& s : r->solids) w.removeCollisionObject(s->object.get());
+  for (auto& s : r->solids) {
+    w.removeCollisionObject(s->object.get());
+    if (!s->trigger && !s->attached) staticsChanged_ = true;
+  }
   if (r->body) {
     w.removeRigidBody(r->body->body.get());
   }
@@ -409,16 +413,22 @@ void PhysicsWorld::RefreshLists() {
   placements_.clear();
   bodies_.clear();
   attached_.clear();
+  std::vector<btCollisionObject*> rayBodies, rayStatics;
   for (auto& r : records_) {
     if (r->body) {
       bodies_.push_back(r.get());
       placements_.push_back({&r->object->transform(), 0, r.get(), nullptr});
+      rayBodies.push_back(r->body->body.get());
     }
     for (auto& s : r->solids) {
       if (s->attached) attached_.push_back(s.get());
       else placements_.push_back({&r->object->transform(), s->version, r.get(), s.get()});
+      if (!s->trigger) rayStatics.push_back(s->object.get());
     }
   }
+  impl_->wheelRays.SetBodies(std::move(rayBodies));
+  if (staticsChanged_) impl_->wheelRays.SetStatics(std::move(rayStatics));
+  staticsChanged_ = false;
 }
 
 void PhysicsWorld::BuildBody(Record& r, Rigidbody& rb) {
@@ -493,7 +503,7 @@ void PhysicsWorld::BuildBody(Record& r, Rigidbody& rb) {
   CollectWheels(o, live_, wheels, true);
   if (!wheels.empty() && !rb.isKinematic) {
     // A kinematic chassis has no mass to spread over the springs; it keeps no vehicle.
-    b->raycaster = std::make_unique<WheelRaycaster>(world, &body);
+    b->raycaster = std::make_unique<WheelRaycaster>(impl_->wheelRays, &body);
     btRaycastVehicle::btVehicleTuning tuning;
     b->vehicle = std::make_unique<btRaycastVehicle>(tuning, &body, b->raycaster.get());
     b->vehicle->setCoordinateSystem(0, 1, 2);
@@ -546,6 +556,7 @@ void PhysicsWorld::AddSolids(Record& r, bool attachToBody) {
     impl_->world.addCollisionObject(s->object.get(), s->trigger ? kTrigger : kStatic,
                                     s->trigger ? kTriggerMask : kStaticMask);
     s->version = o.transform().version();
+    if (!s->trigger) staticsChanged_ = true;
     r.solids.push_back(std::move(s));
   }
 }
@@ -586,6 +597,7 @@ void PhysicsWorld::ApplyPlacements() {
       if (tr.version() == pl.version) continue;
       s->object->setWorldTransform(Pose(tr.position(), tr.rotation()));
       world.updateSingleAabb(s->object.get());
+      if (!s->trigger) impl_->wheelRays.Moved(*s->object);
       s->version = pl.version = tr.version();
       continue;
     }

@@ -90,6 +90,7 @@ class PhysicsWorld : public RuntimeSystem {
   std::vector<Record*> bodies_;        // records with a body, in build order
   std::vector<Solid*> attached_;       // triggers riding on a body
   bool listsDirty_ = false;
+  bool staticsChanged_ = false;  // the static solids the wheel rays may hit
   std::unordered_map<const GameObject*, Record*> index_;
   std::vector<std::weak_ptr<GameObject>> dirty_;
   std::unordered_map<const GameObject*, std::size_t> dirtyIndex_;  // where each object is in dirty_

@@ -360,6 +360,32 @@ TEST_F(VehicleTest, LosingAWheelObjectMidDriveIsSafe) {
   EXPECT_GT(truck->speed(), 10);
 }
 
+// The wheels stand on whatever is under them now: a static slab slid under a parked truck,
+// one added or switched off under it, a kinematic platform slid under it.
+TEST_F(VehicleTest, WheelsFollowTheGroundWhenItIsMovedAddedOrRemoved) {
+  enum Change { MoveSlab, AddSlab, RemoveSlab, MovePlatform };
+  const Vec3 under{0, -0.25f, 0}, aside{40, -0.25f, 0};  // a slab's top stands 0.25 m above the road
+  for (Change change : {MoveSlab, AddSlab, RemoveSlab, MovePlatform}) {
+    SCOPED_TRACE(change);
+    GameObject* slab = nullptr;
+    Build([&] {
+      FlatGround();
+      if (change != AddSlab) slab = &vehicles::BuildBox("Slab", change == RemoveSlab ? under : aside, {10, 1, 20});
+      if (change == MovePlatform) slab->AddComponent<Rigidbody>().isKinematic = true;
+      truck = &vehicles::BuildTruck({0, change == RemoveSlab ? 0.45f : 0.2f, 0});
+    });
+    Run(2);
+    const float before = truck->transform().position().y;
+    float rise = 0.25f;  // m
+    if (change == AddSlab) vehicles::BuildBox("Step", under, {10, 1, 20});
+    else if (change == RemoveSlab) slab->SetActive(false), rise = -0.25f;
+    else slab->transform().SetPosition(under);
+    Run(2);
+    EXPECT_NEAR(truck->transform().position().y - before, rise, 0.02f);
+    for (WheelCollider* w : truck->wheels()) EXPECT_TRUE(w->isGrounded());
+  }
+}
+
 TEST_F(PhysicsTest, RunsRepeatExactly) {
   auto run = [&] {
     Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
