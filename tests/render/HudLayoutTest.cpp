@@ -4,10 +4,16 @@
 // press the HUD's own controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "TestRuntime.h"
+#include "ads/AdmobManager.h"
 #include "level/GamePlay.h"
 #include "level/OffroadGameplay.h"
 #include "menus/GarageManager.h"
@@ -27,6 +33,39 @@ struct Screen {
   int w, h;
 };
 constexpr Screen kScreens[] = {{1920, 1080}, {1024, 768}, {2560, 1080}};
+
+// Where the in-level banner (banner slot 2 of the boot scene's advert manager) shows in the
+// window, placed as the window places banners; the advert network's screen is 1280x720 dp.
+const nlohmann::json* FindManager(const nlohmann::json& j) {
+  if (j.is_object()) {
+    if (auto it = j.find("AdmobManager"); it != j.end()) return &*it;
+    for (const auto& [key, v] : j.items())
+      if (const nlohmann::json* m = FindManager(v)) return m;
+  } else if (j.is_array()) {
+    for (const auto& v : j)
+      if (const nlohmann::json* m = FindManager(v)) return m;
+  }
+  return nullptr;
+}
+
+Rect InLevelBanner(const Screen& s) {
+  std::ifstream in(ContentDir() / "scenes" / "Boot.json");
+  const nlohmann::json boot = nlohmann::json::parse(in);
+  const nlohmann::json* manager = FindManager(boot);
+  if (!manager) return {};
+  const nlohmann::json& slot = manager->at("_BannerAdUnit").at(2);
+  _bannerAd unit;
+  unit.adSize = static_cast<BannerAdSize>(slot.value("adSize", 0));
+  const AdsSdk::AdSize size = unit._AdSize();
+  const float dp = std::min(s.w / 1280.0f, s.h / 720.0f);
+  const float w = std::min(static_cast<float>(s.w), size.width * dp), h = size.height * dp;
+  using P = AdsSdk::AdPosition;
+  const auto at = static_cast<P>(slot.value("_AdPosition", 0));
+  const bool bottom = at == P::Bottom || at == P::BottomLeft || at == P::BottomRight;
+  const float x = at == P::TopLeft || at == P::BottomLeft ? 0 : at == P::TopRight || at == P::BottomRight ? s.w - w : (s.w - w) / 2;
+  const float y = bottom ? s.h - h : at == P::Center ? (s.h - h) / 2 : 0;
+  return {x, y, w, h};
+}
 
 class HudLayoutTest : public truck::testing::RuntimeTest {
  protected:
@@ -90,8 +129,12 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenApartAndReachableAtEachScreenShape) 
         for (int i = 0; i < static_cast<int>(ui.size()); ++i)
           if (ui[i].source && Interactive(ui[i]) && UnderControls(ui[i])) controls.push_back(i);
         ASSERT_GE(controls.size(), 20u);
+        const Rect banner = InLevelBanner(s);
         for (int i : controls) {
           const Rect& r = ui[i].rect;
+          const bool clear = r.x + r.w <= banner.x || banner.x + banner.w <= r.x || r.y + r.h <= banner.y ||
+                             banner.y + banner.h <= r.y;
+          EXPECT_TRUE(clear) << Name(ui[i]) << " lies under the in-level banner";
           EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= s.w && r.y + r.h <= s.h) << Name(ui[i]) << " off screen";
           if (ui[i].interactable) {
             EXPECT_EQ(HitTest(ui, r.x + r.w / 2, r.y + r.h / 2), i) << Name(ui[i]) << " not reachable";
