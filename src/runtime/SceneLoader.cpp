@@ -14,11 +14,14 @@
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneBindings.h"
+#include "runtime/SceneJson.h"
 #include "runtime/SourceFile.h"
 
 namespace truck {
 
 using json = nlohmann::json;
+using scenejson::Member;
+using scenejson::Value;
 
 std::string SceneError::ToString() const {
   std::string out = file;
@@ -29,24 +32,24 @@ std::string SceneError::ToString() const {
 
 namespace {
 
-const char* TypeName(const json& v) {
+const char* TypeName(const Value& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "a whole number";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Value::Type::Null: return "null";
+    case Value::Type::Bool: return "a boolean";
+    case Value::Type::Int:
+    case Value::Type::Unsigned: return "a whole number";
+    case Value::Type::Float: return "a number";
+    case Value::Type::String: return "a string";
+    case Value::Type::Array: return "an array";
+    case Value::Type::Object: return "an object";
   }
+  return "an unsupported value";
 }
 
 // A JSON number that converts to float without overflow.
-bool IsFloat(const json& v) {
+bool IsFloat(const Value& v) {
   if (!v.is_number()) return false;
-  const double d = v.get<double>();
+  const double d = v.number<double>();
   return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
@@ -65,8 +68,8 @@ constexpr const char* kEnabledMember = "enabled";
 // One field of a component entry, its class's binding found once.
 struct PlanField {
   const FieldInfo* info = nullptr;
-  const std::string* name = nullptr;  // the key in the scene data
-  const json* value = nullptr;
+  std::string_view name;  // the key in the scene data
+  const Value* value = nullptr;
   // Whether instantiating reads it (again): after a check, only the fields that named objects
   // or components, since the check already read every value into the same instance.
   bool read = true;
@@ -93,11 +96,45 @@ struct PlanNode {
   std::shared_ptr<GameObject> object;  // set while instantiating
 };
 
+// Values of a component entry or a transform by key, in key order as the file's objects keep
+// them; an override replaces the value it names.
+using Values = std::vector<std::pair<std::string_view, const Value*>>;
+
+void Put(Values& list, std::string_view key, const Value* value) {
+  auto it = std::lower_bound(list.begin(), list.end(), key,
+                             [](const auto& e, std::string_view k) { return e.first < k; });
+  if (it != list.end() && it->first == key) it->second = value;
+  else list.insert(it, {key, value});
+}
+
+struct ComponentDef {
+  std::string_view cls;
+  Values fields;
+};
+
+// An object with every template applied. Its values are those of the parsed text, by reference:
+// a template's instances share them.
+struct ObjectDef {
+  const Value* name = nullptr;  // as written, checked when the plan is built
+  const Value* tag = nullptr;
+  const Value* active = nullptr;
+  bool hasTransform = false;
+  Values transform;
+  bool hasComponents = false;
+  std::vector<ComponentDef> components;
+  bool hasChildren = false;
+  std::vector<ObjectDef> children;
+};
+
+// A file's parsed text and its objects with every template applied; plans point into it.
+struct SceneData {
+  std::unique_ptr<scenejson::Document> doc;
+  std::vector<ObjectDef> roots;
+};
+
 struct PreparedScene {
   std::string file;
-  json expanded;  // the objects with every template applied; the plan points into it
-  // Set instead of `expanded` when the plan was built from a checked copy kept for reloads.
-  std::shared_ptr<const json> checked;
+  std::shared_ptr<const SceneData> data;
   std::vector<PlanNode> roots;
   bool instantiated = false;
 };
@@ -138,29 +175,55 @@ bool NestsDeeper(std::string_view text, int limit) {
 }
 
 // About the length of `v` as JSON text.
-std::size_t TextSize(const json& v) {
+std::size_t TextSize(const Value& v) {
   switch (v.type()) {
-    case json::value_t::string: return v.get_ref<const json::string_t&>().size() + 2;
-    case json::value_t::array: {
+    case Value::Type::String: return v.str().size() + 2;
+    case Value::Type::Array: {
       std::size_t n = 2;
       for (const auto& e : v) n += TextSize(e) + 1;
       return n;
     }
-    case json::value_t::object: {
+    case Value::Type::Object: {
       std::size_t n = 2;
-      for (auto it = v.begin(); it != v.end(); ++it) n += it.key().size() + 4 + TextSize(*it);
+      for (const Member* m = v.members(); m != v.members_end(); ++m)
+        n += m->key.size() + 4 + TextSize(m->value);
       return n;
     }
     default: return 8;
   }
 }
 
+std::size_t TextSize(const Values& values) {
+  std::size_t n = 2;
+  for (const auto& [key, value] : values) n += key.size() + 4 + TextSize(*value);
+  return n;
+}
+
+// About the length of an expanded object written out as JSON text.
+std::size_t TextSize(const ObjectDef& o) {
+  std::size_t n = 2;
+  auto member = [&](std::size_t keyLength, std::size_t valueSize) { n += keyLength + 4 + valueSize; };
+  if (o.name) member(4, TextSize(*o.name));
+  if (o.tag) member(3, TextSize(*o.tag));
+  if (o.active) member(6, TextSize(*o.active));
+  if (o.hasTransform) member(9, TextSize(o.transform));
+  if (o.hasComponents) {
+    std::size_t list = 2;
+    for (const auto& c : o.components) list += 2 + c.cls.size() + 4 + TextSize(c.fields) + 1;
+    member(10, list);
+  }
+  if (o.hasChildren) {
+    std::size_t list = 2;
+    for (const auto& c : o.children) list += TextSize(c) + 1;
+    member(8, list);
+  }
+  return n;
+}
+
 // Levels of objects below `object` (0 without children).
-std::size_t ObjectHeight(const json& object) {
+std::size_t ObjectHeight(const ObjectDef& object) {
   std::size_t h = 0;
-  if (auto ch = object.find("children"); ch != object.end() && ch->is_array())
-    for (const auto& c : *ch)
-      if (c.is_object()) h = std::max(h, 1 + ObjectHeight(c));
+  for (const auto& c : object.children) h = std::max(h, 1 + ObjectHeight(c));
   return h;
 }
 
@@ -168,32 +231,33 @@ std::size_t ObjectHeight(const json& object) {
 
 class Expander {
  public:
-  Expander(const json* templates, const std::string& file, std::vector<SceneError>& errors)
+  Expander(const Value* templates, const std::string& file, std::vector<SceneError>& errors)
       : templates_(templates), file_(file), errors_(errors) {}
 
   // `asPath` names the instance while its template is expanded, so errors point at it.
-  // Moves what it uses out of `def`.
-  json Expand(json& def, const std::string& parentPath, const std::string* asPath = nullptr) {
-    if (stopped_) return json::object();
+  ObjectDef Expand(const Value& def, const std::string& parentPath,
+                   const std::string* asPath = nullptr) {
+    if (stopped_) return {};
     if (!def.is_object()) {
       Error(parentPath, "", std::string("an object must be a JSON object, not ") + TypeName(def));
-      return json::object();
+      return {};
     }
     const std::string path = asPath ? *asPath : PathOf(def, parentPath);
     // A template's own root is the instance, already counted.
     if (!asPath && ++objects_ > kMaxObjects)
       return Stop(path, "", "more than " + std::to_string(kMaxObjects) + " objects");
-    json base = json::object();
-    if (auto it = def.find("template"); it != def.end()) {
+    ObjectDef base;
+    if (const Value* it = def.find("template")) {
       if (!it->is_string()) {
         Error(path, "template", "expected a template name");
       } else {
-        const std::string name = it->get<std::string>();
+        const std::string name(it->str());
+        const Value* definition = templates_ ? templates_->find(name) : nullptr;
         if (std::find(stack_.begin(), stack_.end(), name) != stack_.end()) {
           std::string chain;
           for (const auto& s : stack_) chain += s + " -> ";
           Error(path, "template", "template cycle: " + chain + name);
-        } else if (!templates_ || !templates_->contains(name)) {
+        } else if (!definition) {
           Error(path, "template", "unknown template '" + name + "'");
         } else if (stack_.size() >= kMaxTemplateChain) {
           return Stop(path, "template", "templates inside templates more than " +
@@ -215,10 +279,9 @@ class Expander {
           } else {
             const std::size_t objectsBefore = objects_;
             stack_.push_back(name);
-            json definition = (*templates_)[name];
-            base = Expand(definition, parentPath, &path);
+            base = Expand(*definition, parentPath, &path);
             stack_.pop_back();
-            if (stopped_) return json::object();
+            if (stopped_) return {};
             cache_.emplace(name, Cached{base, objects_ - objectsBefore, TextSize(base),
                                         ObjectHeight(base)});
           }
@@ -232,53 +295,61 @@ class Expander {
   bool stopped() const { return stopped_; }
 
  private:
-  std::string PathOf(const json& def, const std::string& parentPath) const {
+  std::string PathOf(const Value& def, const std::string& parentPath) const {
     std::string name;
-    if (auto n = def.find("name"); n != def.end() && n->is_string()) name = n->get<std::string>();
-    else if (auto t = def.find("template"); t != def.end() && t->is_string())
-      name = t->get<std::string>();
+    if (const Value* n = def.find("name"); n && n->is_string()) name = n->str();
+    else if (const Value* t = def.find("template"); t && t->is_string()) name = t->str();
     else name = "(unnamed)";
     return parentPath.empty() ? name : parentPath + "/" + name;
   }
 
-  void Apply(json& base, json& def, const std::string& path) {
-    for (auto&& [key, value] : def.items()) {
+  void Apply(ObjectDef& base, const Value& def, const std::string& path) {
+    for (const Member* m = def.members(); m != def.members_end(); ++m) {
+      const std::string_view key = m->key;
+      const Value& value = m->value;
       if (key == "template") continue;
-      if (key == "name" || key == "tag" || key == "active") {
-        base[key] = std::move(value);
+      if (key == "name") {
+        base.name = &value;
+      } else if (key == "tag") {
+        base.tag = &value;
+      } else if (key == "active") {
+        base.active = &value;
       } else if (key == "transform") {
         if (!value.is_object()) {
           Error(path, "transform", std::string("expected an object, got ") + TypeName(value));
           continue;
         }
-        json& t = base["transform"];
-        if (!t.is_object()) t = json::object();
-        for (auto&& [tk, tv] : value.items()) t[tk] = std::move(tv);
+        base.hasTransform = true;
+        for (const Member* t = value.members(); t != value.members_end(); ++t)
+          Put(base.transform, t->key, &t->value);
       } else if (key == "components") {
         if (!value.is_array()) {
           Error(path, "components", std::string("expected an array, got ") + TypeName(value));
           continue;
         }
-        json& list = base["components"];
-        if (!list.is_array()) list = json::array();
+        base.hasComponents = true;
         // Only the template's components take overrides: two of one class in one definition
         // (a body's collider and its trigger) are two components.
-        const std::size_t inherited = list.size();
-        for (auto& c : value) {
-          if (!c.is_object() || c.size() != 1 || !c.begin().value().is_object()) {
+        const std::size_t inherited = base.components.size();
+        for (const Value& c : value) {
+          if (!c.is_object() || c.size() != 1 || !c.members()->value.is_object()) {
             Error(path, "components", "a component is written {\"Class\": {fields}}");
             continue;
           }
-          const std::string& cls = c.begin().key();
-          const auto inheritedEnd = list.begin() + static_cast<std::ptrdiff_t>(inherited);
-          auto same = std::find_if(list.begin(), inheritedEnd, [&](const json& e) {
-            return e.is_object() && e.contains(cls);
-          });
+          const std::string_view cls = c.members()->key;
+          const Value& fields = c.members()->value;
+          const auto inheritedEnd = base.components.begin() + static_cast<std::ptrdiff_t>(inherited);
+          auto same = std::find_if(base.components.begin(), inheritedEnd,
+                                   [&](const ComponentDef& e) { return e.cls == cls; });
           if (same == inheritedEnd) {
-            list.push_back(std::move(c));
+            ComponentDef added{cls, {}};
+            added.fields.reserve(fields.size());
+            for (const Member* f = fields.members(); f != fields.members_end(); ++f)
+              added.fields.emplace_back(f->key, &f->value);  // already in key order
+            base.components.push_back(std::move(added));
           } else {
-            json& fields = (*same)[cls];
-            for (auto&& [fk, fv] : c.begin().value().items()) fields[fk] = std::move(fv);
+            for (const Member* f = fields.members(); f != fields.members_end(); ++f)
+              Put(same->fields, f->key, &f->value);
           }
         }
       } else if (key == "children") {
@@ -286,34 +357,33 @@ class Expander {
           Error(path, "children", std::string("expected an array, got ") + TypeName(value));
           continue;
         }
-        json& list = base["children"];
-        if (!list.is_array()) list = json::array();
+        base.hasChildren = true;
         if (depth_ >= kMaxObjectDepth) {
           TooDeepObjects(path);
           continue;
         }
         ++depth_;
-        for (auto& ch : value) {
+        for (const Value& ch : value) {
           if (stopped_) break;
-          json* same = nullptr;
-          if (ch.is_object() && !ch.contains("template"))
-            if (auto n = ch.find("name"); n != ch.end() && n->is_string())
-              for (auto& e : list)
-                if (e.is_object() && e.value("name", json()) == *n) {
-                  same = &e;
-                  break;
-                }
+          ObjectDef* same = nullptr;
+          const Value* n = ch.is_object() && !ch.find("template") ? ch.find("name") : nullptr;
+          if (n && n->is_string())
+            for (auto& e : base.children)
+              if (e.name && e.name->is_string() && e.name->str() == n->str()) {
+                same = &e;
+                break;
+              }
           if (same) {
-            const std::string childPath = path + "/" + ch["name"].get<std::string>();
+            const std::string childPath = path + "/" + std::string(n->str());
             Apply(*same, ch, childPath);
           } else {
-            list.push_back(Expand(ch, path));
+            base.children.push_back(Expand(ch, path));
           }
         }
         --depth_;
       } else {
-        Error(path, key, "unknown object property (name, tag, active, transform, components, "
-                         "children, template)");
+        Error(path, std::string(key), "unknown object property (name, tag, active, transform, "
+                                      "components, children, template)");
       }
     }
   }
@@ -322,28 +392,28 @@ class Expander {
     errors_.push_back({file_, object, field, std::move(message)});
   }
   // Past a limit nothing more is expanded: the file is refused with this one error.
-  json Stop(const std::string& object, const std::string& field, const std::string& what) {
+  ObjectDef Stop(const std::string& object, const std::string& field, const std::string& what) {
     if (!stopped_) Error(object, field, "scene too large: " + what + " (see docs/scene-files.md)");
     stopped_ = true;
-    return json::object();
+    return {};
   }
 
-  json TooDeepObjects(const std::string& object) {
+  ObjectDef TooDeepObjects(const std::string& object) {
     return Stop(object, "children",
                 "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
   }
 
   struct Cached {
-    json expanded;
+    ObjectDef expanded;
     std::size_t objects = 0;  // below the root
     std::size_t bytes = 0;    // TextSize of `expanded`
     std::size_t height = 0;   // ObjectHeight of `expanded`
   };
-  const json* templates_;
+  const Value* templates_;
   const std::string& file_;
   std::vector<SceneError>& errors_;
   std::vector<std::string> stack_;
-  std::map<std::string, Cached> cache_;
+  std::map<std::string, Cached, std::less<>> cache_;
   std::size_t objects_ = 0;
   std::size_t copiedBytes_ = 0;
   std::size_t depth_ = 0;  // objects nested around the one being expanded
@@ -357,79 +427,74 @@ class PlanBuilder {
   PlanBuilder(const std::string& file, std::vector<SceneError>& errors)
       : file_(file), errors_(errors) {}
 
-  void Build(const json& def, PlanNode& node, PlanNode* parent) {
+  void Build(const ObjectDef& def, PlanNode& node, PlanNode* parent) {
     node.parent = parent;
-    if (auto n = def.find("name"); n != def.end() && n->is_string()) node.name = *n;
-    else if (n != def.end()) Error(PathFor(parent, "(unnamed)"), "name", "expected a string");
+    if (def.name && def.name->is_string()) node.name = def.name->str();
+    else if (def.name) Error(PathFor(parent, "(unnamed)"), "name", "expected a string");
     else Error(PathFor(parent, "(unnamed)"), "name", "an object needs a name");
     if (node.name.empty()) node.name = "(unnamed)";
     node.path = PathFor(parent, node.name);
-    if (auto t = def.find("tag"); t != def.end()) {
-      if (t->is_string()) node.tag = *t;
+    if (const Value* t = def.tag) {
+      if (t->is_string()) node.tag = t->str();
       else Error(node.path, "tag", std::string("expected a string, got ") + TypeName(*t));
     }
-    if (auto a = def.find("active"); a != def.end()) {
-      if (a->is_boolean()) node.active = *a;
+    if (const Value* a = def.active) {
+      if (a->is_boolean()) node.active = a->boolean();
       else Error(node.path, "active", std::string("expected true or false, got ") + TypeName(*a));
     }
-    if (auto t = def.find("transform"); t != def.end()) {
-      for (const auto& [k, v] : t->items()) {
-        Vec3* target = k == "position" ? &node.position
-                       : k == "rotation" ? &node.euler
-                       : k == "scale"    ? &node.scale
-                                         : nullptr;
-        if (!target) {
-          Error(node.path, "transform." + k, "unknown transform value (position, rotation, scale)");
-        } else if (!v.is_array() || v.size() != 3 ||
-                   !std::all_of(v.begin(), v.end(), [](const json& e) { return IsFloat(e); })) {
-          Error(node.path, "transform." + k, "expected [x, y, z] within the float range");
-        } else {
-          *target = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        }
+    for (const auto& [k, v] : def.transform) {
+      Vec3* target = k == "position" ? &node.position
+                     : k == "rotation" ? &node.euler
+                     : k == "scale"    ? &node.scale
+                                       : nullptr;
+      if (!target) {
+        Error(node.path, "transform." + std::string(k),
+              "unknown transform value (position, rotation, scale)");
+      } else if (!v->is_array() || v->size() != 3 ||
+                 !std::all_of(v->begin(), v->end(), [](const Value& e) { return IsFloat(e); })) {
+        Error(node.path, "transform." + std::string(k), "expected [x, y, z] within the float range");
+      } else {
+        *target = {(*v)[0].number<float>(), (*v)[1].number<float>(), (*v)[2].number<float>()};
       }
     }
-    if (auto cs = def.find("components"); cs != def.end()) {
-      for (const auto& c : *cs) {
-        const std::string& cls = c.begin().key();
-        const TypeInfo* type = TypeRegistry::Instance().Find(cls);
-        if (!type || !type->create) {
-          Error(node.path, cls, type ? "component class cannot be created from scene data"
-                                     : "unknown component class");
+    node.components.reserve(def.components.size());
+    for (const auto& c : def.components) {
+      const std::string_view cls = c.cls;
+      const TypeInfo* type = TypeRegistry::Instance().Find(cls);
+      if (!type || !type->create) {
+        Error(node.path, std::string(cls), type ? "component class cannot be created from scene data"
+                                                : "unknown component class");
+        continue;
+      }
+      PlanComponent pc;
+      pc.type = type;
+      pc.fields.reserve(c.fields.size());
+      bool ok = true;
+      for (const auto& [fk, fv] : c.fields) {
+        if (fk == kEnabledMember) {
+          if (!fv->is_boolean()) {
+            Error(node.path, type->name + "." + std::string(fk),
+                  std::string("expected true or false, got ") + TypeName(*fv));
+            ok = false;
+          } else {
+            pc.enabled = fv->boolean();
+          }
           continue;
         }
-        PlanComponent pc;
-        pc.type = type;
-        const json& fields = c.begin().value();
-        pc.fields.reserve(fields.size());
-        bool ok = true;
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-          const std::string& fk = it.key();
-          const json& fv = it.value();
-          if (fk == kEnabledMember) {
-            if (!fv.is_boolean()) {
-              Error(node.path, cls + "." + fk, std::string("expected true or false, got ") + TypeName(fv));
-              ok = false;
-            } else {
-              pc.enabled = fv.get<bool>();
-            }
-            continue;
-          }
-          if (const FieldInfo* field = type->FindField(fk)) {
-            pc.fields.push_back({field, &fk, &fv});
-          } else {
-            Error(node.path, cls + "." + fk, "unknown field");
-            ok = false;
-          }
+        if (const FieldInfo* field = type->FindField(fk)) {
+          pc.fields.push_back({field, fk, fv});
+        } else {
+          Error(node.path, type->name + "." + std::string(fk), "unknown field");
+          ok = false;
         }
-        if (!ok) continue;
-        pc.instance = type->create();
-        node.components.push_back(std::move(pc));
       }
+      if (!ok) continue;
+      pc.instance = type->create();
+      node.components.push_back(std::move(pc));
     }
-    if (auto ch = def.find("children"); ch != def.end()) {
-      node.children.resize(ch->size());
-      for (std::size_t i = 0; i < ch->size(); ++i) Build((*ch)[i], node.children[i], &node);
-    }
+    node.children.resize(def.children.size());
+    for (std::size_t i = 0; i < def.children.size(); ++i)
+      Build(def.children[i], node.children[i], &node);
   }
 
   void Error(const std::string& object, const std::string& field, std::string message) {
@@ -495,20 +560,20 @@ class JsonReader : public FieldReader, public ValueKindReader {
  public:
   Kind ValueKind() const override {
     switch (v_.type()) {
-      case json::value_t::boolean: return Kind::Bool;
-      case json::value_t::number_integer:
-      case json::value_t::number_unsigned: return Kind::Int;
-      case json::value_t::number_float: return Kind::Number;
-      case json::value_t::string: return Kind::String;
-      case json::value_t::array: return Kind::Array;
-      case json::value_t::object: return Kind::Object;
+      case Value::Type::Bool: return Kind::Bool;
+      case Value::Type::Int:
+      case Value::Type::Unsigned: return Kind::Int;
+      case Value::Type::Float: return Kind::Number;
+      case Value::Type::String: return Kind::String;
+      case Value::Type::Array: return Kind::Array;
+      case Value::Type::Object: return Kind::Object;
       default: return Kind::Null;
     }
   }
   // `parent` and the index or member name place the value inside its field for error messages,
   // which spell the place out only when they are thrown ("[2].color").
-  JsonReader(const json& v, ReadContext& ctx, const JsonReader* parent = nullptr,
-             std::size_t index = 0, const std::string* member = nullptr)
+  JsonReader(const Value& v, ReadContext& ctx, const JsonReader* parent = nullptr,
+             std::size_t index = 0, const std::string_view* member = nullptr)
       : v_(v), ctx_(ctx), parent_(parent), index_(index), member_(member) {}
 
   bool isArrayRead = false;
@@ -516,12 +581,12 @@ class JsonReader : public FieldReader, public ValueKindReader {
   bool IsNull() override { return v_.is_null(); }
   bool ReadBool() override {
     if (!v_.is_boolean()) Fail("expected true or false");
-    return v_.get<bool>();
+    return v_.boolean();
   }
   long long ReadInt() override {
-    if (v_.is_number_integer() || v_.is_number_unsigned()) return v_.get<long long>();
+    if (v_.is_number_integer()) return v_.number<long long>();
     if (v_.is_number_float()) {
-      double d = v_.get<double>();
+      double d = v_.number<double>();
       if (std::floor(d) == d && std::fabs(d) < 9e15) return static_cast<long long>(d);
     }
     Fail("expected a whole number");
@@ -530,11 +595,11 @@ class JsonReader : public FieldReader, public ValueKindReader {
   double ReadNumber() override {
     if (!v_.is_number()) Fail("expected a number");
     if (!IsFloat(v_)) Fail("out of range: numbers are at most 3.4e38 in size");
-    return v_.get<double>();
+    return v_.number<double>();
   }
   std::string ReadString() override {
     if (!v_.is_string()) Fail("expected a string");
-    return v_.get<std::string>();
+    return std::string(v_.str());
   }
   std::shared_ptr<GameObject> ReadObject() override {
     if (v_.is_null()) {
@@ -542,7 +607,7 @@ class JsonReader : public FieldReader, public ValueKindReader {
       return nullptr;
     }
     if (!v_.is_string()) Fail("expected an object path or null");
-    const std::string path = v_.get<std::string>();
+    const std::string path(v_.str());
     if (path.find('#') != std::string::npos) Fail("'" + path + "': an object reference takes no #Class");
     PlanNode* node = Resolve(ctx_, path);
     if (!node) Fail("'" + path + "' names no object in this scene");
@@ -556,7 +621,7 @@ class JsonReader : public FieldReader, public ValueKindReader {
       return nullptr;
     }
     if (!v_.is_string()) Fail("expected a component path (\"Path\" or \"Path#Class\") or null");
-    const std::string text = v_.get<std::string>();
+    const std::string text(v_.str());
     const std::size_t hash = text.find('#');
     const std::string path = text.substr(0, hash);
     const std::string cls = hash == std::string::npos ? "" : text.substr(hash + 1);
@@ -591,15 +656,15 @@ class JsonReader : public FieldReader, public ValueKindReader {
 
  private:
   FieldReader* Find(const char* name) {
-    auto it = v_.find(name);
-    if (it == v_.end()) return nullptr;
-    return &ctx_.readers.emplace_back(*it, ctx_, this, 0, &it.key());
+    const scenejson::Member* m = v_.member(name);
+    if (!m) return nullptr;
+    return &ctx_.readers.emplace_back(m->value, ctx_, this, 0, &m->key);
   }
   // Where the value sits inside its field: "" for the field itself, "[2].color" below it.
   std::string Place() const {
     if (!parent_) return "";
     std::string place = parent_->Place();
-    if (member_) return place + "." + *member_;
+    if (member_) return place + "." + std::string(*member_);
     return place + "[" + std::to_string(index_) + "]";
   }
   [[noreturn]] void Fail(const std::string& what) {
@@ -617,11 +682,11 @@ class JsonReader : public FieldReader, public ValueKindReader {
     ctx_.record->push_back(std::move(t));
   }
 
-  const json& v_;
+  const Value& v_;
   ReadContext& ctx_;
   const JsonReader* parent_;
   std::size_t index_;
-  const std::string* member_;
+  const std::string_view* member_;
 };
 
 template <class F>
@@ -654,13 +719,13 @@ void ReadAllFields(PreparedScene& scene, bool real, Runtime* runtime,
         } catch (const std::exception& e) {
           ctx.readers.clear();
           if (!errors) throw;
-          errors->push_back({scene.file, node.path, pc.type->name + "." + *pf.name, e.what()});
+          errors->push_back({scene.file, node.path, pc.type->name + "." + std::string(pf.name), e.what()});
           continue;
         }
         ctx.readers.clear();
         if (!real) pf.read = ctx.sawReference;
         if (bindings && !seen.empty())
-          bindings->Record(pc.instance, *pf.name, FieldBinding{reader.isArrayRead, std::move(seen)});
+          bindings->Record(pc.instance, std::string(pf.name), FieldBinding{reader.isArrayRead, std::move(seen)});
       }
     }
   });
@@ -736,46 +801,48 @@ std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string&
                                         " levels (see docs/scene-files.md)"});
     return nullptr;
   }
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    // Numbers beyond a double (1e999) come as out_of_range, not parse_error.
-    errors.push_back({file, "", "", std::string("not valid JSON: ") + e.what()});
+  auto data = std::make_shared<SceneData>();
+  std::string parseError;
+  // Numbers beyond a double (1e999) are refused here too, as out_of_range.
+  data->doc = scenejson::Document::Parse(text, parseError);
+  if (!data->doc) {
+    errors.push_back({file, "", "", "not valid JSON: " + parseError});
     return nullptr;
   }
+  const Value& doc = data->doc->root();
   if (!doc.is_object()) {
     errors.push_back({file, "", "", "a scene file is a JSON object with \"objects\""});
     return nullptr;
   }
-  const json* templates = nullptr;
-  for (const auto& [key, value] : doc.items()) {
-    if (key == "templates") {
-      if (value.is_object()) templates = &value;
+  const Value* templates = nullptr;
+  for (const Member* m = doc.members(); m != doc.members_end(); ++m) {
+    if (m->key == "templates") {
+      if (m->value.is_object()) templates = &m->value;
       else errors.push_back({file, "", "templates", "expected an object of named templates"});
-    } else if (key != "objects") {
-      errors.push_back({file, "", key, "unknown scene property (objects, templates)"});
+    } else if (m->key != "objects") {
+      errors.push_back({file, "", std::string(m->key), "unknown scene property (objects, templates)"});
     }
   }
   auto scene = std::make_shared<PreparedScene>();
   scene->file = file;
-  auto objects = doc.find("objects");
-  if (objects == doc.end() || !objects->is_array()) {
+  const Value* objects = doc.find("objects");
+  if (!objects || !objects->is_array()) {
     errors.push_back({file, "", "objects", "expected an array of objects"});
     return nullptr;
   }
   Expander expander(templates, file, errors);
-  scene->expanded = json::array();
-  for (auto& def : *objects) {
-    scene->expanded.push_back(expander.Expand(def, ""));
+  data->roots.reserve(objects->size());
+  for (const Value& def : *objects) {
+    data->roots.push_back(expander.Expand(def, ""));
     if (expander.stopped()) break;
   }
   if (errors.size() != before) return nullptr;
 
   PlanBuilder builder(file, errors);
-  scene->roots.resize(scene->expanded.size());
-  for (std::size_t i = 0; i < scene->expanded.size(); ++i)
-    builder.Build(scene->expanded[i], scene->roots[i], nullptr);
+  scene->roots.resize(data->roots.size());
+  for (std::size_t i = 0; i < data->roots.size(); ++i)
+    builder.Build(data->roots[i], scene->roots[i], nullptr);
+  scene->data = std::move(data);
   ReadAllFields(*scene, false, nullptr, &errors);
   if (errors.size() != before) return nullptr;
   return scene;
@@ -785,15 +852,16 @@ std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string&
 namespace {
 
 // A plan from objects that passed the whole check before: the same steps without the check.
-std::shared_ptr<PreparedScene> PrepareChecked(std::shared_ptr<const json> objects, const std::string& file) {
+std::shared_ptr<PreparedScene> PrepareChecked(std::shared_ptr<const SceneData> data,
+                                              const std::string& file) {
   auto scene = std::make_shared<PreparedScene>();
   scene->file = file;
-  scene->checked = std::move(objects);
+  scene->data = std::move(data);
   std::vector<SceneError> errors;
   PlanBuilder builder(file, errors);
-  scene->roots.resize(scene->checked->size());
-  for (std::size_t i = 0; i < scene->checked->size(); ++i)
-    builder.Build((*scene->checked)[i], scene->roots[i], nullptr);
+  scene->roots.resize(scene->data->roots.size());
+  for (std::size_t i = 0; i < scene->data->roots.size(); ++i)
+    builder.Build(scene->data->roots[i], scene->roots[i], nullptr);
   if (!errors.empty()) return nullptr;  // a class registered since? check the file again
   return scene;
 }
@@ -803,7 +871,7 @@ std::shared_ptr<PreparedScene> PrepareChecked(std::shared_ptr<const json> object
 struct CheckedFile {
   std::filesystem::file_time_type modified{};
   std::uintmax_t size = 0;
-  std::shared_ptr<const json> objects;
+  std::shared_ptr<const SceneData> objects;
 };
 
 bool Unchanged(const std::filesystem::path& file, const CheckedFile& c) {
@@ -852,12 +920,9 @@ SceneRegistry::Prepare SceneFilePreparation(std::filesystem::path file) {
         for (const auto& e : errors) error += (error.empty() ? "" : "; ") + e.ToString();
         return nullptr;
       }
-      // Keep the checked objects for the next load. Moving the array keeps its elements where
-      // they are, so this load's plan still points at them.
-      auto objects = std::make_shared<const json>(std::move(scene->expanded));
-      scene->checked = objects;
+      // Keep the checked objects for the next load.
       if (!ec) {
-        seen.objects = std::move(objects);
+        seen.objects = scene->data;
         *cache = std::move(seen);
       }
     }
