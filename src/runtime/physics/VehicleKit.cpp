@@ -361,7 +361,7 @@ void VehicleTrailer::Start() {
 void VehicleTrailer::Brake() {
   const VehicleController* truck = attachedVehicle.get();
   // The brake pedal, which in reverse is the throttle; a parked combination stays held.
-  float pedal = 0;
+  float pedal = 1;
   if (truck) {
     pedal = Clamp01(truck->reversing() ? truck->input.throttle : truck->input.brake);
     pedal = std::max(pedal, Clamp01(truck->input.handbrake));

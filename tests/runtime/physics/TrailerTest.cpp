@@ -102,6 +102,40 @@ TEST_F(TrailerTest, UncouplingFreesTheJointAndDoesNotRecoupleAtOnce) {
   EXPECT_TRUE(truck->HasTrailer());
 }
 
+// Ten minutes parked on a long road slab: a trailer on its landing legs, and a rig held on its
+// brakes or left with nothing pressed, neither creep nor sink.
+TEST_F(TrailerTest, AParkedTrailerStaysPutOnItsLegsAndBehindAParkedTruck) {
+  enum Parked { OnItsLegs, CoupledAndBraked, CoupledWithNothingPressed };
+  constexpr float kSettle = 10, kParked = 600;  // s
+  for (Parked parked : {OnItsLegs, CoupledAndBraked, CoupledWithNothingPressed}) {
+    SCOPED_TRACE(parked);
+    const Vec3 at{100, 0.2f, 0};  // off the slab's middle, where its triangles' corners are far
+    if (parked == OnItsLegs) {
+      Build([&] {
+        FlatGround();
+        trailer = &vehicles::BuildTrailer(at);
+      });
+    } else {
+      BuildRig(at);
+      ASSERT_TRUE(truck->HasTrailer());
+      if (parked == CoupledAndBraked) truck->StartEngine(), truck->input = {.brake = 1, .handbrake = 1};
+    }
+    Run(kSettle);
+    const Vec3 start = trailer->transform().position();
+    float lowest = start.y, farthest = 0;
+    Run(kParked, [&] {
+      const Vec3 p = trailer->transform().position();
+      lowest = std::min(lowest, p.y);
+      farthest = std::max(farthest, std::hypot(p.x - start.x, p.z - start.z));
+    });
+    EXPECT_LT(farthest, 0.02f);  // m in ten minutes: well under the 0.5 cm/s a player would see
+    EXPECT_GT(lowest, start.y - 0.01f);
+    if (truck) {
+      EXPECT_LT(Separation(), 0.05f);
+    }
+  }
+}
+
 TEST_F(TrailerTest, MovingTheCentreOfMassMarkerMovesTheCentreOfMass) {
   GameObject* marker = nullptr;
   GameObject* target = nullptr;
