@@ -139,6 +139,15 @@ void Ads(ScriptCall& call) {
       throw ScriptError("no full-screen advert on screen");
     return;
   }
+  if (verb == "interactive") {
+    // As in the window: a full-screen advert stays up until `ads close`. A run without the
+    // simulated network has nothing to change.
+    call.ExpectArgs(2, 2);
+    const std::string& on = call.Arg(1);
+    if (on != "on" && on != "off") throw ScriptError("ads interactive on|off");
+    if (auto* net = ads::SimulatedAdNetwork::Of(call.runtime)) net->SetInteractive(on == "on");
+    return;
+  }
   if (verb == "fail-next-load") {
     call.ExpectArgs(1, 2);
     if (call.args.size() == 2) Network(call).FailNextLoad(ParseFormatArg(call, 1));
@@ -223,7 +232,7 @@ const bool inspector = RegisterInspector<AdmobManager>([](const AdmobManager& m,
 const bool registered = RegisterScriptCommand(
     "ads",
     "ads load|show FORMAT [SLOT] | hide banner SLOT | close | skip | fail-next-load [FORMAT] | "
-    "fail-next-show | wait-initialized | wait-loaded FORMAT [SLOT] | wait-closed | "
+    "fail-next-show | interactive on|off | wait-initialized | wait-loaded FORMAT [SLOT] | wait-closed | "
     "expect-on-screen FORMAT|none | expect-rewards N | background | foreground | status",
     Ads);
 }  // namespace

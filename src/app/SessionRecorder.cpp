@@ -43,19 +43,28 @@ std::vector<std::string> RecordedArguments(const std::string& script, const Opti
   return args;
 }
 
-std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& file, const Options& o, std::string& error) {
+std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& file, const Options& o,
+                                                       const DateTime& wallAtStart, std::string& error) {
   std::FILE* f = std::fopen(file.c_str(), "w");
   if (!f) {
     error = "cannot write the recording '" + file + "': " + std::strerror(errno);
     return nullptr;
   }
   std::unique_ptr<SessionRecorder> r(new SessionRecorder(f));
-  const auto flags = GameFlags(o);
+  Options recorded = o;
+  auto& settings = recorded.flags["--set"];
+  std::erase_if(settings, [](const std::string& s) { return s.rfind("clock.start=", 0) == 0; });
+  settings.push_back("clock.start=" + wallAtStart.ToIsoString());
+  const auto flags = GameFlags(recorded);
   std::string replay = "truckgame --headless --data-dir COPY --script " + file;
   r->Line("# A recorded session: replay it on a copy of the data directory it started from with");
   r->Line("#   " + replay);
-  r->Line("# which starts it with the scene and game flags it was recorded with:");
+  r->Line("# which starts it with the scene and game flags it was recorded with, and its wall clock:");
+  if (!o.scene) r->Line("# (no scene given: it starts at build position 0)");
   for (const auto& [flag, value] : flags) r->Line(kRecordedWith + flag + (value.empty() ? "" : " " + value));
+  // In the window a full-screen advert waits for its close button; so it does in the replay,
+  // which closes it where the player did.
+  r->Line("ads interactive on");
   SetInputRecorder([rec = r.get()](const std::string& line) { rec->Line(line); });
   return r;
 }

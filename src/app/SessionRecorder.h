@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/Time.h"
 
 #include "runtime/PlayerInput.h"
 
@@ -28,8 +29,10 @@ class SessionRecorder {
  public:
   // Opens FILE for writing; on failure `error` says why and the recorder is not usable.
   // Its first lines give the replay command and the scene and game flags `o` started with, one
-  // "# recorded with: FLAG [VALUE]" line each, which a replay takes up (RecordedArguments).
-  static std::unique_ptr<SessionRecorder> Open(const std::string& file, const Options& o, std::string& error);
+  // "# recorded with: FLAG [VALUE]" line each, which a replay takes up (RecordedArguments), with
+  // the setting `clock.start` at `wallAtStart`, the session's wall clock at its second 0.
+  static std::unique_ptr<SessionRecorder> Open(const std::string& file, const Options& o, const DateTime& wallAtStart,
+                                               std::string& error);
   ~SessionRecorder();
 
   // The driving keys taken this frame; idle frames are written only when they end a hold.

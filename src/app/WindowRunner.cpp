@@ -22,6 +22,7 @@
 #include "runtime/DataDir.h"
 #include "runtime/DeviceServices.h"
 #include "runtime/NumberInput.h"
+#include "runtime/PlayerInput.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneLoader.h"
 #include "runtime/Script.h"
@@ -200,7 +201,10 @@ int RunWindowed(const Options& o) {
 
   int code = 0;
   {
-    Runtime runtime(std::make_unique<SystemClock>());
+    auto systemClock = std::make_unique<SystemClock>();
+    // A recorded session's calendar runs with its frames, so that its replay reads the same dates.
+    if (o.Has("--record")) systemClock->RunWallClockWithRunTime();
+    Runtime runtime(std::move(systemClock));
     if (std::string e = RunSetupSteps(runtime, o); !e.empty()) {
       std::fprintf(stderr, "truckgame: %s\n", e.c_str());
       return 1;
@@ -217,12 +221,24 @@ int RunWindowed(const Options& o) {
       return 1;
     }
     std::optional<ScriptRunner> runner;
-    if (script) runner.emplace(runtime, std::move(*script));
+    if (script) {
+      runner.emplace(runtime, std::move(*script));
+      // A script stands in for the player here: what it does to the game goes into a recording
+      // as the line that does it again (`key` and `click` are recorded on their input path).
+      runner->onCommand = [](const ScriptCall& call) {
+        static const char* const kNotRecorded[] = {"key", "click", "wait", "quit", "expect-active", "expect-inactive",
+                                                   "expect-log", "expect-text", "inspect", "inspect-app", "inspect-key"};
+        if (!InputRecorderAttached() || call.waitSeconds > 0 || call.waitUntil) return;
+        if (std::find(std::begin(kNotRecorded), std::end(kNotRecorded), call.command) != std::end(kNotRecorded)) return;
+        if (call.command == "ads" && !call.args.empty() && call.args[0].rfind("expect", 0) == 0) return;
+        RecordInput(call.command + (call.rest.empty() ? "" : " " + call.rest));
+      };
+    }
     render::InputMapper input;
     std::unique_ptr<SessionRecorder> recorder;
     if (auto file = o.Value("--record")) {
       std::string error;
-      recorder = SessionRecorder::Open(*file, o, error);
+      recorder = SessionRecorder::Open(*file, o, runtime.clock().WallAtStart(), error);
       if (!recorder) {
         std::fprintf(stderr, "truckgame: %s\n", error.c_str());
         return 1;
@@ -251,14 +267,20 @@ int RunWindowed(const Options& o) {
         switch (ev.type) {
           case SDL_QUIT: running = false; break;
           case SDL_WINDOWEVENT:
+            // The game hears of focus and pause as a script's `focus` and `pause` tell it, and a
+            // recording writes those lines down.
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
               input.Reset();
+              RecordInput("focus off");
               runtime.SendApplicationFocus(false);
             } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+              RecordInput("focus on");
               runtime.SendApplicationFocus(true);
             } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+              RecordInput("pause on");
               runtime.SendApplicationPause(true);
             } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+              RecordInput("pause off");
               runtime.SendApplicationPause(false);
             }
             break;

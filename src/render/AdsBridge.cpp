@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "render/Bridges.h"
+#include "runtime/PlayerInput.h"
 #include "runtime/Runtime.h"
 #include "runtime/ads/SimulatedAdNetwork.h"
 
@@ -64,7 +65,8 @@ class AdsBridge : public Bridge {
 
   void CloseAd(Runtime& rt, std::uint64_t id) override {
     if (id != 1) return;
-    if (ads::SimulatedAdNetwork* net = ads::SimulatedAdNetwork::Of(rt)) net->CloseShownAd();
+    if (ads::SimulatedAdNetwork* net = ads::SimulatedAdNetwork::Of(rt))
+      if (net->CloseShownAd()) RecordInput("ads close");
   }
 
  private:

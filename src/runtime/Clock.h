@@ -27,9 +27,12 @@ class Clock {
   void SetWallClock(const DateTime& now) {
     wallOffset_ = now.TotalSeconds() - WallBase().TotalSeconds();
   }
+  // The wall clock at this clock's second 0 (exact for a clock whose wall clock runs with it).
+  DateTime WallAtStart() const { return WallStart().AddSeconds(static_cast<double>(wallOffset_)); }
 
  protected:
   virtual DateTime WallBase() const = 0;
+  virtual DateTime WallStart() const = 0;
 
  private:
   std::int64_t wallOffset_ = 0;  // s added to the wall clock
@@ -46,6 +49,7 @@ class VirtualClock : public Clock {
   }
   double Seconds() const override { return static_cast<double>(frames_) * step_ + extra_; }
   DateTime WallBase() const override { return start_.AddSeconds(Seconds()); }
+  DateTime WallStart() const override { return start_; }
   bool IsVirtual() const override { return true; }
 
   double step() const { return step_; }
@@ -74,10 +78,17 @@ class SystemClock : public Clock {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
   }
   DateTime WallBase() const override;
+  DateTime WallStart() const override;
   bool IsVirtual() const override { return false; }
+  // From now on the wall clock runs with this clock's seconds from a whole second, as a virtual
+  // clock's does, instead of reading the machine's: a recorded session then replays to the same
+  // calendar readings. (Left off otherwise: the machine's clock also counts a suspend.)
+  void RunWallClockWithRunTime();
 
  private:
   std::chrono::steady_clock::time_point origin_;
+  bool wallRunsWithRunTime_ = false;
+  DateTime wallStart_;  // the wall clock at second 0, while it runs with run time
 };
 
 }  // namespace truck

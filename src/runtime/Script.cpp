@@ -312,6 +312,7 @@ void ScriptRunner::Step() {
       finished_ = true;
       return;
     }
+    if (onCommand) onCommand(call);
     if (runtime_.QuitRequested()) {
       finished_ = true;
       return;

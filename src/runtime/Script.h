@@ -166,6 +166,8 @@ class ScriptRunner {
   const std::string& error() const { return error_; }  // "FILE:LINE: message"
   // Result lines go here (default: stdout).
   std::function<void(const std::string&)> print;
+  // Told of each command that ran without an error (the window records them).
+  std::function<void(const ScriptCall&)> onCommand;
 
   // Runs the whole script: frames until it ends, fails or the runtime quits, or until the
   // optional bounds (frames or clock seconds) are reached. Returns false when it failed.

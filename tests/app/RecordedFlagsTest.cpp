@@ -39,7 +39,7 @@ TEST(RecordedFlags, AReplayStartsAsTheRecordingDidUnlessItsCommandLineSaysOtherw
         file,
         Parse({"--scene", "GamePlay", "--level", "2", "--autopilot", "--set", "weather=rain", "--data-dir", "/tmp/x",
                "--record", file}),
-        error);
+        DateTime{2026, 12, 24, 9, 30, 0}, error);
     ASSERT_TRUE(recorder) << error;
     recorder->EndFrame(1.0 / 60);
   }
@@ -48,7 +48,8 @@ TEST(RecordedFlags, AReplayStartsAsTheRecordingDidUnlessItsCommandLineSaysOtherw
   EXPECT_EQ(same.scene.value_or(""), "GamePlay");
   EXPECT_EQ(same.Value("--level").value_or(""), "2");
   EXPECT_TRUE(same.Has("--autopilot"));
-  EXPECT_EQ(same.flags.at("--set"), std::vector<std::string>{"weather=rain"});
+  // The session's wall clock comes along, so dates read the same in the replay.
+  EXPECT_EQ(same.flags.at("--set"), (std::vector<std::string>{"weather=rain", "clock.start=2026-12-24T09:30:00"}));
   EXPECT_FALSE(same.Has("--data-dir")) << "the replay runs on a copy it names itself";
   EXPECT_FALSE(same.Has("--record"));
 
@@ -57,7 +58,8 @@ TEST(RecordedFlags, AReplayStartsAsTheRecordingDidUnlessItsCommandLineSaysOtherw
                                     "weather=day"});
   EXPECT_EQ(own.scene.value_or(""), "OffRoadGamePlay");
   EXPECT_EQ(own.Value("--level").value_or(""), "1");
-  EXPECT_EQ(own.flags.at("--set"), (std::vector<std::string>{"weather=rain", "weather=day"}));
+  EXPECT_EQ(own.flags.at("--set"),
+            (std::vector<std::string>{"weather=rain", "clock.start=2026-12-24T09:30:00", "weather=day"}));
 
   // A script that is no recording, and one that names a flag this build does not know.
   std::ofstream(file) << "# a hand-written script\n# recorded with: --no-such-flag 3\nwait 1\n";
