@@ -136,11 +136,32 @@ class Builder {
 
 namespace {
 
-// Nesting is bounded by the caller (the loader refuses deeper text before parsing).
+// Whether the arrays and objects of `text` nest deeper than `limit`, by a scan of the text that
+// needs no valid JSON. Brackets inside strings do not count.
+bool NestsDeeper(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// Stops past `maxDepth` levels, so that its recursion stays within the stack.
 class TextParser {
  public:
-  explicit TextParser(Document& doc, std::string_view text)
-      : build_(doc), p_(text.data()), end_(text.data() + text.size()) {}
+  TextParser(Document& doc, std::string_view text, int maxDepth)
+      : build_(doc), p_(text.data()), end_(text.data() + text.size()), depthLeft_(maxDepth) {}
 
   bool Run(Value& root) {
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // byte order mark
@@ -186,12 +207,14 @@ class TextParser {
   }
 
   bool ParseArray(Value& out) {
+    if (depthLeft_-- == 0) return false;
     ++p_;
     SkipSpace();
     const std::size_t base = values_.size();
     if (Peek() == ']') {
       ++p_;
       out = build_.Array(nullptr, 0);
+      ++depthLeft_;
       return true;
     }
     for (;;) {
@@ -207,16 +230,19 @@ class TextParser {
     }
     out = build_.Array(values_.data() + base, values_.size() - base);
     values_.resize(base);
+    ++depthLeft_;
     return true;
   }
 
   bool ParseObject(Value& out) {
+    if (depthLeft_-- == 0) return false;
     ++p_;
     SkipSpace();
     const std::size_t base = members_.size();
     if (Peek() == '}') {
       ++p_;
       out = build_.Object(nullptr, 0);
+      ++depthLeft_;
       return true;
     }
     for (;;) {
@@ -237,6 +263,7 @@ class TextParser {
     }
     out = build_.Object(members_.data() + base, members_.size() - base);
     members_.resize(base);
+    ++depthLeft_;
     return true;
   }
 
@@ -426,6 +453,7 @@ class TextParser {
   std::vector<Value> values_;    // elements of the arrays being read
   std::vector<Member> members_;  // members of the objects being read
   std::string scratch_;
+  int depthLeft_;  // arrays and objects that may still open
 };
 
 Value FromLibrary(const nlohmann::json& j, Builder& build) {
@@ -455,11 +483,17 @@ Value FromLibrary(const nlohmann::json& j, Builder& build) {
 
 }  // namespace
 
-std::unique_ptr<Document> Document::Parse(std::string_view text, std::string& error) {
+std::unique_ptr<Document> Document::Parse(std::string_view text, std::string& error,
+                                          int maxDepth, bool* tooDeep) {
   auto doc = std::make_unique<Document>();
   doc->text_.assign(text);
-  TextParser parser(*doc, doc->text_);
+  TextParser parser(*doc, doc->text_, maxDepth);
   if (parser.Run(doc->root_)) return doc;
+  // The general library has no such bound (and would take long over a deep text).
+  if (NestsDeeper(text, maxDepth)) {
+    if (tooDeep) *tooDeep = true;
+    return nullptr;
+  }
   // Refused here: the general library words the fault (or, should it read the text after all,
   // its document is taken over).
   try {

@@ -90,8 +90,11 @@ class Document {
   const Value& root() const { return root_; }
 
   // Parses `text`; on a fault returns nullptr and sets `error` to the general library's message
-  // ("[json.exception.parse_error.101] ...").
-  static std::unique_ptr<Document> Parse(std::string_view text, std::string& error);
+  // ("[json.exception.parse_error.101] ..."). Text whose arrays and objects nest deeper than
+  // `maxDepth` anywhere (brackets inside strings aside), valid or not, is refused with
+  // `*tooDeep` set instead.
+  static std::unique_ptr<Document> Parse(std::string_view text, std::string& error,
+                                         int maxDepth = 256, bool* tooDeep = nullptr);
 
  private:
   friend class Builder;

@@ -89,11 +89,13 @@ struct PlanNode {
   Vec3 position{};
   Vec3 euler{};
   Vec3 scale{1, 1, 1};
-  std::string path;
   PlanNode* parent = nullptr;
   std::vector<PlanComponent> components;
   std::vector<PlanNode> children;
   std::shared_ptr<GameObject> object;  // set while instantiating
+
+  // Spelled out for error messages only.
+  std::string Path() const { return parent ? parent->Path() + "/" + name : name; }
 };
 
 // Values of a component entry or a transform by key, in key order as the file's objects keep
@@ -151,28 +153,6 @@ constexpr std::size_t kMaxTemplateChain = 32;  // templates expanded inside one 
 constexpr std::size_t kMaxObjects = 50000;     // objects after every template is expanded
 // Bytes of JSON text the template copies would take, about; bounds what expansion allocates.
 constexpr std::size_t kMaxExpandedBytes = 16u << 20;
-
-// Whether the arrays and objects of `text` nest deeper than `limit`, by a scan of the text
-// (the parser's own callback would cost quadratic time on wide objects). Brackets inside strings
-// do not count; malformed text is left to the parser.
-bool NestsDeeper(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
 
 // About the length of `v` as JSON text.
 std::size_t TextSize(const Value& v) {
@@ -433,14 +413,13 @@ class PlanBuilder {
     else if (def.name) Error(PathFor(parent, "(unnamed)"), "name", "expected a string");
     else Error(PathFor(parent, "(unnamed)"), "name", "an object needs a name");
     if (node.name.empty()) node.name = "(unnamed)";
-    node.path = PathFor(parent, node.name);
     if (const Value* t = def.tag) {
       if (t->is_string()) node.tag = t->str();
-      else Error(node.path, "tag", std::string("expected a string, got ") + TypeName(*t));
+      else Error(node.Path(), "tag", std::string("expected a string, got ") + TypeName(*t));
     }
     if (const Value* a = def.active) {
       if (a->is_boolean()) node.active = a->boolean();
-      else Error(node.path, "active", std::string("expected true or false, got ") + TypeName(*a));
+      else Error(node.Path(), "active", std::string("expected true or false, got ") + TypeName(*a));
     }
     for (const auto& [k, v] : def.transform) {
       Vec3* target = k == "position" ? &node.position
@@ -448,11 +427,11 @@ class PlanBuilder {
                      : k == "scale"    ? &node.scale
                                        : nullptr;
       if (!target) {
-        Error(node.path, "transform." + std::string(k),
+        Error(node.Path(), "transform." + std::string(k),
               "unknown transform value (position, rotation, scale)");
       } else if (!v->is_array() || v->size() != 3 ||
                  !std::all_of(v->begin(), v->end(), [](const Value& e) { return IsFloat(e); })) {
-        Error(node.path, "transform." + std::string(k), "expected [x, y, z] within the float range");
+        Error(node.Path(), "transform." + std::string(k), "expected [x, y, z] within the float range");
       } else {
         *target = {(*v)[0].number<float>(), (*v)[1].number<float>(), (*v)[2].number<float>()};
       }
@@ -462,7 +441,7 @@ class PlanBuilder {
       const std::string_view cls = c.cls;
       const TypeInfo* type = TypeRegistry::Instance().Find(cls);
       if (!type || !type->create) {
-        Error(node.path, std::string(cls), type ? "component class cannot be created from scene data"
+        Error(node.Path(), std::string(cls), type ? "component class cannot be created from scene data"
                                                 : "unknown component class");
         continue;
       }
@@ -473,7 +452,7 @@ class PlanBuilder {
       for (const auto& [fk, fv] : c.fields) {
         if (fk == kEnabledMember) {
           if (!fv->is_boolean()) {
-            Error(node.path, type->name + "." + std::string(fk),
+            Error(node.Path(), std::string(cls) + "." + std::string(fk),
                   std::string("expected true or false, got ") + TypeName(*fv));
             ok = false;
           } else {
@@ -484,7 +463,7 @@ class PlanBuilder {
         if (const FieldInfo* field = type->FindField(fk)) {
           pc.fields.push_back({field, fk, fv});
         } else {
-          Error(node.path, type->name + "." + std::string(fk), "unknown field");
+          Error(node.Path(), std::string(cls) + "." + std::string(fk), "unknown field");
           ok = false;
         }
       }
@@ -503,7 +482,7 @@ class PlanBuilder {
 
  private:
   static std::string PathFor(const PlanNode* parent, const std::string& name) {
-    return parent ? parent->path + "/" + name : name;
+    return parent ? parent->Path() + "/" + name : name;
   }
   const std::string& file_;
   std::vector<SceneError>& errors_;
@@ -719,7 +698,7 @@ void ReadAllFields(PreparedScene& scene, bool real, Runtime* runtime,
         } catch (const std::exception& e) {
           ctx.readers.clear();
           if (!errors) throw;
-          errors->push_back({scene.file, node.path, pc.type->name + "." + std::string(pf.name), e.what()});
+          errors->push_back({scene.file, node.Path(), pc.type->name + "." + std::string(pf.name), e.what()});
           continue;
         }
         ctx.readers.clear();
@@ -795,16 +774,17 @@ namespace {
 std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string& file,
                                        std::vector<SceneError>& errors) {
   const std::size_t before = errors.size();
-  if (NestsDeeper(text, kMaxJsonDepth)) {
+  auto data = std::make_shared<SceneData>();
+  std::string parseError;
+  bool tooDeep = false;
+  // Numbers beyond a double (1e999) are refused here too, as out_of_range.
+  data->doc = scenejson::Document::Parse(text, parseError, kMaxJsonDepth, &tooDeep);
+  if (tooDeep) {
     errors.push_back({file, "", "", "scene too large: nested deeper than " +
                                         std::to_string(kMaxJsonDepth) +
                                         " levels (see docs/scene-files.md)"});
     return nullptr;
   }
-  auto data = std::make_shared<SceneData>();
-  std::string parseError;
-  // Numbers beyond a double (1e999) are refused here too, as out_of_range.
-  data->doc = scenejson::Document::Parse(text, parseError);
   if (!data->doc) {
     errors.push_back({file, "", "", "not valid JSON: " + parseError});
     return nullptr;

@@ -91,6 +91,33 @@ TEST(SceneJson, ReadsExactlyWhatTheGeneralLibraryReads) {
   }
 }
 
+// Nesting past the bound is refused as too deep wherever it is, even after a fault that comes
+// first; brackets inside strings are text.
+TEST(SceneJson, NestingPastTheBoundIsTooDeepValidOrNot) {
+  auto nested = [](int levels, const std::string& inner) {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+  };
+  const struct {
+    std::string text;
+    bool parses, tooDeep;
+  } cases[] = {
+      {nested(8, "1"), true, false},
+      {nested(9, "1"), false, true},
+      {"[x, " + nested(9, "") + "]", false, true},
+      {nested(8, R"("[[[[{{{{")"), true, false},
+      {"[x, " + nested(7, "") + "]", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    bool tooDeep = false;
+    auto doc = Document::Parse(c.text, error, 8, &tooDeep);
+    EXPECT_EQ(doc != nullptr, c.parses);
+    EXPECT_EQ(tooDeep, c.tooDeep);
+    EXPECT_EQ(error.empty(), c.parses || c.tooDeep) << error;
+  }
+}
+
 TEST(SceneJson, ElementsOutsideAnArrayFailAsTheGeneralLibraryFails) {
   std::string error;
   auto doc = Document::Parse(R"({"list": [1, 2], "name": "x"})", error);
