@@ -23,6 +23,9 @@ struct DrawItem {
   float smoothness = 0, metallic = 0, wetness = 0;
   // World height (m) of the ground its cheap shadow falls on; kNoShadow casts none.
   float shadowGround = kNoShadow;
+  // Blended over what lies behind it by its colour's alpha (glass): drawn after the opaque scene
+  // and the sky, farthest first, tested against the depth of the opaque scene but writing none.
+  bool transparent = false;
   static constexpr float kNoShadow = -1e30f;
 };
 

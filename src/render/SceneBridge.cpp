@@ -2,7 +2,7 @@
 // light, point and spot lights, ambient, fog, reflection intensity and sky from the scene's render
 // settings, rain effects, the camera's image effect, and every active mesh renderer with its
 // resolved material (main colour, main texture with offset and scale, emission, gloss, metal,
-// wetness) and the ground its cheap shadow falls on.
+// wetness, transparency) and the ground its cheap shadow falls on.
 // Until the rendering data is part of the build, the vehicle camera rig and the physics shapes
 // stand in, so driving can be seen.
 #include <algorithm>
@@ -88,6 +88,9 @@ constexpr float kShadowDistance = 90;      // m from the camera; farther groups 
 constexpr float kMinShadowHeight = 0.3f;   // m; flatter items (kerbs, markings) cast none
 constexpr float kGroundProbeLift = 1.0f;   // m above a group's lowest point the ground probe starts
 constexpr float kGroundProbeDepth = 30;    // m it looks down
+// A material's "_Mode" from which it is blended by its alpha: 0 opaque, 1 cut out (drawn
+// opaque here), 2 fade, 3 transparent.
+constexpr float kTransparentMode = 2;
 
 Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 void SixSided(const Material& sky, SkyFaces& out);
@@ -311,7 +314,7 @@ class SceneBridge : public Bridge {
       haveRenderers = true;
       Add(*r, frame);
       DrawItem& d = frame.items.back();
-      itemGroup_.push_back(r->castShadows ? GroupOf(body ? static_cast<const GameObject*>(&body->gameObject()) : &o, body, d) : -1);
+      itemGroup_.push_back(r->castShadows && !d.transparent ? GroupOf(body ? static_cast<const GameObject*>(&body->gameObject()) : &o, body, d) : -1);
     }
     for (const auto& ch : o.children()) Gather(*ch, body, frame, sun, haveRenderers);
   }
@@ -460,6 +463,7 @@ class SceneBridge : public Bridge {
     d.smoothness = std::clamp(m.floats().count("_Smoothness") ? m.GetFloat("_Smoothness") : m.GetFloat("_Glossiness"), 0.0f, 1.0f);
     d.metallic = std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f);
     d.wetness = std::clamp(m.GetFloat("_Wetness"), 0.0f, 1.0f);
+    d.transparent = m.GetFloat("_Mode") >= kTransparentMode;
     if (r.mesh.kind == MeshShapeKind::Terrain) {
       HeightFieldData hf;
       hf.heights = r.mesh.heights;

@@ -180,7 +180,8 @@ void main() {
   vec3 mirrored = skyColour(r) * uReflection * fresnel * smoothness;
   vec3 highlight = uLightColor * pow(max(dot(r, -uLightDir), 0.0), mix(8.0, 400.0, smoothness)) * smoothness * smoothness;
   colour = colour * (1.0 - fresnel * smoothness) + (mirrored + highlight) * tintBy;
-  fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
+  // Glass mirrors more the more slanting the view: what it mirrors hides what lies behind.
+  fragColor = vec4(mix(colour, uFogColor, fog), mix(albedo.a, 1.0, fresnel * smoothness));
 #else
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
@@ -461,8 +462,9 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     float radius = 0.87f * std::max({sx, sy, sz});
     if (d.shape == Shape::HeightField) radius = std::max(radius, 0.87f * Vec3{sx, sy, sz}.Length());
     const float depth = Dot(rel, fwd);
-    // A caster's shadow may be in view while the caster is not: it is gathered first.
-    if (shadows && d.shadowGround > DrawItem::kNoShadow) {
+    // A caster's shadow may be in view while the caster is not: it is gathered first. Glass
+    // lets the light through and casts none.
+    if (shadows && !d.transparent && d.shadowGround > DrawItem::kNoShadow) {
       const float reach = std::sqrt(Dot(rel, rel));
       if (reach < kShadowFade) shadowOrder_.push_back({i, shadowStrength * (1 - reach / kShadowFade)});
     }
@@ -483,15 +485,22 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     const bool glossy = d.smoothness >= kGlossyFrom || d.wetness > 0.05f || d.metallic >= kGlossyFrom;
     const int pixel = glossy ? 2 : pixelFog ? 1 : 0;
     pixelLit_ += pixel == 2;
-    order.push_back({pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
+    order.push_back({d.transparent ? 1 : 0, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
                      d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
                      Dot(rel, rel), i});
   }
   auto sameBatch = [](const Keyed& a, const Keyed& b) {
-    return a.pixel == b.pixel && a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
+    return a.transparent == b.transparent && a.pixel == b.pixel && a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
            a.mirrored == b.mirrored && *a.texture == *b.texture;
   };
+  // Transparent items last and farthest first, so each blends over what lies behind it; those
+  // next to each other in that order that share a mesh still share a draw call.
   std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.transparent != b.transparent) return a.transparent < b.transparent;
+    if (a.transparent) {
+      if (a.distance != b.distance) return a.distance > b.distance;
+      return a.index < b.index;
+    }
     if (a.pixel != b.pixel) return a.pixel < b.pixel;
     if (a.textured != b.textured) return a.textured < b.textured;
     if (a.shape != b.shape) return a.shape < b.shape;
@@ -563,53 +572,71 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   }
 
   int current = -1;
-  for (std::size_t start = 0; start < order.size();) {
-    std::size_t end = start + 1;
-    while (end < order.size() && sameBatch(order[end], order[start])) ++end;
-    const DrawItem& first = frame.items[order[start].index];
-    const int variant = order[start].textured * 3 + order[start].pixel;
-    if (variant != current) {
-      current = variant;
-      const MeshProgram& p = programs_[current];
-      gl::UseProgram(p.id);
-      gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
-      gl::Uniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-      gl::Uniform3f(p.lightDir, ld.x, ld.y, ld.z);
-      SetColor(p.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
-      SetColor(p.ambient, ambient);
-      SetColor(p.ambientGround, ambientGround);
-      SetColor(p.fogColor, fogColor);
-      gl::Uniform2f(p.fog, fogScale, -L.fogStart * fogScale);
-      gl::Uniform1i(p.tex, 0);
-      gl::Uniform1i(p.lightCount, static_cast<GLint>(lightCount));
-      if (lightCount) {
-        gl::Uniform4fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
-        gl::Uniform4fv(p.lightSpot, static_cast<GLsizei>(lightCount), lightSpot);
-        gl::Uniform3fv(p.lightTint, static_cast<GLsizei>(lightCount), lightTint);
+  auto drawBatches = [&](std::size_t from, std::size_t to) {
+    for (std::size_t start = from; start < to;) {
+      std::size_t end = start + 1;
+      while (end < to && sameBatch(order[end], order[start])) ++end;
+      const DrawItem& first = frame.items[order[start].index];
+      const int variant = order[start].textured * 3 + order[start].pixel;
+      if (variant != current) {
+        current = variant;
+        const MeshProgram& p = programs_[current];
+        gl::UseProgram(p.id);
+        gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+        gl::Uniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+        gl::Uniform3f(p.lightDir, ld.x, ld.y, ld.z);
+        SetColor(p.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
+        SetColor(p.ambient, ambient);
+        SetColor(p.ambientGround, ambientGround);
+        SetColor(p.fogColor, fogColor);
+        gl::Uniform2f(p.fog, fogScale, -L.fogStart * fogScale);
+        gl::Uniform1i(p.tex, 0);
+        gl::Uniform1i(p.lightCount, static_cast<GLint>(lightCount));
+        if (lightCount) {
+          gl::Uniform4fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
+          gl::Uniform4fv(p.lightSpot, static_cast<GLsizei>(lightCount), lightSpot);
+          gl::Uniform3fv(p.lightTint, static_cast<GLsizei>(lightCount), lightTint);
+        }
+        SetColor(p.skyTop, sky.top);
+        SetColor(p.skyHorizon, sky.horizon);
+        SetColor(p.skyGround, sky.ground);
+        gl::Uniform1f(p.reflection, std::clamp(L.reflectionIntensity, 0.0f, 1.0f));
       }
-      SetColor(p.skyTop, sky.top);
-      SetColor(p.skyHorizon, sky.horizon);
-      SetColor(p.skyGround, sky.ground);
-      gl::Uniform1f(p.reflection, std::clamp(L.reflectionIntensity, 0.0f, 1.0f));
+      GpuMesh& mesh = MeshFor(first, frame, order[start].lod);
+      gl::FrontFace(order[start].mirrored ? GL_CCW : GL_CW);
+      if (order[start].textured) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
+      gl::BindVertexArray(mesh.vao);
+      // Point the instance attributes at this batch's slice of the shared buffer.
+      gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      PointInstances(start);
+      gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+      ++drawCalls_;
+      triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
+      start = end;
     }
-    GpuMesh& mesh = MeshFor(first, frame, order[start].lod);
-    gl::FrontFace(order[start].mirrored ? GL_CCW : GL_CW);
-    if (order[start].textured) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
-    gl::BindVertexArray(mesh.vao);
-    // Point the instance attributes at this batch's slice of the shared buffer.
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    PointInstances(start);
-    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-    ++drawCalls_;
-    triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
-    start = end;
-  }
+  };
+  const std::size_t firstTransparent = static_cast<std::size_t>(
+      std::find_if(order.begin(), order.end(), [](const Keyed& k) { return k.transparent != 0; }) - order.begin());
+  drawBatches(0, firstTransparent);
   DrawShadows(frame, viewProj, ld, order.size());
   if (lampWeight > 0) DrawPools(frame, viewProj, lampWeight);
   // The sky goes after the opaque scene, at the far plane, so only pixels no object covered are
-  // shaded; the rain is blended over both.
+  // shaded; glass is blended over both, and the rain over everything.
   sky_.Draw(frame, aspect);
   ++drawCalls_;
+  if (firstTransparent < order.size()) {
+    current = -1;  // the sky's program is bound now
+    gl::Enable(GL_CULL_FACE);  // only the near side of a pane: its far side would tint twice
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawBatches(firstTransparent, order.size());
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+  }
   rainDrops_ = rain_.Draw(frame, viewProj);
   if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
 }

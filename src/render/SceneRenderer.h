@@ -49,6 +49,7 @@ class SceneRenderer {
   void DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot);
 
   struct Keyed {
+    int transparent;  // 1: blended, after the opaque scene and the sky
     int pixel, textured, shape, lod, field;  // pixel: 0 per vertex, 1 fog per pixel, 2 lit per pixel
     int mirrored;  // a negative scale turns the winding round
     const std::string* texture;

@@ -40,11 +40,7 @@ Node TruckPlayer2Node() {
   t.Comp("VehicleController", {{"engineTorque", kDumpTruckTorque}, {"maxspeed", 70}});
   t.Comp("OffRoadTruckPlayer", {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
                                 {"Truck2", "TruckPlayer2/DumpBody"}});
-  for (const char* part : {"Cab", "Roof"}) {
-    Node p(part);
-    p.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadDumpPaint")})}});
-    t.Child(std::move(p));
-  }
+  PaintCab(t, "OffroadDumpPaint");
   // The dump body over the rear axles; its animator, off in the data, tips it at the roadworks.
   Node body("DumpBody");
   body.Pos({0, 0.5, -2.2}).Comp("Animator", {{"enabled", false}, {"parameters", J::array({"Tip"})}});

@@ -1,5 +1,7 @@
 #include "Trucks.h"
 
+#include <cmath>
+
 namespace worldgen {
 namespace {
 
@@ -18,6 +20,13 @@ void DefineVehicleMaterials() {
   solid("TruckHub", Col(0.7, 0.7, 0.72));
   solid("TruckChrome", Col(0.8, 0.82, 0.85));
   solid("TruckGlass", Col(0.1, 0.14, 0.2));
+  // Cab glass: a faint blue-green tint the road shows through, and the sky mirrored where the
+  // view meets it at a slant. "_Mode" 3 draws it blended, after everything behind it.
+  DefineMaterial("TruckWindow", {{"shader", "Standard"}, {"color", Col(0.32, 0.45, 0.5, 0.22)},
+                                 {"floats", J::array({{{"name", "_Mode"}, {"value", 3}}, {{"name", "_Glossiness"}, {"value", 0.85}}})}});
+  solid("TruckDash", Col(0.09, 0.09, 0.1));
+  solid("TruckTrim", Col(0.3, 0.3, 0.32));
+  glow("TruckGauge", Col(0.05, 0.05, 0.05), Col(0.2, 0.45, 0.55));
   solid("TruckGrille", Col(0.2, 0.2, 0.22));
   solid("TruckDusty", Col(0.52, 0.45, 0.36));
   glow("TruckHeadlight", Col(1, 1, 0.92), Col(1, 1, 0.85));
@@ -60,6 +69,67 @@ Node WheelTemplate(double radius, double width) {
   w.Child(Cyl("Tyre", {}, {radius * 2, width, radius * 2}, "TruckTyre", {0, 0, 90}));
   w.Child(Cyl("Hub", {}, {radius * 1.1, width + 0.04, radius * 1.1}, "TruckHub", {0, 0, 90}));
   return w;
+}
+
+// The cab, local m (+z forward): a lower body up to the window line, then pillars, rear panels and
+// a roof round the glass, so the road shows through the windows from the seat and the inside
+// through them from outside. The outside is the old 2.5 x 2.6 x 2.3 m block's.
+constexpr double kCabHalfWidth = 1.25, kCabBack = 1.6, kCabFront = 3.9;
+constexpr double kCabBottom = 0.2, kWindowLine = 1.6, kCabTop = 2.8;
+constexpr double kRoofPanel = 0.08, kWallPanel = 0.1;  // thickness
+constexpr double kPillarWidth = 0.12, kPillarDepth = 0.15;
+constexpr double kSideWindowBack = 2.1;  // where the door glass starts, beside the seats
+constexpr double kGlassThickness = 0.02;
+// The in-cab view's eye point (the controller's `driverSeat`), and the driver's figure below
+// it: its origin, so that the head (1.66 m up the figure) sits at the eye.
+constexpr V3 kDriverEye{-0.55, 2.3, 2.3};
+constexpr V3 kDriverAt{kDriverEye.x, kDriverEye.y - 1.66, kDriverEye.z + 0.05};
+
+void AddCab(Node& t) {
+  const double mid = (kCabBack + kCabFront) / 2, depth = kCabFront - kCabBack;
+  const double glassTop = kCabTop - kRoofPanel, glassH = glassTop - kWindowLine, glassY = (kWindowLine + glassTop) / 2;
+  const double w = 2 * kCabHalfWidth;
+  t.Child(Box("Cab", {0, (kCabBottom + kWindowLine) / 2, mid}, {w, kWindowLine - kCabBottom, depth}, "TruckChassis"));
+  t.Child(Box("CabRoof", {0, kCabTop - kRoofPanel / 2, mid}, {w, kRoofPanel, depth}, "TruckChassis"));
+  t.Child(Box("CabBack", {0, glassY, kCabBack + kWallPanel / 2}, {w, glassH, kWallPanel}, "TruckChassis"));
+  const double sideDepth = kSideWindowBack - kCabBack - kWallPanel, sideZ = kCabBack + kWallPanel + sideDepth / 2;
+  const double pillarX = kCabHalfWidth - kPillarWidth / 2, sideX = kCabHalfWidth - kWallPanel / 2;
+  const double frontGlassZ = kCabFront - 0.04;
+  const double sideGlassDepth = kCabFront - kPillarDepth - kSideWindowBack;
+  for (auto [side, x] : std::vector<std::pair<std::string, double>>{{"L", -1}, {"R", 1}}) {
+    t.Child(Box("CabSide" + side, {x * sideX, glassY, sideZ}, {kWallPanel, glassH, sideDepth}, "TruckChassis"));
+    t.Child(Box("Pillar" + side, {x * pillarX, glassY, kCabFront - kPillarDepth / 2}, {kPillarWidth, glassH, kPillarDepth},
+                "TruckChassis"));
+    t.Child(Box("SideWindow" + side, {x * sideX, glassY, kSideWindowBack + sideGlassDepth / 2},
+                {kGlassThickness, glassH, sideGlassDepth}, "TruckWindow"));
+  }
+  t.Child(Box("Windscreen", {0, glassY, frontGlassZ}, {w - 2 * kPillarWidth, glassH, kGlassThickness}, "TruckWindow"));
+
+  // Inside: the dashboard along the windscreen's foot with the instruments before the driver,
+  // the steering wheel, and a lining under the roof.
+  Node inside("Interior");
+  inside.Child(Box("Dashboard", {0, 1.7, 3.5}, {w - 2 * kWallPanel, 0.2, 0.7}, "TruckDash"));
+  inside.Child(Box("Binnacle", {kDriverAt.x, 1.84, 3.3}, {0.6, 0.08, 0.3}, "TruckDash"));
+  inside.Child(Box("Gauges", {kDriverAt.x, 1.84, 3.149}, {0.5, 0.06, 0.005}, "TruckGauge"));
+  inside.Child(Box("Headliner", {0, glassTop - 0.02, (kCabBack + kWallPanel + kCabFront - kPillarDepth) / 2},
+                   {w - 2 * kWallPanel, 0.04, kCabFront - kPillarDepth - kCabBack - kWallPanel}, "TruckTrim"));
+  inside.Child(Cyl("Column", {kDriverAt.x, 1.77, 3.16}, {0.07, 0.3, 0.07}, "TruckDash", {-55, 0, 0}));
+  // The wheel's rim as eight straight pieces round its hub, square to the column, which rises
+  // from the dashboard towards the driver.
+  constexpr double kRimRadius = 0.2, kRimPiece = 0.165, kRimThickness = 0.035;  // m
+  Node wheel("SteeringWheel");
+  wheel.Pos({kDriverAt.x, 1.88, 3.0}).Rot({35, 0, 0});
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * 45.0, rad = a * 3.14159265358979 / 180;
+    Node piece("Rim" + std::to_string(k));
+    piece.Pos({kRimRadius * std::cos(rad), kRimRadius * std::sin(rad), 0}).Rot({0, 0, a + 90});
+    piece.Comp("MeshRenderer", Renderer("box", {kRimPiece, kRimThickness, kRimThickness}, "TruckDash"));
+    wheel.Child(std::move(piece));
+  }
+  wheel.Child(Box("Spoke", {0, 0, 0}, {2 * kRimRadius, 0.03, 0.03}, "TruckDash"));
+  wheel.Child(Box("Hub", {0, 0, 0.01}, {0.1, 0.1, 0.04}, "TruckTrim"));
+  inside.Child(std::move(wheel));
+  t.Child(std::move(inside));
 }
 
 Node Wheel(const std::string& tmpl, const std::string& name, V3 pos) {
@@ -113,13 +183,10 @@ void AddVehicleTemplates(SceneFile& scene) {
                                {"steerAngle", 38}, {"highspeedsteerAngle", 12}, {"highspeedsteerAngleAtspeed", 80},
                                {"minEngineSoundPitch", 0.6}, {"maxEngineSoundPitch", 1.6},
                                {"idleEngineSoundVolume", 0.35}, {"maxEngineSoundVolume", 1.0},
-                               {"engineSound", "./EngineSound"}, {"trailerHitch", Arr({0, kCouplingHeight, kHitchZ})}});
+                               {"engineSound", "./EngineSound"}, {"trailerHitch", Arr({0, kCouplingHeight, kHitchZ})},
+                               {"driverSeat", Arr(kDriverEye)}});
   t.Child(Box("Chassis", {0, -0.05, -0.2}, {1.1, 0.35, 7.6}, "TruckChassis"));
-  t.Child(Box("Cab", {0, 1.5, 2.75}, {2.5, 2.6, 2.3}, "TruckChassis"));
-  t.Child(Box("Roof", {0, 3.0, 2.45}, {2.3, 0.45, 1.6}, "TruckChassis"));
-  t.Child(Box("Windscreen", {0, 2.15, 3.91}, {2.2, 0.95, 0.04}, "TruckGlass"));
-  t.Child(Box("SideWindowL", {-1.26, 2.15, 3.25}, {0.04, 0.8, 0.9}, "TruckGlass"));
-  t.Child(Box("SideWindowR", {1.26, 2.15, 3.25}, {0.04, 0.8, 0.9}, "TruckGlass"));
+  AddCab(t);
   t.Child(Box("Grille", {0, 1.0, 3.91}, {1.5, 0.9, 0.04}, "TruckGrille"));
   t.Child(Box("Bumper", {0, 0.1, 3.95}, {2.5, 0.4, 0.3}, "TruckGrille"));
   t.Child(Box("StepL", {-1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
@@ -181,13 +248,15 @@ void AddVehicleTemplates(SceneFile& scene) {
   }
   t.Child(std::move(wipers));
 
-  // People in the cab: the driver on the left seat, companions on the right one.
-  Node driver = PersonObject("Driver", {-0.6, 0.85, 3.1}, 0, "ShirtWhite");
+  // People in the cab: the driver on the left seat behind the wheel, companions on the right
+  // one; their legs go down into the floor, so head and shoulders show in the windows.
+  Node driver = PersonObject("Driver", kDriverAt, 0, "ShirtWhite");
   t.Child(std::move(driver));
+  const V3 companionAt{-kDriverAt.x, kDriverAt.y, kDriverAt.z};
   Node seats("SittingCompanions");
-  seats.Child(PersonObject("Companion0", {0.6, 0.85, 3.1}, 0, "ShirtRed").Active(false));
-  seats.Child(PersonObject("Companion1", {0.6, 0.85, 3.1}, 0, "ShirtGreen").Active(false));
-  seats.Child(PersonObject("Companion2", {0.6, 0.85, 3.1}, 0, "ShirtYellow").Active(false));
+  seats.Child(PersonObject("Companion0", companionAt, 0, "ShirtRed").Active(false));
+  seats.Child(PersonObject("Companion1", companionAt, 0, "ShirtGreen").Active(false));
+  seats.Child(PersonObject("Companion2", companionAt, 0, "ShirtYellow").Active(false));
   t.Child(std::move(seats));
   t.Child(PersonObject("DriverSceneL3", {-2.0, -1.6, 3.2}, 270, "ShirtWhite").Active(false));
 
@@ -265,11 +334,7 @@ Node TruckObject(int index, const TruckSpec& spec, const J& playerScript, const 
   Node t = Node::FromTemplate("Truck", "Truck" + std::to_string(index));
   t.Comp("VehicleController", {{"engineTorque", spec.engineTorque}, {"maxspeed", spec.maxspeed}});
   if (!scriptClass.empty()) t.Comp(scriptClass, playerScript);
-  for (const char* part : {"Cab", "Roof"}) {
-    Node p(part);
-    p.Comp("MeshRenderer", {{"materials", J::array({Mat(paint)})}});
-    t.Child(std::move(p));
-  }
+  PaintCab(t, paint);
   if (spec.bonnet) {
     // A long nose ahead of the cab: the cab moves back, the bonnet and grille stand in front.
     t.Child(Box("Bonnet", {0, 1.05, 4.7}, {2.2, 1.5, 1.6}, paint));
@@ -280,6 +345,14 @@ Node TruckObject(int index, const TruckSpec& spec, const J& playerScript, const 
     t.Child(std::move(head));
   }
   return t;
+}
+
+void PaintCab(Node& truck, const std::string& material) {
+  for (const char* part : {"Cab", "Roof", "CabRoof", "CabBack", "CabSideL", "CabSideR", "PillarL", "PillarR"}) {
+    Node p(part);
+    p.Comp("MeshRenderer", {{"materials", J::array({Mat(material)})}});
+    truck.Child(std::move(p));
+  }
 }
 
 Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw, bool active, bool kinematic) {

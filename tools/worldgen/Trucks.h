@@ -35,6 +35,9 @@ void AddVehicleTemplates(SceneFile& scene);
 // script's class and fields added to it ({} for none yet).
 Node TruckObject(int index, const TruckSpec& spec, const J& playerScript, const std::string& scriptClass);
 
+// Paints the outside of a tractor's cab (built from the template "Truck") with `material`.
+void PaintCab(Node& truck, const std::string& material);
+
 // Per-truck paths inside Truck{t}, as the level controllers' arrays name them.
 struct TruckParts {
   static std::string Root(int t) { return "Trucks/Truck" + std::to_string(t); }
