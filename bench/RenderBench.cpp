@@ -1,6 +1,6 @@
 // 1280x720 frames of 2,000 drawn objects under a full-screen UI panel, offscreen on Mesa; the
-// shipped play scenes in each weather as the window shows them; and the allocations of the
-// weather cycle and the sky blender per frame.
+// shipped play scenes in each weather as the window shows them, in the intro's overview and from
+// the cab; and the allocations of the weather cycle and the sky blender per frame.
 // Run with LP_NUM_THREADS=2 to match the 2-core target; the counters give frames per second
 // and the split between collecting/uploading (CPU) and drawing.
 #include <SDL.h>
@@ -20,6 +20,8 @@
 #include "core/ProgressKeys.h"
 #include "environment/AutoWeatherManager.h"
 #include "environment/SkyboxBlender.h"
+#include "level/GamePlay.h"
+#include "level/OffroadGameplay.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "platform/PrefsStore.h"
@@ -124,7 +126,9 @@ BENCHMARK(BM_Frame1280x720)->Args({2000, 1})->Args({2000, 0})->Args({1, 1})->Arg
 // The shipped play scenes, set up for level 0 with truck 0, in each weather, as the window draws
 // them (the intro's overview first, the widest view of the level): the frame's simulation, the
 // collection from the scene and the drawing. Arguments: scene (0 city, 1 offroad), weather.
-void BM_PlayScene1280x720(benchmark::State& state) {
+// With `cab`, the intro is skipped and the camera button gives the in-cab view, where the glass
+// covers most of the screen.
+void PlaySceneFrames(benchmark::State& state, bool cab) {
   Log::SetStderrLevel(LogLevel::Off);
   const char* scenes[] = {"GamePlay", "OffRoadGamePlay"};
   const std::string scene = scenes[state.range(0)];
@@ -149,6 +153,17 @@ void BM_PlayScene1280x720(benchmark::State& state) {
     }
     GameView view(MakeBridges(), std::string(TRUCK_SOURCE_DIR) + "/content/textures");
     unsigned char px[4];
+    if (cab) {
+      Component* level = scene == "GamePlay" ? static_cast<Component*>(GamePlay::gamePlayInstance.get())
+                                             : OffroadGameplay::instance.get();
+      rt.Frame();
+      if (!level || !level->CallOperation("Skip")) {
+        state.SkipWithError("no level controller");
+        return;
+      }
+      for (int i = 0; i < 120; ++i) rt.Frame();
+      level->CallOperation("CameraChange");
+    }
     for (int i = 0; i < 120; ++i) rt.Frame();  // into the intro; shaders compiled on the first draw
     view.Render(&rt, 1280, 720, 0);
     gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
@@ -178,7 +193,14 @@ void BM_PlayScene1280x720(benchmark::State& state) {
   Settings::ClearAll();
   std::filesystem::remove_all(dir);
 }
+void BM_PlayScene1280x720(benchmark::State& state) { PlaySceneFrames(state, false); }
+void BM_CabView1280x720(benchmark::State& state) { PlaySceneFrames(state, true); }
 BENCHMARK(BM_PlayScene1280x720)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"offroad", "weather"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CabView1280x720)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"offroad", "weather"})
     ->Unit(benchmark::kMillisecond)

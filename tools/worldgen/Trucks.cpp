@@ -20,10 +20,11 @@ void DefineVehicleMaterials() {
   solid("TruckHub", Col(0.7, 0.7, 0.72));
   solid("TruckChrome", Col(0.8, 0.82, 0.85));
   solid("TruckGlass", Col(0.1, 0.14, 0.2));
-  // Cab glass: a faint blue-green tint the road shows through, and the sky mirrored where the
-  // view meets it at a slant. "_Mode" 3 draws it blended, after everything behind it.
+  // Cab glass: a faint blue-green tint the road shows through; "_Mode" 3 draws it blended, after
+  // everything behind it. Matt: glossy, it would be lit per pixel over most of the in-cab view,
+  // which costs llvmpipe about 5 ms a frame.
   DefineMaterial("TruckWindow", {{"shader", "Standard"}, {"color", Col(0.32, 0.45, 0.5, 0.22)},
-                                 {"floats", J::array({{{"name", "_Mode"}, {"value", 3}}, {{"name", "_Glossiness"}, {"value", 0.85}}})}});
+                                 {"floats", J::array({{{"name", "_Mode"}, {"value", 3}}})}});
   solid("TruckDash", Col(0.09, 0.09, 0.1));
   solid("TruckTrim", Col(0.3, 0.3, 0.32));
   glow("TruckGauge", Col(0.05, 0.05, 0.05), Col(0.2, 0.45, 0.55));
