@@ -963,6 +963,10 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 float PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore) {
   Sync();
+  return SweepSphere(from, to, radius, ignore);
+}
+
+float PhysicsWorld::SweepSphere(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore) {
   if (Distance(from, to) < 1e-4f) return 1;
   const btCollisionObject* self = nullptr;
   if (ignore) {

@@ -42,6 +42,9 @@ class PhysicsWorld : public RuntimeSystem {
   // Sweeps a sphere of `radius` from `from` to `to` against the solids, leaving out the body of
   // `ignore` (may be null). Returns the share of the way it travels free (1 when nothing is hit).
   float SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore);
+  // SphereCast without applying pending builds and placements first: for a caller that sweeps
+  // several times in a row after one Sync (the camera rig).
+  float SweepSphere(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore);
   std::size_t BodyCount() const;
   std::size_t TriggerPairCount() const { return pairs_.size(); }
   unsigned long long NextSerial() { return ++serial_; }

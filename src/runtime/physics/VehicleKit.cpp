@@ -215,8 +215,21 @@ void VehicleController::SelectGear(float kmh, float throttle, float brake, float
 void VehicleController::FixedUpdate() {
   Rigidbody* rb = GetComponent<Rigidbody>();
   if (!rb) return;
-  if (std::any_of(wheels_.begin(), wheels_.end(), [](const auto& w) { return !w.IsSet(); }))
+  // The wheels as plain pointers for this step: each look through a handle locks it.
+  thread_local std::vector<WheelCollider*> wheels;
+  auto gather = [&] {
+    wheels.clear();
+    for (const auto& ref : wheels_) {
+      WheelCollider* w = ref.get();
+      if (!w) return false;
+      wheels.push_back(w);
+    }
+    return true;
+  };
+  if (!gather()) {
     FindWheels();
+    if (!gather()) return;  // a wheel going away this frame: the next step finds the rest
+  }
 
   auto& kit = VehicleKitState::Of(gameObject().runtime());
   if (kit.player.get() == this) {
@@ -265,8 +278,8 @@ void VehicleController::FixedUpdate() {
   // Standing still with nothing pressed: a hold so a parked truck does not creep.
   const bool hold = absKmh < kParkedSpeed && wheelTorque == 0 && brake == 0 && hand == 0;
   bool grounded = false;
-  for (std::size_t i = 0; i < wheels_.size(); ++i) {
-    WheelCollider& w = *wheels_[i];
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    WheelCollider& w = *wheels[i];
     grounded = grounded || w.isGrounded();
     const bool drives = drives_[i] && driven > 0;
     float b = brake + (drives_[i] ? hand : 0.0f) + (hold ? kHoldTorque : 0.0f);
@@ -278,9 +291,9 @@ void VehicleController::FixedUpdate() {
 
   float heldTorque = 0;  // N·m over all wheels, when nothing drives
   if (wheelTorque == 0)
-    for (std::size_t i = 0; i < wheels_.size(); ++i) heldTorque += wheels_[i]->brakeTorque;
-  if (heldTorque > 0 && (hold || brake > 0 || hand > 0) && !wheels_.empty())
-    HoldStill(*rb, heldTorque / std::max(0.01f, wheels_[0]->radius), dt);
+    for (WheelCollider* w : wheels) heldTorque += w->brakeTorque;
+  if (heldTorque > 0 && (hold || brake > 0 || hand > 0) && !wheels.empty())
+    HoldStill(*rb, heldTorque / std::max(0.01f, wheels[0]->radius), dt);
 
   // Rolling resistance and air drag, which the wheel model leaves out.
   const float speedMs = v.Length();
@@ -526,13 +539,15 @@ Vec3 VehicleCamera::Clear(const Vec3& pivot, const Vec3& desired) const {
   PhysicsWorld* world = PhysicsWorld::Find(gameObject().runtime());
   const VehicleController* v = playerCar.get();
   if (!world || !v) return desired;
-  const float free = world->SphereCast(pivot, desired, clearanceRadius, &v->gameObject());
+  const float free = world->SweepSphere(pivot, desired, clearanceRadius, &v->gameObject());
   return pivot + (desired - pivot) * free;
 }
 
 void VehicleCamera::Place(bool snap) {
   VehicleController* v = playerCar.get();
   if (!v) return;
+  // One sync for the sweeps below (Clear): nothing moves between them.
+  if (PhysicsWorld* world = PhysicsWorld::Find(gameObject().runtime())) world->Sync();
   const Transform& t = v->transform();
   const Vec3 at = t.position();
   // Under a roof (a wash bay, a workshop) the pivot stays below it.

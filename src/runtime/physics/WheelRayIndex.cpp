@@ -143,41 +143,58 @@ void WheelRayIndex::Cast(const btVector3& from, const btVector3& to,
   toT.setIdentity();
   toT.setOrigin(to);
 
-  auto attempt = [&](btCollisionObject* o) {
-    if (cb.m_closestHitFraction == 0) return;
-    const btDbvtVolume* volume = VolumeOf(*o);
-    if (!volume) return;
+  auto crosses = [&](const btCollisionObject& o, btScalar& entry) {
+    const btDbvtVolume* volume = VolumeOf(o);
+    if (!volume) return false;
     const btVector3 bounds[2] = {volume->Mins(), volume->Maxs()};
-    btScalar tmin = 1;
-    if (!btRayAabb2(from, inv, signs, bounds, tmin, 0, lambdaMax)) return;
+    return btRayAabb2(from, inv, signs, bounds, entry, 0, lambdaMax);
+  };
+  auto test = [&](btCollisionObject* o) {
     if (!cb.needsCollision(o->getBroadphaseHandle())) return;
     btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
   };
-  for (btCollisionObject* o : bodies_) attempt(o);
-  for (btCollisionObject* o : loose_) attempt(o);
-  if (cellsX_ == 0) return;
-
+  // A body has moved since the step that set its volume: each one crossed is tried.
+  for (btCollisionObject* o : bodies_) {
+    btScalar entry = 1;
+    if (cb.m_closestHitFraction != 0 && crosses(*o, entry)) test(o);
+  }
+  // Static solids crossed, nearest entry first: once a hit is nearer than the next entry, none
+  // further on can be nearer (the road slab hides the ground under it).
+  candidates_.clear();
+  auto consider = [&](btCollisionObject* o) {
+    btScalar entry = 1;
+    if (crosses(*o, entry)) candidates_.push_back({entry, o});
+  };
+  for (btCollisionObject* o : loose_) consider(o);
   const float x0 = static_cast<float>(std::min(from.x(), to.x())), x1 = static_cast<float>(std::max(from.x(), to.x()));
   const float z0 = static_cast<float>(std::min(from.z(), to.z())), z1 = static_cast<float>(std::max(from.z(), to.z()));
-  if (x1 < originX_ || z1 < originZ_ || x0 > originX_ + cellSize_ * cellsX_ ||
-      z0 > originZ_ + cellSize_ * cellsZ_)
-    return;
-  if (++stamp_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0u);
-    stamp_ = 1;
-  }
-  const int cx0 = Cell(x0, originX_, cellsX_), cx1 = Cell(x1, originX_, cellsX_);
-  const int cz0 = Cell(z0, originZ_, cellsZ_), cz1 = Cell(z1, originZ_, cellsZ_);
-  for (int z = cz0; z <= cz1; ++z)
-    for (int x = cx0; x <= cx1; ++x) {
-      const std::size_t cell = static_cast<std::size_t>(z) * cellsX_ + x;
-      for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-        const int i = cellEntries_[static_cast<std::size_t>(k)];
-        if (statics_[i].loose || seen_[i] == stamp_) continue;
-        seen_[i] = stamp_;
-        attempt(statics_[i].object);
-      }
+  if (cellsX_ > 0 && x1 >= originX_ && z1 >= originZ_ && x0 <= originX_ + cellSize_ * cellsX_ &&
+      z0 <= originZ_ + cellSize_ * cellsZ_) {
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0u);
+      stamp_ = 1;
     }
+    const int cx0 = Cell(x0, originX_, cellsX_), cx1 = Cell(x1, originX_, cellsX_);
+    const int cz0 = Cell(z0, originZ_, cellsZ_), cz1 = Cell(z1, originZ_, cellsZ_);
+    for (int z = cz0; z <= cz1; ++z)
+      for (int x = cx0; x <= cx1; ++x) {
+        const std::size_t cell = static_cast<std::size_t>(z) * cellsX_ + x;
+        for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+          const int i = cellEntries_[static_cast<std::size_t>(k)];
+          if (statics_[i].loose || seen_[i] == stamp_) continue;
+          seen_[i] = stamp_;
+          consider(statics_[i].object);
+        }
+      }
+  }
+  std::stable_sort(candidates_.begin(), candidates_.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.entry < b.entry; });
+  for (const Candidate& c : candidates_) {
+    // A static volume holds its shape with the contact margin to spare, so a hit is never
+    // nearer than the entry into the volume.
+    if (cb.m_closestHitFraction == 0 || c.entry > cb.m_closestHitFraction * lambdaMax) break;
+    test(c.object);
+  }
 }
 
 }  // namespace truck

@@ -43,6 +43,11 @@ class WheelRayIndex {
   // Entries met in this cast, so one spread over several cells is tried once.
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
+  struct Candidate {
+    btScalar entry;  // where the ray enters the object's volume, m from its start
+    btCollisionObject* object;
+  };
+  std::vector<Candidate> candidates_;  // of the cast under way
 };
 
 }  // namespace truck
