@@ -92,6 +92,7 @@ void AddCab(Node& t) {
   const double w = 2 * kCabHalfWidth;
   t.Child(Box("Cab", {0, (kCabBottom + kWindowLine) / 2, mid}, {w, kWindowLine - kCabBottom, depth}, "TruckChassis"));
   t.Child(Box("CabRoof", {0, kCabTop - kRoofPanel / 2, mid}, {w, kRoofPanel, depth}, "TruckChassis"));
+  t.Child(Box("Roof", {0, 3.0, 2.45}, {2.3, 0.45, 1.6}, "TruckChassis"));  // the raised top, lamps on it
   t.Child(Box("CabBack", {0, glassY, kCabBack + kWallPanel / 2}, {w, glassH, kWallPanel}, "TruckChassis"));
   const double sideDepth = kSideWindowBack - kCabBack - kWallPanel, sideZ = kCabBack + kWallPanel + sideDepth / 2;
   const double pillarX = kCabHalfWidth - kPillarWidth / 2, sideX = kCabHalfWidth - kWallPanel / 2;
