@@ -98,7 +98,6 @@ class Document {
 
  private:
   friend class Builder;
-  friend class Parser;
   std::string text_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;

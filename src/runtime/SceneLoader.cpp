@@ -98,6 +98,8 @@ struct PlanNode {
   std::string Path() const { return parent ? parent->Path() + "/" + name : name; }
 };
 
+namespace {
+
 // Values of a component entry or a transform by key, in key order as the file's objects keep
 // them; an override replaces the value it names.
 using Values = std::vector<std::pair<std::string_view, const Value*>>;
@@ -133,6 +135,8 @@ struct SceneData {
   std::unique_ptr<scenejson::Document> doc;
   std::vector<ObjectDef> roots;
 };
+
+}  // namespace
 
 struct PreparedScene {
   std::string file;
