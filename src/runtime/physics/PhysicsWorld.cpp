@@ -30,6 +30,12 @@ constexpr int kSolidMask = kStatic | kDynamic | kKinematic;
 
 enum : int { kTagBody = 1, kTagSolid = 2 };
 
+// A vehicle held on its brakes falls asleep once it has moved slower than this for Bullet's two
+// seconds; asleep, it casts no wheel rays and cannot creep.
+constexpr float kRestSpeed = 0.05f;  // m/s
+constexpr float kRestSpin = 0.05f;   // rad/s
+constexpr float kWakeMargin = 1;     // m around a resting vehicle in which moved ground wakes it
+
 btVector3 B(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 V(const btVector3& v) {
   return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
@@ -343,6 +349,7 @@ struct PhysicsWorld::Body {
   unsigned long long version = 0;
   Vec3 prevPos{}, curPos{};
   Quat prevRot{}, curRot{};
+  bool mayRest = false;  // a vehicle held on its brakes: it may fall asleep (SetMayRest)
 };
 
 struct PhysicsWorld::Solid {
@@ -512,8 +519,30 @@ void PhysicsWorld::RefreshLists() {
     }
   }
   impl_->wheelRays.SetBodies(std::move(rayBodies));
-  if (staticsChanged_) impl_->wheelRays.SetStatics(std::move(rayStatics));
+  if (staticsChanged_) {
+    impl_->wheelRays.SetStatics(std::move(rayStatics));
+    // Ground added or taken away: whatever rests may stand on it.
+    WakeRestingNear(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
+                    btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
+  }
   staticsChanged_ = false;
+}
+
+void PhysicsWorld::SetMayRest(const Rigidbody& rb, bool mayRest) {
+  auto it = index_.find(&rb.gameObject());
+  if (it != index_.end() && it->second->body && it->second->body->rb == &rb)
+    it->second->body->mayRest = mayRest;
+}
+
+void PhysicsWorld::WakeRestingNear(const btVector3& lo, const btVector3& hi) {
+  const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+  for (Record* r : bodies_) {
+    btRigidBody& body = *r->body->body;
+    if (!r->body->vehicle || body.isActive()) continue;
+    const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (TestAabbAgainstAabb2(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, lo, hi))
+      body.activate(true);
+  }
 }
 
 void PhysicsWorld::BuildBody(Record& r, Rigidbody& rb) {
@@ -603,6 +632,7 @@ void PhysicsWorld::BuildBody(Record& r, Rigidbody& rb) {
     }
     b->wheels = wheels;
     body.setActivationState(DISABLE_DEACTIVATION);
+    body.setSleepingThresholds(kRestSpeed, kRestSpin);
   }
   b->version = o.transform().version();
   b->prevPos = b->curPos = o.transform().position();
@@ -680,8 +710,13 @@ void PhysicsWorld::ApplyPlacements() {
     const Transform& tr = *pl.transform;
     if (Solid* s = pl.solid) {
       if (tr.version() == pl.version) continue;
+      const btBroadphaseProxy* proxy = s->object->getBroadphaseHandle();
+      btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;  // where it was
       s->object->setWorldTransform(Pose(tr.position(), tr.rotation()));
       world.updateSingleAabb(s->object.get());
+      lo.setMin(proxy->m_aabbMin);
+      hi.setMax(proxy->m_aabbMax);
+      if (!s->trigger) WakeRestingNear(lo, hi);
       if (!s->trigger) impl_->wheelRays.Moved(*s->object);
       s->version = pl.version = tr.version();
       continue;
@@ -691,10 +726,15 @@ void PhysicsWorld::ApplyPlacements() {
     const Vec3 p = tr.position();
     const Quat q = tr.rotation();
     btTransform t = Pose(p + q.Rotate(b->com), q);
+    const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
+    btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
     b->body->setWorldTransform(t);
     b->body->setInterpolationWorldTransform(t);
     b->body->activate(true);
     world.updateSingleAabb(b->body.get());
+    lo.setMin(proxy->m_aabbMin);
+    hi.setMax(proxy->m_aabbMax);
+    if (b->kinematic) WakeRestingNear(lo, hi);  // a platform moved under a resting vehicle
     if (b->vehicle) {
       b->vehicle->resetSuspension();
       for (int i = 0; i < b->vehicle->getNumWheels(); ++i) b->vehicle->updateWheelTransform(i, false);
@@ -771,12 +811,20 @@ void PhysicsWorld::PreStep(double dt) {
       if (rb.angularVelocityDirty_) body.setAngularVelocity(B(rb.angularVelocity_)), body.activate(true);
       if (rb.force_.x != 0 || rb.force_.y != 0 || rb.force_.z != 0) {
         body.applyCentralForce(B(rb.force_));
-        body.activate(true);
+        if (!b->mayRest) body.activate(true);  // a held vehicle's own hold does not keep it awake
       }
     }
     rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
     rb.force_ = {};
     if (btRaycastVehicle* v = b->vehicle.get()) {
+      const int state = body.getActivationState();
+      if (!b->mayRest && state != DISABLE_DEACTIVATION) {
+        body.forceActivationState(DISABLE_DEACTIVATION);  // wakes it
+      } else if (b->mayRest && state == DISABLE_DEACTIVATION) {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+      }
+      if (!body.isActive()) continue;  // asleep: its wheels stand as they stood
       const float m = std::max(rb.mass, 1e-4f);
       for (int i = 0; i < v->getNumWheels(); ++i) {
         WheelCollider& w = *b->wheels[i];
@@ -988,6 +1036,12 @@ float PhysicsWorld::SweepSphere(const Vec3& from, const Vec3& to, float radius, 
   const btTransform a(btQuaternion::getIdentity(), B(from)), b(btQuaternion::getIdentity(), B(to));
   impl_->world.convexSweepTest(&sphere, a, b, cb);
   return cb.hasHit() ? static_cast<float>(cb.m_closestHitFraction) : 1.0f;
+}
+
+bool PhysicsWorld::Resting(const Rigidbody& rb) const {
+  auto it = index_.find(&rb.gameObject());
+  return it != index_.end() && it->second->body && it->second->body->rb == &rb &&
+         !it->second->body->body->isActive();
 }
 
 std::size_t PhysicsWorld::BodyCount() const {

@@ -10,6 +10,8 @@
 #include "platform/Physics.h"
 #include "runtime/RuntimeSystem.h"
 
+class btVector3;
+
 namespace truck {
 
 class Runtime;
@@ -32,6 +34,10 @@ class PhysicsWorld : public RuntimeSystem {
   void RebuildObject(GameObject& o);
   void JointEnabled(Joint& j);
   void JointDisabled(Joint& j);
+  // A vehicle held on its brakes with nothing to drive it may fall asleep when it stands still;
+  // the kit says so before every step. Asleep it casts no wheel rays; it wakes when this turns
+  // false, when it is placed, pushed or given a velocity, or when ground near it moves.
+  void SetMayRest(const Rigidbody& rb, bool mayRest);
 
   // --- queries ---
   // Applies pending builds and placements now (queries and tests call it).
@@ -46,6 +52,8 @@ class PhysicsWorld : public RuntimeSystem {
   // several times in a row after one Sync (the camera rig).
   float SweepSphere(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore);
   std::size_t BodyCount() const;
+  // True while the body of `rb` is asleep (SetMayRest).
+  bool Resting(const Rigidbody& rb) const;
   std::size_t TriggerPairCount() const { return pairs_.size(); }
   unsigned long long NextSerial() { return ++serial_; }
 
@@ -75,6 +83,7 @@ class PhysicsWorld : public RuntimeSystem {
   void UpdateTriggers();
   void Dispatch(const Pair& p, bool enter);
   void RefreshLists();
+  void WakeRestingNear(const btVector3& lo, const btVector3& hi);
   bool Live(const Component* c) const { return live_.count(c) > 0; }
 
   Runtime& runtime_;

@@ -67,7 +67,7 @@ VehicleTrailer& BuildTrailer(const Vec3& position, float headingDeg) {
     AddWheel(o, "WheelR" + std::to_string(axle), {1.05f, 0.8f, z}, r, k, c);
   }
   // Landing legs: they stand just clear of the road while coupled and carry the nose when not.
-  AddBox(o, {2.0f, 0.84f, 0.4f}, {0, 0.67f, 3.0f});
+  AddBox(o, {2.0f, 0.84f, 0.3f}, {0, 0.67f, 3.0f});
   auto& t = o.AddComponent<VehicleTrailer>();
   t.kingpin = {0, 1.5f, 4.6f};
   return t;

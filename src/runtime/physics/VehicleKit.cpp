@@ -292,8 +292,9 @@ void VehicleController::FixedUpdate() {
   float heldTorque = 0;  // N·m over all wheels, when nothing drives
   if (wheelTorque == 0)
     for (WheelCollider* w : wheels) heldTorque += w->brakeTorque;
-  if (heldTorque > 0 && (hold || brake > 0 || hand > 0) && !wheels.empty())
-    HoldStill(*rb, heldTorque / std::max(0.01f, wheels[0]->radius), dt);
+  const bool held = heldTorque > 0 && (hold || brake > 0 || hand > 0) && !wheels.empty();
+  if (held) HoldStill(*rb, heldTorque / std::max(0.01f, wheels[0]->radius), dt);
+  PhysicsWorld::Of(gameObject().runtime()).SetMayRest(*rb, held);
 
   // Rolling resistance and air drag, which the wheel model leaves out.
   const float speedMs = v.Length();
@@ -385,8 +386,10 @@ void VehicleTrailer::Brake() {
       w->brakeTorque = pedal * brakeTorque;
       held += w->brakeTorque / std::max(0.01f, w->radius);
     }
-  if (Rigidbody* rb = GetComponent<Rigidbody>(); rb && held > 0)
-    HoldStill(*rb, held, static_cast<float>(gameObject().runtime().time().fixedDeltaTime));
+  if (Rigidbody* rb = GetComponent<Rigidbody>()) {
+    if (held > 0) HoldStill(*rb, held, static_cast<float>(gameObject().runtime().time().fixedDeltaTime));
+    PhysicsWorld::Of(gameObject().runtime()).SetMayRest(*rb, held > 0);
+  }
 }
 
 void VehicleTrailer::FixedUpdate() {

@@ -103,7 +103,7 @@ TEST_F(TrailerTest, UncouplingFreesTheJointAndDoesNotRecoupleAtOnce) {
 }
 
 // Ten minutes parked on a long road slab: a trailer on its landing legs, and a rig held on its
-// brakes or left with nothing pressed, neither creep nor sink.
+// brakes or left with nothing pressed, neither creep nor sink; then the rig drives off.
 TEST_F(TrailerTest, AParkedTrailerStaysPutOnItsLegsAndBehindAParkedTruck) {
   enum Parked { OnItsLegs, CoupledAndBraked, CoupledWithNothingPressed };
   constexpr float kSettle = 10, kParked = 600;  // s
@@ -130,9 +130,15 @@ TEST_F(TrailerTest, AParkedTrailerStaysPutOnItsLegsAndBehindAParkedTruck) {
     });
     EXPECT_LT(farthest, 0.02f);  // m in ten minutes: well under the 0.5 cm/s a player would see
     EXPECT_GT(lowest, start.y - 0.01f);
-    if (truck) {
-      EXPECT_LT(Separation(), 0.05f);
-    }
+    if (!truck) continue;
+    EXPECT_LT(Separation(), 0.05f);
+    // Rested for ten minutes, the rig drives off at once with its trailer.
+    truck->StartEngine();
+    truck->input = {.throttle = 1};
+    Run(5);
+    EXPECT_GT(truck->speed(), 15);
+    EXPECT_LT(Separation(), 0.05f);
+    EXPECT_GT(Distance(trailer->transform().position(), start), 10);
   }
 }
 

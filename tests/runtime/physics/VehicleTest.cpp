@@ -360,8 +360,8 @@ TEST_F(VehicleTest, LosingAWheelObjectMidDriveIsSafe) {
   EXPECT_GT(truck->speed(), 10);
 }
 
-// The wheels stand on whatever is under them now: a static slab slid under a parked truck,
-// one added or switched off under it, a kinematic platform slid under it.
+// The wheels stand on whatever is under them now: a static slab slid under a parked (resting)
+// truck, one added or switched off under it, a kinematic platform slid under it.
 TEST_F(VehicleTest, WheelsFollowTheGroundWhenItIsMovedAddedOrRemoved) {
   enum Change { MoveSlab, AddSlab, RemoveSlab, MovePlatform };
   const Vec3 under{0, -0.25f, 0}, aside{40, -0.25f, 0};  // a slab's top stands 0.25 m above the road
@@ -374,7 +374,8 @@ TEST_F(VehicleTest, WheelsFollowTheGroundWhenItIsMovedAddedOrRemoved) {
       if (change == MovePlatform) slab->AddComponent<Rigidbody>().isKinematic = true;
       truck = &vehicles::BuildTruck({0, change == RemoveSlab ? 0.45f : 0.2f, 0});
     });
-    Run(2);
+    Run(4);
+    EXPECT_TRUE(world().Resting(body()));  // parked: asleep until the ground changes
     const float before = truck->transform().position().y;
     float rise = 0.25f;  // m
     if (change == AddSlab) vehicles::BuildBox("Step", under, {10, 1, 20});
