@@ -108,6 +108,9 @@ void BM_CampaignKills(benchmark::State& state) {
         ++announced;
         balance = std::stoi(text.substr(b + 8, end - b - 8));
       }
+      // A child that could not start (run after other benchmarks in one process, whose state a
+      // fork inherits) would count as killed with nothing lost.
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return state.SkipWithError("the game did not start; run alone");
       const bool exitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
       if (!killed || exitedNormally) {
         ++finished;
