@@ -490,8 +490,8 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
                      Dot(rel, rel), i});
   }
   auto sameBatch = [](const Keyed& a, const Keyed& b) {
-    return a.transparent == b.transparent && a.pixel == b.pixel && a.textured == b.textured && a.shape == b.shape && a.lod == b.lod && a.field == b.field &&
-           a.mirrored == b.mirrored && *a.texture == *b.texture;
+    return a.transparent == b.transparent && a.pixel == b.pixel && a.textured == b.textured && a.shape == b.shape &&
+           a.lod == b.lod && a.field == b.field && a.mirrored == b.mirrored && *a.texture == *b.texture;
   };
   // Transparent items last and farthest first, so each blends over what lies behind it; those
   // next to each other in that order that share a mesh still share a draw call.

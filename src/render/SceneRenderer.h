@@ -2,7 +2,7 @@
 // Draws a RenderFrame: every item instanced by mesh and texture, lit by one directional light,
 // up to eight point and spot lights and an ambient term, glossy and wet surfaces mirroring the
 // sky, with linear distance fog; the cheap shadows under the casters; then the sky where nothing
-// was drawn, and the rain over it all.
+// was drawn, the glass (transparent items) blended over both, and the rain over it all.
 #include <map>
 #include <memory>
 #include <string>
