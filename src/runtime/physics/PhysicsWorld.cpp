@@ -1,8 +1,6 @@
 #include "runtime/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <mutex>
 
 #include "runtime/Runtime.h"
+#include "runtime/physics/KitVehicle.h"
+#include "runtime/physics/LargeTriangleContacts.h"
 #include "runtime/physics/WheelRayIndex.h"
 
 namespace truck {
@@ -145,46 +145,6 @@ std::shared_ptr<StaticMesh> SharedStaticMesh(std::vector<btScalar> corners) {
   return built;
 }
 
-// Bullet's raycast vehicle, with the wheel friction worked out before the suspension pushes.
-// Bullet applies this step's suspension impulses first and then computes the friction from the
-// chassis velocity they leave: whenever the springs carry a load that is not centred on the
-// chassis (a coupled trailer on the hitch, a trailer's nose on its landing legs), they spin the
-// chassis for an instant, the contact points seem to slide backwards, and the friction pushes
-// the vehicle forwards. Gravity and the joint take the spin back within the step, the push
-// stays: a parked rig crept at 2 cm/s with every brake on.
-class KitVehicle : public btRaycastVehicle {
- public:
-  using btRaycastVehicle::btRaycastVehicle;
-
-  void updateVehicle(btScalar step) override {
-    for (int i = 0; i < getNumWheels(); ++i) updateWheelTransform(i, false);
-    for (int i = 0; i < getNumWheels(); ++i) rayCast(m_wheelInfo[i]);
-    updateSuspension(step);
-    updateFriction(step);
-    btRigidBody& chassis = *getRigidBody();
-    for (int i = 0; i < getNumWheels(); ++i) {
-      const btWheelInfo& w = m_wheelInfo[i];
-      const btScalar force = std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce);
-      chassis.applyImpulse(w.m_raycastInfo.m_contactNormalWS * force * step,
-                           w.m_raycastInfo.m_contactPointWS - chassis.getCenterOfMassPosition());
-    }
-    // The wheels turn with the chassis over the ground (their spin shows as rpm).
-    const btMatrix3x3& basis = getChassisWorldTransform().getBasis();
-    for (int i = 0; i < getNumWheels(); ++i) {
-      btWheelInfo& w = m_wheelInfo[i];
-      if (w.m_raycastInfo.m_isInContact) {
-        const btVector3 at = w.m_raycastInfo.m_hardPointWS - chassis.getCenterOfMassPosition();
-        const btVector3& n = w.m_raycastInfo.m_contactNormalWS;
-        btVector3 forward = basis.getColumn(getForwardAxis());
-        forward -= n * forward.dot(n);
-        w.m_deltaRotation = forward.dot(chassis.getVelocityInLocalPoint(at)) * step / w.m_wheelsRadius;
-      }
-      w.m_rotation += w.m_deltaRotation;
-      w.m_deltaRotation *= btScalar(0.99);  // a wheel off the ground slows down
-    }
-  }
-};
-
 struct ShapeSet {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::shared_ptr<StaticMesh>> meshes;
@@ -285,43 +245,6 @@ void CollectWheels(const GameObject& o, const std::unordered_set<const Component
 }
 
 }  // namespace
-
-// A box touching a large ground triangle: Bullet's usual contact (closest points found by
-// iteration) is off by centimetres against triangles tens or hundreds of metres across (road
-// slabs, the city ground), so a trailer standing on its legs rocked, crept and could sink
-// through. Against those the box's faces are clipped against the triangle instead; small
-// triangles (terrain) keep the usual, cheaper contact.
-constexpr float kLargeTriangleEdge = 50;  // m: the longest edge from which a triangle counts as large
-
-class BoxOnLargeTriangles : public btCollisionAlgorithmCreateFunc {
- public:
-  explicit BoxOnLargeTriangles(const btConvexConvexAlgorithm::CreateFunc& usual) : usual_(usual) {}
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* box,
-                                                 const btCollisionObjectWrapper* triangle) override {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
-    return new (mem) Algorithm(ci.m_manifold, ci, box, triangle, usual_.m_pdSolver,
-                               usual_.m_numPerturbationIterations,
-                               usual_.m_minimumPointsPerturbationThreshold);
-  }
-
- private:
-  class Algorithm : public btConvexConvexAlgorithm {
-   public:
-    using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
-    void processCollision(const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* triangle,
-                          const btDispatcherInfo& info, btManifoldResult* result) override {
-      const auto* t = static_cast<const btTriangleShape*>(triangle->getCollisionShape());
-      const btVector3* v = t->m_vertices1;
-      const btScalar longest = std::max({v[0].distance2(v[1]), v[1].distance2(v[2]), v[2].distance2(v[0])});
-      btDispatcherInfo mine = info;
-      mine.m_enableSatConvex = longest > kLargeTriangleEdge * kLargeTriangleEdge;
-      btConvexConvexAlgorithm::processCollision(box, triangle, mine, result);
-    }
-  };
-  static_assert(sizeof(Algorithm) == sizeof(btConvexConvexAlgorithm), "fits the dispatcher's pool");
-  const btConvexConvexAlgorithm::CreateFunc& usual_;
-};
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
