@@ -32,8 +32,9 @@ constexpr float kApartFactor = 2;         // couplingDistance times this: truck 
 constexpr float kMinSteerDivisor = 5;     // degrees: the autopilot's floor for a steer angle
 constexpr float kKmhPerMs = 3.6f;
 
-// Held wheels alone let a coupled combination creep: whatever slow motion is left when a held
-// vehicle (near) stands is taken out by a force no larger than its brakes could give.
+// The wheel friction stops a vehicle's own mass only (Bullet's raycast wheels know nothing of a
+// coupled trailer): whatever slow motion is left when a held vehicle (near) stands is taken out
+// by a force no larger than its brakes could give.
 constexpr float kHoldSpeed = 0.15f;  // m/s
 void HoldStill(Rigidbody& rb, float maxForce, float dt) {
   const Vec3 v = rb.velocity();
@@ -374,7 +375,8 @@ void VehicleTrailer::Start() {
 
 void VehicleTrailer::Brake() {
   const VehicleController* truck = attachedVehicle.get();
-  // The brake pedal, which in reverse is the throttle; a parked combination stays held.
+  // The brake pedal, which in reverse is the throttle; a parked combination stays held. Left
+  // alone, a trailer stands on its parking brakes.
   float pedal = 1;
   if (truck) {
     pedal = Clamp01(truck->reversing() ? truck->input.throttle : truck->input.brake);
