@@ -2,6 +2,7 @@
 
 #include "level/LevelSetup.h"
 #include "menus/GarageManager.h"
+#include "missions/TruckPlayer.h"
 #include "platform/Audio.h"
 
 namespace truck {
@@ -39,7 +40,9 @@ Sequence ButtonsControl::Complete() {
     level.LevelCamera[kCleanCamera]->SetActive(true);
     level.Particles[kCleanSparkle]->SetActive(true);
     level.Timelines[kCleanCutscene]->SetActive(true);
-    Truck->SetSharedMaterial(PlayerClean);
+    level::SwapBodyMaterial(*Truck, PlayerClean);
+    // The truck washed is the one driven, in its own paint, whichever truck it is.
+    if (TruckPlayer* driven = TruckPlayer::instance.get()) driven->WashBody();
     level.BlackPanel->SetActive(false);
     GameObject& firstPerson = *level.Firstperson;
     level::Require<Camera>(firstPerson, "Camera").SetEnabled(false);

@@ -76,6 +76,20 @@ void Pose(const Ref<GameObject>& object, const Ref<GameObject>& from) {
   object->transform().PlaceAt(from->transform());
 }
 
+void SwapBodyMaterial(MeshRenderer& part, const std::shared_ptr<Material>& to) {
+  const std::shared_ptr<Material> from = part.sharedMaterial();
+  part.SetSharedMaterial(to);
+  const VehicleController* vehicle = part.gameObject().GetComponentInParent<VehicleController>();
+  GameObject* root = vehicle ? &vehicle->gameObject() : part.gameObject().parent();
+  if (!root || !from || from == to) return;
+  auto walk = [&](auto& self, GameObject& o) -> void {
+    for (MeshRenderer* r : o.GetComponents<MeshRenderer>())
+      if (r->sharedMaterial() == from) r->SetSharedMaterial(to);
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  walk(walk, *root);
+}
+
 void RotateSkybox(float degreesPerSecond) {
   const auto& sky = RenderSettings::Get().skybox;
   if (sky) sky->SetFloat("_Rotation", static_cast<float>(Time::time()) * degreesPerSecond);

@@ -2,6 +2,7 @@
 // The set-up steps both level controllers share. Each step throws the guarded faults
 // (MissingReferenceError, IndexOutOfRangeError) when a reference it needs is missing, so the
 // controller's guard ends the set-up where it got to.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ namespace truck {
 class Camera;
 class VehicleCamera;
 class VehicleController;
+class MeshRenderer;
+class Material;
 
 namespace level {
 
@@ -52,6 +55,10 @@ void Pose(const Ref<GameObject>& object, const Ref<GameObject>& from);
 
 // Turns the sky by `degreesPerSecond` since the start of the run.
 void RotateSkybox(float degreesPerSecond);
+
+// Puts `to` on `part` and on every renderer of its vehicle that draws the material `part` draws
+// now: a cab built of several panels turns dusty, or clean, as one.
+void SwapBodyMaterial(MeshRenderer& part, const std::shared_ptr<Material>& to);
 
 }  // namespace level
 }  // namespace truck

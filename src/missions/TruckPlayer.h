@@ -39,8 +39,12 @@ class TruckPlayer : public Component {
 
   // Stores the delivery's payment and unlock and shows the new total on both coin texts.
   void CompletionPayment();
+  // Gives the body its paint back after the second level's drop left it dusty.
+  void WashBody();
 
  private:
+  std::shared_ptr<Material> bodyPaint_;  // the body's material before it turned dusty
+
   // ---- Dispatch (TruckPlayer.cpp) ----
   void Dispatch(GameObject& trigger);
   void OpenGate(int index);

@@ -88,7 +88,8 @@ Sequence TruckPlayer::L2Destination() {
 
   g.trucktrailerLightsoff();
   level::Require<VehicleTrailer>(*g.Trailers[1], "VehicleTrailer").Detach();
-  TruckCleantexture->SetSharedMaterial(TruckDustyMat);
+  bodyPaint_ = TruckCleantexture->sharedMaterial();
+  level::SwapBodyMaterial(*TruckCleantexture, TruckDustyMat);
   VehicleCamera* camera = VehicleKit::Camera();
   const VehicleController* followed = camera ? camera->playerCar.get() : nullptr;
   if (camera && followed && !followed->HasTrailer()) {
@@ -114,6 +115,12 @@ Sequence TruckPlayer::L2Destination() {
     c->TPSHeight = kSoloCameraHeight;
     c->TPSDistance = kSoloCameraDistance;
   }
+}
+
+void TruckPlayer::WashBody() {
+  if (!bodyPaint_ || !TruckCleantexture) return;
+  level::SwapBodyMaterial(*TruckCleantexture, bodyPaint_);
+  bodyPaint_.reset();
 }
 
 Sequence TruckPlayer::L3Destination() { return Delivery(3); }

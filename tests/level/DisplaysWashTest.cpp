@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "level/LevelSetup.h"
 #include "platform/Rendering.h"
 
 namespace truck {
@@ -17,7 +18,9 @@ TEST_F(PlayTest, TheWashButtonsCleanTheTruckAndOpenTheLevelCompletePanelInTime) 
   if (!Start(PlayMode::City, 1, false)) GTEST_SKIP();
   GamePlay& level = city();
   auto* cab = Obj("Trucks/Truck0/Cab").GetComponent<MeshRenderer>();
-  cab->SetSharedMaterial(Material::Named("TruckDusty"));  // as the mission leaves it before the wash
+  level::SwapBodyMaterial(*cab, Material::Named("TruckDusty"));  // as the mission leaves it before the wash
+  auto* side = Obj("Trucks/Truck0/CabSideL").GetComponent<MeshRenderer>();
+  ASSERT_EQ(side->sharedMaterial()->name, "TruckDusty");
   level.TAudiolistener[0]->SetEnabled(false);
   Obj("Canvas/WashButtons/Wash").SetActive(true);
   Obj("Canvas/WashButtons/Rinse").SetActive(true);
@@ -35,6 +38,7 @@ TEST_F(PlayTest, TheWashButtonsCleanTheTruckAndOpenTheLevelCompletePanelInTime) 
   EXPECT_TRUE(level.Particles[0]->activeSelf());
   EXPECT_TRUE(level.Timelines[4]->activeSelf());
   EXPECT_EQ(cab->sharedMaterial()->name, "TruckPaint0");
+  EXPECT_EQ(side->sharedMaterial()->name, "TruckPaint0");
   EXPECT_FALSE(level.Firstperson->GetComponent<Camera>()->enabled());
   EXPECT_FALSE(level.Firstperson->GetComponent<AudioListener>()->enabled());
 

@@ -139,6 +139,12 @@ TEST_F(CityMissionsTest, SecondLevelCouplesAtThePickUpDropsAtTheDeliveryAndPaysB
   EXPECT_FALSE(trailer.GetComponent<VehicleTrailer>()->IsAttached());
   EXPECT_LT(Distance(trailer.transform().position(), g.DestPositions[3]->transform().position()), 0.5f);
   EXPECT_EQ(Missions().TruckCleantexture->sharedMaterial(), Missions().TruckDustyMat);
+  // The whole painted cab turns dusty, not one of its panels.
+  for (const char* panel : {"CabSideL", "CabSideR", "CabBack", "Roof", "PillarL"}) {
+    const GameObject* part = Missions().gameObject().FindChild(panel);
+    ASSERT_NE(part, nullptr) << panel;
+    EXPECT_EQ(part->GetComponent<MeshRenderer>()->sharedMaterial(), Missions().TruckDustyMat) << panel;
+  }
   EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(1), 0), 1);
   EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), 500);
   EXPECT_TRUE(g.Startengine->activeSelf());
@@ -153,6 +159,30 @@ TEST_F(CityMissionsTest, SecondLevelCouplesAtThePickUpDropsAtTheDeliveryAndPaysB
   Run(8);
   EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(1), 0), 1);
   EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), 500);
+}
+
+// Whichever truck is driven turns dusty at the second level's drop, and the wash gives it back its
+// own paint (the wash's own reference is truck 0's cab).
+TEST_F(CityMissionsTest, TheDrivenTruckIsWashedBackToItsOwnPaint) {
+  GarageManager::currentTruckIndex = 1;
+  if (!StartLevel(1)) GTEST_SKIP() << "no city scene";
+  StartDriving();
+  GamePlay& g = city();
+  ASSERT_EQ(&Missions().gameObject(), &Truck());
+  const auto paint = Missions().TruckCleantexture->sharedMaterial();
+  Enter("L2Trailer");
+  Run(2.1);
+  Enter("DestinationL2");
+  Run(4.6);
+  MeshRenderer& side = *Truck().FindChild("CabSideL")->GetComponent<MeshRenderer>();
+  ASSERT_EQ(side.sharedMaterial(), Missions().TruckDustyMat);
+  Enter("Workshopwash");
+  Run(3.1);
+  ASSERT_TRUE(g.Buttons[0]->GetComponent<Button>()->Press());
+  Run(2.1);
+  EXPECT_EQ(Missions().TruckCleantexture->sharedMaterial(), paint);
+  EXPECT_EQ(side.sharedMaterial(), paint);
+  GarageManager::currentTruckIndex = 0;
 }
 
 // The first level's delivery: 24.5 s from the trigger to the panel, the keys written, both coin
