@@ -71,6 +71,10 @@ TEST(Campaign, AFreshInstallCompletesAllTenLevelsAndItsLedgerMatchesTheStore) {
     EXPECT_NE(r.text.find("\"Offroadlevels" + std::to_string(k) + "\" int = 1"), std::string::npos) << r.text;
   }
   EXPECT_NE(r.text.find("interstitial"), std::string::npos) << r.text;
+  // Adverts by the placement that asked for them: the free coins' rewarded advert was asked for
+  // once, there to show, and paid.
+  EXPECT_TRUE(std::regex_search(r.text, std::regex(R"(\n  rewarded_ad_getfreeCoins +1 +1 +1 +0\.\d*[1-9])")))
+      << r.text;
 
   // Started again on the same data directory it goes on from the stored progress: nothing left.
   const Report again = RunCampaign(dir);
