@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GlTestContext.h"
+#include "PlaySceneStart.h"
 #include "TestRuntime.h"
 #include "level/GamePlay.h"
 #include "level/OffroadGameplay.h"
@@ -138,12 +139,8 @@ TEST_F(GlCabView, EveryTruckSeesTheRoadThroughTheWindscreen) {
       SCOPED_TRACE(std::string(scene) + " truck " + std::to_string(truck));
       MainMenu::levelno = MainMenu::OffroadLevelno = 0;
       GarageManager::currentTruckIndex = truck;
-      ASSERT_TRUE(runtime.LoadNow(scene));
-      runtime.Frame();
-      Component* level = std::string(scene) == "GamePlay" ? static_cast<Component*>(GamePlay::gamePlayInstance.get())
-                                                           : OffroadGameplay::instance.get();
-      ASSERT_TRUE(level->CallOperation("Skip"));
-      for (int i = 0; i < 120; ++i) runtime.Frame();
+      Component* level = StartSkippingIntro(runtime, scene);
+      ASSERT_NE(level, nullptr);
       ASSERT_TRUE(level->CallOperation("CameraChange"));
       runtime.Frame();
       VehicleCamera* kit = VehicleKit::Camera();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PlaySceneStart.h"
 #include "TestRuntime.h"
 #include "ads/AdmobManager.h"
 #include "level/GamePlay.h"
@@ -78,12 +79,7 @@ class HudLayoutTest : public truck::testing::RuntimeTest {
   ~HudLayoutTest() override { VehicleKit::SetMobileControlType(MobileControlType::SteeringWheel); }
 
   void Load(const char* scene) {
-    ASSERT_TRUE(runtime.LoadNow(scene));
-    runtime.Frame();
-    Component* level = std::string(scene) == "GamePlay" ? static_cast<Component*>(GamePlay::gamePlayInstance.get())
-                                                         : OffroadGameplay::instance.get();
-    ASSERT_TRUE(level->CallOperation("Skip"));
-    for (int i = 0; i < 120; ++i) runtime.Frame();
+    ASSERT_NE(truck::testing::StartSkippingIntro(runtime, scene), nullptr);
     // The HUD as the intro hands it over: the cutscene overlay and the covers gone, the controls up.
     for (const char* cover : {"Canvas/Cutscenepanel", "Canvas/Black", "Canvas/Loading"})
       runtime.FindAny(cover)->SetActive(false);
