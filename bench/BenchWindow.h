@@ -3,6 +3,7 @@
 // driver unless the environment names another.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +24,14 @@ inline std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
   auto window = Window::Open(o, error);
   if (!window) state.SkipWithError(error.c_str());
   return window;
+}
+
+// CPU seconds of the whole process, the rasteriser's threads included: on a shared machine
+// the work a frame takes varies much less than its wall time.
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace truck::render

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,7 +61,7 @@ void BM_GarageBrowsing1280x720(benchmark::State& state) {
     view.Render(&rt, 1280, 720, 0);  // shaders compiled, meshes uploaded
     gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     int frame = 0, dir = 1;
-    double render = 0, t = 0;
+    double render = 0, t = 0, renderCpu = 0, best = 1e9;
     for (auto _ : state) {
       if (++frame % kFramesPerTruck == 0) {
         const int last = garage.truckModels.Length() - 1;
@@ -68,14 +70,21 @@ void BM_GarageBrowsing1280x720(benchmark::State& state) {
       }
       rt.Frame();
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ProcessCpuSeconds();
       view.Render(&rt, 1280, 720, t += 1.0 / 60);
       gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-      render += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      render += took;
+      best = std::min(best, took);
+      renderCpu += ProcessCpuSeconds() - c0;
       if (frame == kFramesPerTruck + 20)
         if (const char* shot = std::getenv("TRUCK_BENCH_SHOT")) SaveScreenshot(shot, 1280, 720);
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["render_ms"] = render * 1000 / static_cast<double>(state.iterations());
+    // The fastest frame and the CPU time of all threads per frame: steadier under load.
+    state.counters["best_ms"] = best * 1000;
+    state.counters["cpu_ms"] = renderCpu * 1000 / static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(view.frame().items.size());
     state.counters["draws"] = view.sceneRenderer().lastDrawCalls();
     rt.Shutdown();

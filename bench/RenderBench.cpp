@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -168,17 +170,24 @@ void PlaySceneFrames(benchmark::State& state, bool cab) {
     view.Render(&rt, 1280, 720, 0);
     gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     if (const char* shot = std::getenv("TRUCK_BENCH_SHOT")) SaveScreenshot(shot, 1280, 720);
-    double render = 0, t = 0;
+    double render = 0, t = 0, renderCpu = 0, best = 1e9;
     for (auto _ : state) {
       rt.Frame();
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ProcessCpuSeconds();
       view.Render(&rt, 1280, 720, t += 1.0 / 60);
       gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-      render += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      render += took;
+      best = std::min(best, took);
+      renderCpu += ProcessCpuSeconds() - c0;
     }
     const SceneRenderer& r = view.sceneRenderer();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["render_ms"] = render * 1000 / static_cast<double>(state.iterations());
+    // The fastest frame and the CPU time of all threads per frame: steadier under load.
+    state.counters["best_ms"] = best * 1000;
+    state.counters["cpu_ms"] = renderCpu * 1000 / static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(view.frame().items.size());
     state.counters["triangles"] = static_cast<double>(r.lastTriangles());
     state.counters["draws"] = r.lastDrawCalls();
@@ -195,15 +204,20 @@ void PlaySceneFrames(benchmark::State& state, bool cab) {
 }
 void BM_PlayScene1280x720(benchmark::State& state) { PlaySceneFrames(state, false); }
 void BM_CabView1280x720(benchmark::State& state) { PlaySceneFrames(state, true); }
+// A fixed number of frames: the intro's camera moves, so every run measures the same stretch
+// of it and runs compare.
+constexpr int kSceneFrames = 240;
 BENCHMARK(BM_PlayScene1280x720)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"offroad", "weather"})
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSceneFrames)
     ->UseRealTime();
 BENCHMARK(BM_CabView1280x720)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"offroad", "weather"})
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSceneFrames)
     ->UseRealTime();
 
 // Allocations per frame of the weather cycle (inside a transition) and of a sky blender that

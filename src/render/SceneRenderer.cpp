@@ -257,6 +257,10 @@ constexpr float kGlossyFrom = 0.3f;
 // Sun intensity from which point and spot lights are left out, and below which they count fully.
 constexpr float kLampsOffFromSun = 0.95f;
 constexpr float kLampsFullBelowSun = 0.55f;
+// Opaque items at least this big (m, bounding radius), such as the ground the scene stands on,
+// are drawn after the rest: what stands on them hides most of them, and hidden pixels fail the
+// depth test before they are shaded.
+constexpr float kLastFromRadius = 100;
 constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
 constexpr float kShadowFade = 90;      // m from the camera where the cheap shadows have faded out
 constexpr float kShadowStrength = 0.5f;  // darkening under full sunlight, [0, 1]
@@ -480,18 +484,22 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
                           Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)});
     // Fog interpolated from the vertices misses the true distance by at most the sagitta of
     // the item's extent seen from the camera; per pixel once that could show.
-    const float nearest = std::max(std::sqrt(Dot(rel, rel)) - radius, radius);
-    const bool pixelFog = fog && 4 * radius * radius / (8 * nearest) * fogScale > 1.0f / 512;
+    const float dist = std::sqrt(Dot(rel, rel)), nearest = std::max(dist - radius, radius);
+    // Wholly before the fog starts or past where it is full, the fog is the same at every
+    // vertex and every pixel: interpolated it is exact.
+    const bool fogVaries = dist + radius > L.fogStart && dist - radius < L.fogEnd;
+    const bool pixelFog = fog && fogVaries && 4 * radius * radius / (8 * nearest) * fogScale > 1.0f / 512;
     const bool glossy = d.smoothness >= kGlossyFrom || d.wetness > 0.05f || d.metallic >= kGlossyFrom;
     const int pixel = glossy ? 2 : pixelFog ? 1 : 0;
     pixelLit_ += pixel == 2;
     order.push_back({d.transparent ? 1 : 0, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
                      d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
-                     Dot(rel, rel), i});
+                     Dot(rel, rel), i, radius >= kLastFromRadius ? 1 : 0});
   }
   auto sameBatch = [](const Keyed& a, const Keyed& b) {
-    return a.transparent == b.transparent && a.pixel == b.pixel && a.textured == b.textured && a.shape == b.shape &&
-           a.lod == b.lod && a.field == b.field && a.mirrored == b.mirrored && *a.texture == *b.texture;
+    return a.transparent == b.transparent && a.last == b.last && a.pixel == b.pixel && a.textured == b.textured &&
+           a.shape == b.shape && a.lod == b.lod && a.field == b.field && a.mirrored == b.mirrored &&
+           *a.texture == *b.texture;
   };
   // Transparent items last and farthest first, so each blends over what lies behind it; those
   // next to each other in that order that share a mesh still share a draw call.
@@ -501,6 +509,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
       if (a.distance != b.distance) return a.distance > b.distance;
       return a.index < b.index;
     }
+    if (a.last != b.last) return a.last < b.last;
     if (a.pixel != b.pixel) return a.pixel < b.pixel;
     if (a.textured != b.textured) return a.textured < b.textured;
     if (a.shape != b.shape) return a.shape < b.shape;

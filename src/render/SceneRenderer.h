@@ -55,6 +55,7 @@ class SceneRenderer {
     const std::string* texture;
     float distance;
     std::size_t index;
+    int last;  // 1: big enough to go after the rest of the opaque scene
   };
   struct ShadowCaster {
     std::size_t index;
