@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace truck::render {
 
@@ -54,12 +55,52 @@ void GameView::Render(Runtime* runtime, int width, int height, double realSecond
   Draw(frame_, ui_, width, height);
 }
 
+namespace {
+
+// The rows of the screen, from the top, that no opaque full-width bar of the UI covers (a
+// cutscene's letterbox): the UI overwrites the others, so the scene need not be drawn there.
+std::pair<int, int> UncoveredRows(const std::vector<UiElement>& ui, int width, int height) {
+  int top = 0, bottom = height;
+  for (bool grew = true; grew && top < bottom;) {
+    grew = false;
+    for (const UiElement& e : ui) {
+      // What the UI renderer draws without blending: a plain panel of full alpha.
+      const Rect& r = e.rect;
+      if (e.kind != UiElement::Kind::Image || !e.texture.empty() || e.color.a < 1 || r.x > 0 || r.x + r.w < width)
+        continue;
+      // A pixel is covered when its centre is: rounding inwards never claims one that is not.
+      if (r.y <= top && r.y + r.h > top + 1) {
+        top = static_cast<int>(std::floor(r.y + r.h));
+        grew = true;
+      }
+      if (r.y + r.h >= bottom && r.y < bottom - 1) {
+        bottom = static_cast<int>(std::ceil(r.y));
+        grew = true;
+      }
+    }
+  }
+  return {top, std::max(top, bottom)};
+}
+
+}  // namespace
+
 void GameView::Draw(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height) {
   width_ = width;
   height_ = height;
   // A camera's image effect: the scene goes through the full-screen pass before the UI.
   const bool pass = frame.imagePass.enabled && frame.camera.valid && imagePass_.Begin(width, height);
-  scene_.Draw(frame, width, height);
+  // Without an image pass (whose filter may read neighbouring pixels) the scene is drawn only
+  // in the rows the UI leaves uncovered.
+  const auto [top, bottom] = pass ? std::pair{0, height} : UncoveredRows(ui, width, height);
+  if (bottom > top) {
+    const bool clipped = top > 0 || bottom < height;
+    if (clipped) {
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(0, height - bottom, width, bottom - top);
+    }
+    scene_.Draw(frame, width, height);
+    if (clipped) gl::Disable(GL_SCISSOR_TEST);
+  }
   if (pass) imagePass_.End(frame.imagePass, frame.camera);
   UiState state;
   state.hovered = IndexOf(hoveredSource_);

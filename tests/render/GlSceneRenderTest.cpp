@@ -188,6 +188,36 @@ TEST_F(GlSceneRender, UiPanelCoversSceneAndScreenshotRoundTrips) {
   EXPECT_GT(PixelAt(px, w, kWidth - 2, 1).b, 200);
 }
 
+// The scene is drawn only in the rows no opaque full-width bar covers (a letterbox): the
+// picture is the same, row for row, as when nearly opaque bars let the whole scene be drawn
+// under them, and no row between a bar and the scene is left holding an older frame.
+TEST_F(GlSceneRender, OpaqueBarsLeaveThePictureAsItWas) {
+  RenderFrame f = LookingNorth();
+  f.items.push_back(Box({0, 1, 6}, {1, 0, 0, 1}));
+  auto bar = [](float y, float h, float alpha) {
+    render::UiElement e;
+    e.rect = {0, y, static_cast<float>(kWidth), h};
+    e.color = {0, 0, 0, alpha};  // black: 0.1 % of the scene through it rounds to nothing
+    return e;
+  };
+  const float h = kHeight;
+  const std::vector<std::vector<std::pair<float, float>>> cases = {
+      {{0, 10.5f}, {10.5f, 4.2f}, {h - 12.3f, 12.3f}},  // a letterbox, its top bar in two parts
+      {{0, h * 0.6f}, {h * 0.4f, h * 0.6f}},           // the whole screen
+  };
+  for (const auto& bars : cases) {
+    std::vector<unsigned char> px[2];
+    for (int k = 0; k < 2; ++k) {
+      std::vector<render::UiElement> ui;
+      for (auto [y, height] : bars) ui.push_back(bar(y, height, k == 0 ? 1.0f : 0.999f));
+      gl::ClearColor(1, 0, 1, 1);  // what a row left undrawn would show
+      gl::Clear(GL_COLOR_BUFFER_BIT);
+      px[k] = Draw(f, ui);
+    }
+    EXPECT_EQ(px[0], px[1]) << bars.size() << " bars";
+  }
+}
+
 }  // namespace
 }  // namespace truck::testing
 
