@@ -130,7 +130,7 @@ BENCHMARK(BM_Frame1280x720)->Args({2000, 1})->Args({2000, 0})->Args({1, 1})->Arg
 // collection from the scene and the drawing. Arguments: scene (0 city, 1 offroad), weather.
 // With `cab`, the intro is skipped and the camera button gives the in-cab view, where the glass
 // covers most of the screen.
-void PlaySceneFrames(benchmark::State& state, bool cab) {
+void PlaySceneFrames(benchmark::State& state, bool cab, bool swap = false) {
   Log::SetStderrLevel(LogLevel::Off);
   const char* scenes[] = {"GamePlay", "OffRoadGamePlay"};
   const std::string scene = scenes[state.range(0)];
@@ -176,7 +176,8 @@ void PlaySceneFrames(benchmark::State& state, bool cab) {
       const auto t0 = std::chrono::steady_clock::now();
       const double c0 = ProcessCpuSeconds();
       view.Render(&rt, 1280, 720, t += 1.0 / 60);
-      gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      if (swap) window->Swap();
+      else gl::ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
       const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       render += took;
       best = std::min(best, took);
@@ -204,10 +205,19 @@ void PlaySceneFrames(benchmark::State& state, bool cab) {
 }
 void BM_PlayScene1280x720(benchmark::State& state) { PlaySceneFrames(state, false); }
 void BM_CabView1280x720(benchmark::State& state) { PlaySceneFrames(state, true); }
+// As the window loop runs: the buffer swap instead of a read-back, so the next frame's
+// simulation and submission overlap the rasteriser finishing this one (two frames in flight).
+void BM_PlaySceneSwapped1280x720(benchmark::State& state) { PlaySceneFrames(state, false, true); }
 // A fixed number of frames: the intro's camera moves, so every run measures the same stretch
 // of it and runs compare.
 constexpr int kSceneFrames = 240;
 BENCHMARK(BM_PlayScene1280x720)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"offroad", "weather"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSceneFrames)
+    ->UseRealTime();
+BENCHMARK(BM_PlaySceneSwapped1280x720)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"offroad", "weather"})
     ->Unit(benchmark::kMillisecond)
