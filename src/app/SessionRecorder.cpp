@@ -19,8 +19,8 @@ std::vector<std::pair<std::string, std::string>> GameFlags(const Options& o) {
   if (o.scene) out.emplace_back("--scene", *o.scene);
   for (const auto& [flag, values] : o.flags) {
     if (std::find(std::begin(kWindowOnly), std::end(kWindowOnly), flag) != std::end(kWindowOnly)) continue;
-    const FlagSpec* spec = FindFlag(flag);
-    for (const std::string& v : values) out.emplace_back(flag, spec && spec->valueName.empty() ? "" : v);
+    const FlagSpec* known = FindFlag(flag);
+    for (const std::string& v : values) out.emplace_back(flag, known && known->valueName.empty() ? "" : v);
   }
   return out;
 }
@@ -35,10 +35,10 @@ std::vector<std::string> RecordedArguments(const std::string& script, const Opti
     const std::size_t space = rest.find(' ');
     const std::string flag = rest.substr(0, space);
     const std::string value = space == std::string::npos ? "" : rest.substr(space + 1);
-    const FlagSpec* spec = FindFlag(flag);
-    if (flag == "--scene" ? given.scene.has_value() : !spec || (!spec->repeatable && given.Has(flag))) continue;
+    const FlagSpec* known = FindFlag(flag);
+    if (flag == "--scene" ? given.scene.has_value() : !known || (!known->repeatable && given.Has(flag))) continue;
     args.push_back(flag);
-    if (flag == "--scene" || !spec->valueName.empty()) args.push_back(value);
+    if (flag == "--scene" || !known->valueName.empty()) args.push_back(value);
   }
   return args;
 }
