@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <algorithm>
 
 #include <chrono>
@@ -13,8 +15,6 @@
 #include <filesystem>
 
 #include "BenchWindow.h"
-#include "app/CommandLine.h"
-#include "app/RuntimeSetup.h"
 #include "core/ProgressKeys.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
@@ -40,10 +40,7 @@ void BM_GarageBrowsing1280x720(benchmark::State& state) {
   if (!window) return;
   {
     Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-    Options options;
-    options.headless = true;
-    options.flags["--data-dir"] = {dir.string()};
-    if (!RunSetupSteps(rt, options).empty()) {
+    if (!PrepareHeadless(rt, dir)) {
       state.SkipWithError("set-up failed");
       return;
     }

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <algorithm>
 
 #include <atomic>
@@ -17,8 +19,6 @@
 
 #include "AllocationCounter.h"
 #include "BenchWindow.h"
-#include "app/CommandLine.h"
-#include "app/RuntimeSetup.h"
 #include "core/ProgressKeys.h"
 #include "environment/AutoWeatherManager.h"
 #include "environment/SkyboxBlender.h"
@@ -139,10 +139,7 @@ void PlaySceneFrames(benchmark::State& state, bool cab, bool swap = false) {
   if (!window) return;
   {
     Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-    Options options;
-    options.headless = true;
-    options.flags["--data-dir"] = {dir.string()};
-    if (!RunSetupSteps(rt, options).empty() || rt.scenes().IndexOf(scene) < 0) {
+    if (!PrepareHeadless(rt, dir, {scene})) {
       state.SkipWithError("the scene is not in the build");
       return;
     }

@@ -4,14 +4,14 @@
 // `slowest_level` the level (1-5 city, 6-10 offroad) that took the most wall time and
 // `slowest_x` its own speed. Run alone for a clean peak: --benchmark_filter=Campaign
 #include <benchmark/benchmark.h>
+
+#include "BenchGame.h"
 #include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/Campaign.h"
-#include "app/CommandLine.h"
-#include "app/RuntimeSetup.h"
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
 
@@ -28,12 +28,7 @@ void BM_CampaignWholeGame(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::remove_all(dir);
     Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-    Options options;
-    options.headless = true;
-    options.flags["--data-dir"] = {dir.string()};
-    options.flags["--autoplay"] = {"campaign"};
-    options.flags["--set"] = {"boot.probe_url=http://127.0.0.1:9/"};
-    if (!RunSetupSteps(rt, options).empty() || !rt.LoadNow(*rt.scenes().NameAt(0))) {
+    if (!StartCampaignGame(rt, dir)) {
       state.SkipWithError("the game did not start");
       return;
     }

@@ -6,6 +6,8 @@
 // `went_back` restarts whose stored progress was behind the previous kill's. Run alone:
 //   truck_bench --benchmark_filter=CampaignKills
 #include <benchmark/benchmark.h>
+
+#include "BenchGame.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +20,6 @@
 #include <thread>
 
 #include "app/Campaign.h"
-#include "app/CommandLine.h"
-#include "app/RuntimeSetup.h"
 #include "core/ProgressKeys.h"
 #include "platform/Log.h"
 #include "runtime/DataDir.h"
@@ -36,12 +36,7 @@ constexpr int kKillMaxMs = 4000;  // at the latest
   dup2(out, STDOUT_FILENO);
   Log::SetStderrLevel(LogLevel::Off);
   Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-  Options options;
-  options.headless = true;
-  options.flags["--data-dir"] = {dir.string()};
-  options.flags["--autoplay"] = {"campaign"};
-  options.flags["--set"] = {"boot.probe_url=http://127.0.0.1:9/"};
-  if (!RunSetupSteps(rt, options).empty() || !rt.LoadNow(*rt.scenes().NameAt(0))) _exit(3);
+  if (!StartCampaignGame(rt, dir)) _exit(3);
   Campaign campaign(rt, {1, "", true, {}});
   const bool all = campaign.Play() && campaign.levelsCompleted() == 10;
   rt.Shutdown();

@@ -3,11 +3,11 @@
 // path, the herds, the controllers. The scene load itself is not timed (see level_setup.cpp).
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <filesystem>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/RuntimeSetup.h"
 #include "level/OffroadGameplay.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
@@ -24,10 +24,7 @@ void BM_OffroadFirstIntro(benchmark::State& state) {
   Log::SetStderrLevel(LogLevel::Off);
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-intro";
   Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-  Options options;
-  options.headless = true;
-  options.flags["--data-dir"] = {dir.string()};
-  if (!RunSetupSteps(rt, options).empty() || rt.scenes().IndexOf("OffRoadGamePlay") < 0) {
+  if (!PrepareHeadless(rt, dir, {"OffRoadGamePlay"})) {
     state.SkipWithError("the offroad scene is not in the build");
     return;
   }

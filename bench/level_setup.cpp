@@ -3,14 +3,14 @@
 // physics, every controller and the traffic. Shipped scenes, engine systems as a run sets them up.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/RuntimeSetup.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "platform/Log.h"
@@ -24,14 +24,6 @@ namespace {
 constexpr const char* kScenes[] = {"GamePlay", "OffRoadGamePlay"};
 constexpr double kSettleSeconds = 2.0;  // game time run before frames are measured
 
-// A runtime prepared like a headless run; false when the scene is not part of the build.
-bool Prepare(Runtime& rt, const std::string& scene, const std::filesystem::path& dir) {
-  Options options;
-  options.headless = true;
-  options.flags["--data-dir"] = {dir.string()};
-  return RunSetupSteps(rt, options).empty() && rt.scenes().IndexOf(scene) >= 0;
-}
-
 void SelectLevel(const std::string& scene, int level) {
   (scene == "GamePlay" ? MainMenu::levelno : MainMenu::OffroadLevelno) = level;
   GarageManager::currentTruckIndex = 0;
@@ -43,7 +35,7 @@ void BM_PlaySceneLoadWithSetUp(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-level-load";
   Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-  if (!Prepare(rt, scene, dir)) {
+  if (!PrepareHeadless(rt, dir, {scene})) {
     state.SkipWithError("the scene is not in the build");
     return;
   }
@@ -75,7 +67,7 @@ void BM_PlaySceneFirstLoadWithSetUp(benchmark::State& state) {
     state.PauseTiming();
     {
       Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-      if (!Prepare(rt, scene, dir)) {
+      if (!PrepareHeadless(rt, dir, {scene})) {
         state.SkipWithError("the scene is not in the build");
         break;
       }
@@ -124,7 +116,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-level-frame";
   Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-  if (!Prepare(rt, scene, dir)) {
+  if (!PrepareHeadless(rt, dir, {scene})) {
     state.SkipWithError("the scene is not in the build");
     return;
   }

@@ -4,12 +4,12 @@
 // first frame of the set-up level. Engine systems as a headless run sets them up, no adverts.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/RuntimeSetup.h"
 #include "core/ProgressKeys.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
@@ -33,11 +33,7 @@ void BM_MenuTapToFirstLevelFrame(benchmark::State& state) {
   const std::string scene = offroad ? "OffRoadGamePlay" : "GamePlay";
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-menu-level-start";
   Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-  Options options;
-  options.headless = true;
-  options.flags["--data-dir"] = {dir.string()};
-  if (!RunSetupSteps(rt, options).empty() || rt.scenes().IndexOf(scene) < 0 ||
-      rt.scenes().IndexOf("MainMenu") < 0) {
+  if (!PrepareHeadless(rt, dir, {scene, "MainMenu"})) {
     state.SkipWithError("the menu or the play scene is not in the build");
     return;
   }

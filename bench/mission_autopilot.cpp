@@ -4,12 +4,12 @@
 // over wall time.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <filesystem>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "app/MissionAutopilot.h"
-#include "app/RuntimeSetup.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "platform/Log.h"
@@ -23,10 +23,7 @@ void BM_CityLevelAutopilot(benchmark::State& state) {
   Log::SetStderrLevel(LogLevel::Off);
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-autopilot";
   Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-  Options options;
-  options.headless = true;
-  options.flags["--data-dir"] = {dir.string()};
-  if (!RunSetupSteps(rt, options).empty() || rt.scenes().IndexOf("GamePlay") < 0) {
+  if (!PrepareHeadless(rt, dir, {"GamePlay"})) {
     state.SkipWithError("the city scene is not in the build");
     return;
   }

@@ -4,12 +4,12 @@
 // The scene load itself is not timed (see level_setup.cpp).
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <filesystem>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "app/MissionAutopilot.h"
-#include "app/RuntimeSetup.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "platform/Log.h"
@@ -27,10 +27,7 @@ void BM_OffroadLevelByAutopilot(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "truck-bench-offroad-autopilot";
   std::filesystem::remove_all(dir);
   Runtime rt(std::make_unique<VirtualClock>(1.0 / 60));
-  Options options;
-  options.headless = true;
-  options.flags["--data-dir"] = {dir.string()};
-  if (!RunSetupSteps(rt, options).empty() || rt.scenes().IndexOf("OffRoadGamePlay") < 0) {
+  if (!PrepareHeadless(rt, dir, {"OffRoadGamePlay"})) {
     state.SkipWithError("the offroad scene is not in the build");
     return;
   }
