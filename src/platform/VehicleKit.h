@@ -114,7 +114,21 @@ class VehicleController : public Component {
   void Update() override;
 
  private:
+  // What the engine and pedals ask of the wheels for one step, N·m.
+  struct Drive {
+    float wheelTorque = 0;  // drive over all driven wheels, - backwards
+    float engineBrake = 0;  // off-throttle hold over the driven wheels
+    float brake = 0;        // per wheel, from the brake pedal
+    float hand = 0;         // per driven wheel, from the handbrake
+  };
   void FindWheels();
+  bool GatherWheels(std::vector<WheelCollider*>& out);
+  void TakeDriverInput();
+  void Steer(float absKmh);
+  Drive Engine(float kmh, float dt);
+  // Sets each wheel's torques and steering; true when any wheel touches the ground.
+  bool ApplyToWheels(const std::vector<WheelCollider*>& wheels, Rigidbody& rb, const Drive& d, float absKmh, float dt);
+  void Resist(Rigidbody& rb, const Vec3& v, float dt) const;
   void SelectGear(float kmh, float throttle, float brake, float handbrake, float dt);
   float TopSpeedInGear(int gear) const;  // km/h at maxEngineRPM
   std::vector<Ref<WheelCollider>> wheels_;  // handles: a wheel may be destroyed on its own
