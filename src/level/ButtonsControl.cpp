@@ -1,7 +1,7 @@
 #include "level/ButtonsControl.h"
 
+#include "core/Session.h"
 #include "level/LevelSetup.h"
-#include "menus/GarageManager.h"
 #include "missions/TruckPlayer.h"
 #include "platform/Audio.h"
 
@@ -55,7 +55,7 @@ Sequence ButtonsControl::Complete() {
     GamePlay& level = *ButtonRef;
     level.Timelines[kCleanCutscene]->SetActive(false);
     level.LevelCamera[kCleanCamera]->SetActive(false);
-    level.TAudiolistener[GarageManager::currentTruckIndex]->SetEnabled(true);
+    level.TAudiolistener[session.truck]->SetEnabled(true);
     level.BlackPanel->SetActive(false);
     level.LoadingPanel->SetActive(true);
   }

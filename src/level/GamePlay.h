@@ -1,6 +1,6 @@
 #pragma once
 // The city level controller. The city scene holds all five levels at once; on creation this
-// turns it into the one level `MainMenu::levelno` names, with the garage's truck. It is also the
+// turns it into the one level `session.cityLevel` names, with the garage's truck. It is also the
 // hub of the level: HUD buttons call its operations and the mission script on the truck reaches
 // the scene objects through its arrays.
 //
@@ -104,7 +104,7 @@ class GamePlay : public Component {
   float decreaseAmount = 0.05f;
   float duration = 5.0f;  // s
 
-  // Per-truck arrays, indexed by the driven truck (GarageManager::currentTruckIndex).
+  // Per-truck arrays, indexed by the driven truck (session.truck).
   Array<Ref<GameObject>> Players;  // the trucks: VehicleController and Rigidbody on each
   Array<Ref<GameObject>> MirrorCam;
   Array<Ref<GameObject>> parkingCam;

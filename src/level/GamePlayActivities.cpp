@@ -1,14 +1,13 @@
+#include "core/Session.h"
 #include "level/GamePlay.h"
 #include "level/HudSteps.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
 
 namespace truck {
 
 namespace {
 constexpr double kMealTime = 7.5;  // s of the meal view
 
-int Truck() { return GarageManager::currentTruckIndex; }
 }  // namespace
 
 // None of the activities has a guard: a missing camera or truck ends the operation where it

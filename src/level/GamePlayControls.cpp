@@ -1,7 +1,7 @@
+#include "core/Session.h"
 #include "level/GamePlay.h"
 #include "level/HudSteps.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
 #include "platform/VehicleKit.h"
 
 namespace truck {
@@ -10,7 +10,6 @@ namespace {
 constexpr float kStoppedDrag = 10;  // 1/s, holds the truck while its engine is off
 constexpr float kDrivingDrag = 0;   // 1/s
 
-int Truck() { return GarageManager::currentTruckIndex; }
 VehicleController& Kit(const Ref<GameObject>& truck) {
   return level::Require<VehicleController>(*truck, "VehicleController");
 }

@@ -1,11 +1,10 @@
 #include "ads/AdsController.h"
 #include "ads/AdsRemoteCheck.h"
 #include "core/ProgressKeys.h"
+#include "core/Session.h"
 #include "level/AdvertBreaks.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
-#include "menus/MainMenu.h"
 #include "platform/Audio.h"
 #include "platform/PrefsStore.h"
 #include "platform/Scenes.h"
@@ -49,7 +48,7 @@ const level::LevelSwitches kFailSwitches = {
 
 void GamePlay::pause() {
   if (FlowUnderWay() || PausePanel->activeSelf()) return;
-  level::Body(Players[GarageManager::currentTruckIndex]).drag = kHoldDrag;
+  level::Body(Players[Truck()]).drag = kHoldDrag;
   LoadingPanel->SetActive(true);
   volumeAtPause_ = AudioListener::volume();
   AudioListener::SetVolume(0);
@@ -71,7 +70,7 @@ Sequence GamePlay::PauseLevel() {
 void GamePlay::Resume() {
   if (!PausePanel->activeSelf()) return;
   if (AdsController::Instance) AdsController::Instance->HideBannerAd_Admob(kPauseBanner);
-  level::Body(Players[GarageManager::currentTruckIndex]).drag = kReleaseDrag;
+  level::Body(Players[Truck()]).drag = kReleaseDrag;
   PausePanel->SetActive(false);
   AudioListener::SetVolume(volumeAtPause_);
   GameSounds[2]->SetEnabled(true);
@@ -113,8 +112,8 @@ Sequence GamePlay::Loadhome() {
 
 void GamePlay::NextLevel() {
   if (FlowUnderWay()) return;
-  ++MainMenu::levelno;
-  flow_ = StartSequence(MainMenu::levelno <= kLastLevel ? nextbutton() : main());
+  ++session.cityLevel;
+  flow_ = StartSequence(session.cityLevel <= kLastLevel ? nextbutton() : main());
   LevelCompletePanel->SetActive(false);
 }
 
@@ -143,13 +142,13 @@ void GamePlay::RequestInterstitials() { level::RequestAdverts(); }
 
 // The gate runs after NextLevel has counted on, so it asks the switch of the level about to be
 // played; after the fifth level there is none.
-void GamePlay::NextInterstitialLevel() { level::AdvertGate(MainMenu::levelno, kNextSwitches); }
-void GamePlay::HomeButtonInterstitials() { level::AdvertGate(MainMenu::levelno, kHomeSwitches); }
+void GamePlay::NextInterstitialLevel() { level::AdvertGate(session.cityLevel, kNextSwitches); }
+void GamePlay::HomeButtonInterstitials() { level::AdvertGate(session.cityLevel, kHomeSwitches); }
 void GamePlay::RestartLevelInterstitials() {
-  level::AdvertGate(MainMenu::levelno, kRestartSwitches);
+  level::AdvertGate(session.cityLevel, kRestartSwitches);
 }
-void GamePlay::PauseLevelInterstitials() { level::AdvertGate(MainMenu::levelno, kPauseSwitches); }
-void GamePlay::FailLevelInterstitials() { level::AdvertGate(MainMenu::levelno, kFailSwitches); }
+void GamePlay::PauseLevelInterstitials() { level::AdvertGate(session.cityLevel, kPauseSwitches); }
+void GamePlay::FailLevelInterstitials() { level::AdvertGate(session.cityLevel, kFailSwitches); }
 
 void GamePlay::RegisterFlows(ClassBuilder<GamePlay>& c) {
   c.Op("pause", &GamePlay::pause);

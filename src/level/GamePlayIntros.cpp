@@ -1,9 +1,8 @@
 #include "ads/AdsRemoteCheck.h"
+#include "core/Session.h"
 #include "level/AdvertBreaks.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
-#include "menus/MainMenu.h"
 #include "missions/TruckPlayer.h"
 #include "platform/Device.h"
 #include "platform/Rendering.h"
@@ -56,7 +55,7 @@ void GamePlay::HandOver(const Ref<GameObject>& timeline, const Ref<GameObject>& 
   timeline->SetActive(false);
   camera->SetActive(false);
   if (cutscenePanel) Cutscenepanel->SetActive(false);
-  level::EnableListener(TAudiolistener[GarageManager::currentTruckIndex]);
+  level::EnableListener(TAudiolistener[Truck()]);
   BlackPanel->SetActive(false);
   Startengine->SetActive(true);
   arrow->SetActive(true);
@@ -124,7 +123,7 @@ void GamePlay::SkipScene() {
 
 // The advert is asked for without waiting on it: a skip with a connection always happens.
 void GamePlay::Skip_Interstitial() {
-  const int level = MainMenu::levelno;
+  const int level = session.cityLevel;
   if (Device::IsInternetReachable()) {
     level::AdvertGate(level, kSkipSwitches);
     Skip();
@@ -146,16 +145,16 @@ Sequence GamePlay::SkipFewSeconds() {
 }
 
 void GamePlay::Skip() {
-  if (MainMenu::levelno == kFirstLevel)
+  if (session.cityLevel == kFirstLevel)
     SkipFirstLevel();
-  else if (MainMenu::levelno == kFifthLevel)
+  else if (session.cityLevel == kFifthLevel)
     SkipFifthLevelCutscene();
 }
 
 // The intro and the trailer pick-up that follows it, in one step: the truck stands coupled at
 // the yard with the engine off, the next arrow shown.
 void GamePlay::SkipFirstLevel() {
-  const int truck = GarageManager::currentTruckIndex;
+  const int truck = session.truck;
   StopAllSequences();
   skipBTNAd->SetActive(false);
   SkipinFewSeconds->SetActive(false);
@@ -205,7 +204,7 @@ void GamePlay::SkipFirstLevel() {
 
 // The fifth level's mid-level cutscene belongs to the mission script, so its sequences stop too.
 void GamePlay::SkipFifthLevelCutscene() {
-  const int truck = GarageManager::currentTruckIndex;
+  const int truck = session.truck;
   StopAllSequences();
   if (TruckPlayer* missions = TruckPlayer::instance.get()) missions->StopAllSequences();
   skipBTNAd->SetActive(false);

@@ -1,9 +1,7 @@
+#include "core/Session.h"
 #include "level/GamePlay.h"
 #include "level/HudSteps.h"
 #include "level/LevelSetup.h"
-#include "menus/DrivenTruckLook.h"
-#include "menus/GarageManager.h"
-#include "menus/MainMenu.h"
 #include "platform/Device.h"
 #include "platform/Time.h"
 #include "platform/VehicleKit.h"
@@ -30,9 +28,9 @@ void GamePlay::SetUp() {
     Device::SetScreenNeverSleeps(true);
     const int truck = level::DrivenTruck(Players.Length(), "GamePlay");
     Players[truck]->SetActive(true);
-    driven_look::Dress(truck);  // the look chosen in the garage
+    DressTruck(truck);  // the look chosen in the garage
     level::FollowTruck(RigCamera, Players[truck]);
-    Levels[MainMenu::levelno]->SetActive(true);
+    Levels[session.cityLevel]->SetActive(true);
     AdjustCamera();
     AudioListener::SetVolume(1);
     ActivateSelectedCompanion();
@@ -44,7 +42,7 @@ void GamePlay::SetUp() {
       level::RenderingCamera(RigCamera).farClipPlane = kMediumMemoryFar;
     else if (memory >= kLargeMemoryMb)
       QualitySettings::SetQualityLevel(kLargeMemoryQuality);
-    SetUpLevel(MainMenu::levelno, truck);
+    SetUpLevel(session.cityLevel, truck);
   });
 }
 
@@ -115,11 +113,11 @@ void GamePlay::SetUpLevel(int level, int truck) {
 }
 
 void GamePlay::AdjustCamera() {
-  level::AdjustCamera(RigCamera, truckCameraSettings, GarageManager::currentTruckIndex);
+  level::AdjustCamera(RigCamera, truckCameraSettings, Truck());
 }
 
 void GamePlay::ActivateSelectedCompanion() {
-  level::SeatCompanion(SittingCompanions, GarageManager::currentTruckIndex);
+  level::SeatCompanion(SittingCompanions, Truck());
 }
 
 }  // namespace truck

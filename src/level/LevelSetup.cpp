@@ -5,7 +5,7 @@
 #include "ads/AdsController.h"
 #include "ads/AdsRemoteCheck.h"
 #include "core/ProgressKeys.h"
-#include "menus/GarageManager.h"
+#include "core/Session.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Rendering.h"
@@ -22,7 +22,7 @@ constexpr int kGameplayBanner = 2;
 }  // namespace
 
 int DrivenTruck(int truckCount, std::string_view who) {
-  int& truck = GarageManager::currentTruckIndex;
+  int& truck = session.truck;
   if (truck >= 0 && truck < truckCount) return truck;
   Log::Warning("[" + std::string(who) + "] truck index " + std::to_string(truck) +
                " is outside the catalogue of " + std::to_string(truckCount) +

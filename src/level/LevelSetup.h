@@ -28,7 +28,7 @@ T& Require(const GameObject& object, std::string_view className) {
   throw MissingReferenceError("'" + object.Path() + "' has no " + std::string(className));
 }
 
-// The truck the level drives: `GarageManager::currentTruckIndex` when it is inside the catalogue
+// The truck the level drives: `session.truck` when it is inside the catalogue
 // of `truckCount` trucks; otherwise truck 0 with a warning from `who`, and the process-wide index
 // follows so that every per-truck lookup of the level agrees.
 int DrivenTruck(int truckCount, std::string_view who);

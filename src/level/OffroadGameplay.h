@@ -89,7 +89,7 @@ class OffroadGameplay : public Component {
   float decreaseAmount = 0.05f;
   float duration = 5.0f;  // s
 
-  // Per-truck arrays, indexed by the driven truck (GarageManager::currentTruckIndex).
+  // Per-truck arrays, indexed by the driven truck (session.truck).
   Array<Ref<GameObject>> Players;  // the trucks: VehicleController and Rigidbody on each
   Array<Ref<GameObject>> MirrorCam;
   Array<Ref<GameObject>> parkingCam;

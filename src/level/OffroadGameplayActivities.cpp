@@ -1,7 +1,7 @@
+#include "core/Session.h"
 #include "level/HudSteps.h"
 #include "level/OffroadGameplay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
 #include "platform/Log.h"
 
 namespace truck {
@@ -9,7 +9,6 @@ namespace truck {
 namespace {
 constexpr double kMealTime = 7.5;  // s of the meal view
 
-int Truck() { return GarageManager::currentTruckIndex; }
 }  // namespace
 
 // Parking holds the truck the scene data names in `TruckPlayer`; the meal holds the garage's.

@@ -1,7 +1,7 @@
+#include "core/Session.h"
 #include "level/HudSteps.h"
 #include "level/OffroadGameplay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
 
 namespace truck {
 
@@ -13,7 +13,6 @@ constexpr float kDrivingDrag = 0.01f;
 // GameSounds entries that hold the music tracks.
 constexpr int kMusicTracks[] = {0, 13};
 
-int Truck() { return GarageManager::currentTruckIndex; }
 
 // The truck the kit drives now: the garage's, or the fixed truck of the third level.
 VehicleController& PlayerVehicle() {

@@ -1,10 +1,9 @@
 #include "ads/AdsController.h"
 #include "ads/AdsRemoteCheck.h"
+#include "core/Session.h"
 #include "level/AdvertBreaks.h"
 #include "level/OffroadGameplay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
-#include "menus/MainMenu.h"
 #include "platform/Audio.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -49,7 +48,7 @@ const level::LevelSwitches kFailSwitches = {&AdsRemoteCheck::CanShowInterstitial
 
 void OffroadGameplay::pause() {
   if (FlowUnderWay() || PausePanel->activeSelf()) return;
-  level::Body(Players[GarageManager::currentTruckIndex]).drag = kHoldDrag;
+  level::Body(Players[Truck()]).drag = kHoldDrag;
   level::Body(TruckPlayer2).drag = kHoldDrag;
   LoadingPanel->SetActive(true);
   volumeAtPause_ = AudioListener::volume();
@@ -70,7 +69,7 @@ Sequence OffroadGameplay::PauseLevel() {
 // The volume comes back to where the player had it when pausing, as the volume bar shows it.
 void OffroadGameplay::Resume() {
   if (!PausePanel->activeSelf()) return;
-  level::Body(Players[GarageManager::currentTruckIndex]).drag = kReleaseDrag;
+  level::Body(Players[Truck()]).drag = kReleaseDrag;
   level::Body(TruckPlayer2).drag = kReleaseDrag;
   if (AdsController::Instance) AdsController::Instance->HideBannerAd_Admob(kPauseBanner);
   PausePanel->SetActive(false);
@@ -114,8 +113,8 @@ Sequence OffroadGameplay::Loadhome() {
 
 void OffroadGameplay::NextLevel() {
   if (FlowUnderWay()) return;
-  ++MainMenu::OffroadLevelno;
-  flow_ = StartSequence(MainMenu::OffroadLevelno <= kLastLevel ? nextbutton() : main());
+  ++session.offroadLevel;
+  flow_ = StartSequence(session.offroadLevel <= kLastLevel ? nextbutton() : main());
   LevelCompletePanel->SetActive(false);
 }
 
@@ -143,19 +142,19 @@ void OffroadGameplay::RequestInterstitials() { level::RequestAdverts(); }
 // The gate runs after NextLevel has counted on, so it asks the switch of the level about to be
 // played; after the fifth level there is none.
 void OffroadGameplay::NextInterstitialLevel() {
-  level::AdvertGate(MainMenu::OffroadLevelno, kNextSwitches);
+  level::AdvertGate(session.offroadLevel, kNextSwitches);
 }
 void OffroadGameplay::HomeButtonInterstitials() {
-  level::AdvertGate(MainMenu::OffroadLevelno, kHomeSwitches);
+  level::AdvertGate(session.offroadLevel, kHomeSwitches);
 }
 void OffroadGameplay::RestartLevelInterstitials() {
-  level::AdvertGate(MainMenu::OffroadLevelno, kRestartSwitches);
+  level::AdvertGate(session.offroadLevel, kRestartSwitches);
 }
 void OffroadGameplay::PauseLevelInterstitials() {
-  level::AdvertGate(MainMenu::OffroadLevelno, kPauseSwitches);
+  level::AdvertGate(session.offroadLevel, kPauseSwitches);
 }
 void OffroadGameplay::FailLevelInterstitials() {
-  level::AdvertGate(MainMenu::OffroadLevelno, kFailSwitches);
+  level::AdvertGate(session.offroadLevel, kFailSwitches);
 }
 
 void OffroadGameplay::RegisterFlows(ClassBuilder<OffroadGameplay>& c) {

@@ -1,10 +1,9 @@
 #include "ads/AdsController.h"
 #include "ads/AdsRemoteCheck.h"
+#include "core/Session.h"
 #include "level/AdvertBreaks.h"
 #include "level/OffroadGameplay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
-#include "menus/MainMenu.h"
 #include "platform/Device.h"
 
 namespace truck {
@@ -44,7 +43,7 @@ void OffroadGameplay::HandOver(const Ref<GameObject>& timeline, const Ref<GameOb
   RigCamera->SetActive(true);
   timeline->SetActive(false);
   if (cutscenePanel) Cutscenepanel->SetActive(false);
-  level::EnableListener(TAudiolistener[GarageManager::currentTruckIndex]);
+  level::EnableListener(TAudiolistener[Truck()]);
   BlackPanel->SetActive(false);
   Startengine->SetActive(true);
   arrow->SetActive(true);
@@ -134,7 +133,7 @@ void OffroadGameplay::SkipScene() {
 
 // The advert is asked for without waiting on it: a skip with a connection always happens.
 void OffroadGameplay::Skip_Interstitial() {
-  const int level = MainMenu::OffroadLevelno;
+  const int level = session.offroadLevel;
   if (Device::IsInternetReachable()) {
     level::AdvertGate(level, kSkipSwitches);
     Skip();
@@ -168,9 +167,9 @@ void OffroadGameplay::skippi() {
 
 // Only the first level's intro can be skipped; a missing object ends the skip where it got to.
 void OffroadGameplay::Skip() {
-  if (MainMenu::OffroadLevelno != kFirstLevel) return;
+  if (session.offroadLevel != kFirstLevel) return;
   Guarded([&] {
-    const int truck = GarageManager::currentTruckIndex;
+    const int truck = session.truck;
     StopAllSequences();
     skipBTNAd->SetActive(false);
     SkipinFewSeconds->SetActive(false);

@@ -1,9 +1,7 @@
+#include "core/Session.h"
 #include "level/HudSteps.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
-#include "menus/DrivenTruckLook.h"
-#include "menus/GarageManager.h"
-#include "menus/MainMenu.h"
 #include "platform/Device.h"
 #include "platform/Time.h"
 
@@ -37,10 +35,10 @@ void OffroadGameplay::SetUp() {
     const int truck = level::DrivenTruck(Players.Length(), "OffroadGameplay");
     ActivateSelectedCompanion();
     level::ShowGameplayBanner();
-    const int levelno = MainMenu::OffroadLevelno;
+    const int levelno = session.offroadLevel;
     if (levelno == 0 || levelno == 1 || levelno == 3 || levelno == 4) {
       Players[truck]->SetActive(true);
-    driven_look::Dress(truck);  // the look chosen in the garage
+    DressTruck(truck);  // the look chosen in the garage
       level::FollowTruck(RigCamera, Players[truck]);
     }
     Levels[levelno]->SetActive(true);
@@ -106,11 +104,11 @@ void OffroadGameplay::SetUpLevel(int level, int truck) {
 }
 
 void OffroadGameplay::AdjustCamera() {
-  level::AdjustCamera(RigCamera, truckCameraSettings, GarageManager::currentTruckIndex);
+  level::AdjustCamera(RigCamera, truckCameraSettings, Truck());
 }
 
 void OffroadGameplay::ActivateSelectedCompanion() {
-  level::SeatCompanion(SittingCompanions, GarageManager::currentTruckIndex);
+  level::SeatCompanion(SittingCompanions, Truck());
 }
 
 }  // namespace truck

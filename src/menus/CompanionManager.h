@@ -4,10 +4,12 @@
 // an advert and selects one. The selection travels to the levels through "SelectedCompanion";
 // the level set-up seats the selected companion in the driven truck's cab.
 //
-// `currentCompanionIndex` is the companion shown in the panel; process-wide, never stored.
+// `currentCompanionIndex` is the companion shown in the panel; it names the run's session
+// (core/Session.h), never stored.
 #include <memory>
 #include <string_view>
 
+#include "core/Session.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Rendering.h"
@@ -18,7 +20,7 @@ namespace truck {
 
 class CompanionManager : public Component {
  public:
-  static inline int currentCompanionIndex = 0;
+  static inline int& currentCompanionIndex = session.companion;
   // The controller of the loaded menu scene, set when it is created; empty until then.
   static inline Ref<CompanionManager> instance;
 

@@ -1,6 +1,7 @@
 #include "menus/DrivenTruckLook.h"
 
 #include "core/ProgressKeys.h"
+#include "core/Session.h"
 #include "menus/TruckCustomization.h"
 #include "platform/PrefsStore.h"
 
@@ -13,7 +14,10 @@ std::vector<TruckLooks>& Recorded() {
 }
 }  // namespace
 
-void Record(std::vector<TruckLooks> catalogue) { Recorded() = std::move(catalogue); }
+void Record(std::vector<TruckLooks> catalogue) {
+  Recorded() = std::move(catalogue);
+  session.dressTruck = &Dress;
+}
 const std::vector<TruckLooks>& Catalogue() { return Recorded(); }
 
 bool Owned(std::string_view kind, int truck, int index, const std::vector<int>& prices) {

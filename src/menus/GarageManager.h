@@ -5,12 +5,13 @@
 // prompt on leaving with an unpaid item on show).
 //
 // `currentTruckIndex` is the truck shown in the garage and the one driven in the levels: it
-// indexes every per-truck array of the play scenes. Process-wide, never stored.
+// indexes every per-truck array of the play scenes. It names the run's session (core/Session.h).
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Session.h"
 #include "menus/TruckCustomization.h"
 #include "platform/Animation.h"
 #include "platform/Component.h"
@@ -23,7 +24,7 @@ namespace truck {
 
 class GarageManager : public Component {
  public:
-  static inline int currentTruckIndex = 0;
+  static inline int& currentTruckIndex = session.truck;
 
   static constexpr double kMessageTime = 2.0;  // s a purchase message stays up
   static constexpr double kDropTime = 0.5;     // s a truck takes to drop into its place

@@ -2,10 +2,11 @@
 // The main menu controller: switches the menu's panels, runs the first-run flow (privacy notice,
 // then the profile), leads the way into a level (main panel, garage, companions, mode and level
 // panels), holds the settings, grants free coins for an advert and opens the external pages.
-// The level numbers carry the player's choice from the menu into a play scene; they live for the
-// process, start at 0 and are never stored.
+// The level numbers carry the player's choice from the menu into a play scene; they name the
+// run's session (core/Session.h), start at 0 and are never stored.
 #include <string>
 
+#include "core/Session.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -16,8 +17,8 @@ namespace truck {
 class MainMenu : public Component {
  public:
   // --- process-wide ---
-  static inline int levelno = 0;          // city level index to play, 0..4 (5 after the last)
-  static inline int OffroadLevelno = 0;   // offroad level index to play
+  static inline int& levelno = session.cityLevel;           // city level index to play
+  static inline int& OffroadLevelno = session.offroadLevel;  // offroad level index to play
   static inline Ref<MainMenu> instance;   // the controller of the loaded menu scene
 
   // --- panels, in the order of the panel list ---

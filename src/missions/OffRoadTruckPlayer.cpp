@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/Session.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
-#include "menus/GarageManager.h"
 #include "missions/OffroadAnimals.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
@@ -53,7 +53,7 @@ Rigidbody& OffRoadTruckPlayer::Body() const {
 }
 
 GameObject& OffRoadTruckPlayer::SelectedTruck() {
-  return *Game().Players[GarageManager::currentTruckIndex];
+  return *Game().Players[session.truck];
 }
 
 VehicleController& OffRoadTruckPlayer::SelectedController() {
@@ -61,7 +61,7 @@ VehicleController& OffRoadTruckPlayer::SelectedController() {
 }
 
 void OffRoadTruckPlayer::Listener(bool on) {
-  Game().TAudiolistener[GarageManager::currentTruckIndex]->SetEnabled(on);
+  Game().TAudiolistener[session.truck]->SetEnabled(on);
 }
 
 void OffRoadTruckPlayer::OnTriggerEnter(GameObject& other) {

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "core/ProgressKeys.h"
+#include "core/Session.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
-#include "menus/MainMenu.h"
 #include "missions/OffRoadTruckPlayer.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
@@ -32,7 +32,7 @@ constexpr int kL3Music = 13;
 }  // namespace
 
 void OffRoadTruckPlayer::CompletionPayment() {
-  PrefsStore::SetInt(keys::OffroadLevel(MainMenu::OffroadLevelno), 1);
+  PrefsStore::SetInt(keys::OffroadLevel(session.offroadLevel), 1);
   PrefsStore::SetInt(keys::LevelCash, kLevelPay);
   PrefsStore::SetInt(keys::TotalCash, PrefsStore::GetInt(keys::TotalCash, 0) + kLevelPay);
   TotalScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));

@@ -2,9 +2,9 @@
 // cutscene at the ford, and the pigeons' second sound.
 #include <iterator>
 
+#include "core/Session.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
-#include "menus/GarageManager.h"
 #include "missions/OffRoadTruckPlayer.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -65,7 +65,7 @@ void OffRoadTruckPlayer::PickUp(GameObject& trigger, int offroadLevel) {
   body.isKinematic = true;
   trigger.SetActive(false);
   body.drag = kHoldDrag;
-  level::Pose(game.Players[GarageManager::currentTruckIndex], game.AttachmentPosition[leg.truckPose]);
+  level::Pose(game.Players[session.truck], game.AttachmentPosition[leg.truckPose]);
   level::Pose(game.Trailers[leg.trailer], game.AttachmentPosition[leg.trailerPose]);
   StartSequence(offroadLevel == 1 ? L2Trailer() : offroadLevel == 3 ? L4Trailer() : L5Trailer());
 }

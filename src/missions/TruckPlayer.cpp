@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "core/Session.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
 #include "platform/Physics.h"
 #include "platform/VehicleKit.h"
 #include "missions/TruckPlayerSettings.h"
@@ -19,7 +19,7 @@ void TruckPlayer::Awake() {
 
 // ---------------------------------------------------------------- shared steps
 
-GameObject& TruckPlayer::Truck() const { return *TruckRef->Players[GarageManager::currentTruckIndex]; }
+GameObject& TruckPlayer::Truck() const { return *TruckRef->Players[session.truck]; }
 
 VehicleController& TruckPlayer::Kit() const {
   return level::Require<VehicleController>(Truck(), "VehicleController");
@@ -35,7 +35,7 @@ void TruckPlayer::SetEngineVolumes(float volume) {
   kit.maxEngineSoundVolume = volume;
 }
 
-void TruckPlayer::ListenerOn(bool on) { TruckRef->TAudiolistener[GarageManager::currentTruckIndex]->SetEnabled(on); }
+void TruckPlayer::ListenerOn(bool on) { TruckRef->TAudiolistener[session.truck]->SetEnabled(on); }
 
 void TruckPlayer::StopSound(int index) { TruckRef->GameSounds[index]->Stop(); }
 

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "core/ProgressKeys.h"
+#include "core/Session.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
-#include "menus/MainMenu.h"
 #include "missions/TruckPlayer.h"
 #include "missions/TruckPlayerSettings.h"
 #include "platform/Physics.h"
@@ -20,7 +19,7 @@ using namespace missions;
 
 // No save here: the store is saved when the level is left or the application pauses.
 void TruckPlayer::CompletionPayment() {
-  PrefsStore::SetInt(keys::CityLevel(MainMenu::levelno), 1);
+  PrefsStore::SetInt(keys::CityLevel(session.cityLevel), 1);
   PrefsStore::SetInt(keys::LevelCash, kCompletionReward);
   PrefsStore::SetInt(keys::TotalCash, PrefsStore::GetInt(keys::TotalCash, 0) + kCompletionReward);
   TotalScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
@@ -41,7 +40,7 @@ Sequence TruckPlayer::L1Destination() {
 
   g.Animations[3]->SetBool("Open", true);
   level::Pose(g.Trailers[0], g.DestPositions[1]);
-  level::Pose(g.Players[GarageManager::currentTruckIndex], g.DestPositions[0]);
+  level::Pose(g.Players[session.truck], g.DestPositions[0]);
   ListenerOn(false);
   g.RigCamera->SetActive(false);
   g.Timelines[2]->SetActive(true);
@@ -97,7 +96,7 @@ Sequence TruckPlayer::L2Destination() {
     camera->TPSHeight = kSoloCameraHeight;
   }
   level::Pose(g.Trailers[1], g.DestPositions[3]);
-  level::Pose(g.Players[GarageManager::currentTruckIndex], g.DestPositions[4]);
+  level::Pose(g.Players[session.truck], g.DestPositions[4]);
   g.RigCamera->SetActive(true);
   g.BlackPanel->SetActive(false);
   co_await Wait(kStep);

@@ -1,9 +1,9 @@
 // The five trailer pick-ups. The coupling itself is the vehicle kit's: the script brings the
 // truck and the trailer (kinematic since the intro) into their coupling poses, the kit's joint
 // takes the truck once the hitch is at the kingpin, and the trailer is released afterwards.
+#include "core/Session.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
 #include "missions/TruckPlayer.h"
 #include "missions/TruckPlayerSettings.h"
 #include "platform/Physics.h"
@@ -62,7 +62,7 @@ void TruckPlayer::PickUp(GameObject& trigger, int level) {
   Kit().engineTorque = kLadenTorque;
   Kit().maxspeed = kMaxSpeed;
   level::Pose(g.Trailers[level - 1], g.TrailerPosition[row.trailerPose]);
-  level::Pose(g.Players[GarageManager::currentTruckIndex], g.AttachmentPosition[level - 1]);
+  level::Pose(g.Players[session.truck], g.AttachmentPosition[level - 1]);
   switch (level) {
     case 2: StartSequence(TrailerL2()); break;
     case 3: StartSequence(TrailerL3()); break;
@@ -80,7 +80,7 @@ Sequence TruckPlayer::TrailerL1() {
   g.Items[0]->SetActive(false);
   SetEngineVolumes(kCoupledVolume);
   level::Pose(g.Trailers[0], g.TrailerPosition[0]);
-  level::Pose(g.Players[GarageManager::currentTruckIndex], g.AttachmentPosition[0]);
+  level::Pose(g.Players[session.truck], g.AttachmentPosition[0]);
   g.AnimatedPersons[0]->SetActive(true);
   ListenerOn(false);
   g.RigCamera->SetActive(false);

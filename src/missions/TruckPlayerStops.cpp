@@ -1,8 +1,8 @@
 // The stops on the way: the second level's wash bay, the third level's breakdown and workshop,
 // the fifth level's mid-level cutscene, and the failure at a "fail" volume.
+#include "core/Session.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
-#include "menus/GarageManager.h"
 #include "missions/TruckPlayer.h"
 #include "missions/TruckPlayerSettings.h"
 #include "platform/Audio.h"
@@ -16,7 +16,7 @@ using namespace missions;
 // The wash buttons take over at the end (ButtonsControl): they clean the truck and finish.
 Sequence TruckPlayer::WashTruck() {
   GamePlay& g = *TruckRef;
-  const int truck = GarageManager::currentTruckIndex;
+  const int truck = session.truck;
   co_await Wait(kCut);
 
   Body().interpolation = RigidbodyInterpolation::None;
@@ -38,7 +38,7 @@ Sequence TruckPlayer::WashTruck() {
 // the truck limps on to the workshop with a lower engine note.
 Sequence TruckPlayer::RepairShop() {
   GamePlay& g = *TruckRef;
-  const int truck = GarageManager::currentTruckIndex;
+  const int truck = session.truck;
   SetEngineVolumes(0);
   g.GameSounds[3]->Play();
   g.Traffic[3]->SetActive(false);
@@ -87,7 +87,7 @@ Sequence TruckPlayer::RepairShop() {
 
 Sequence TruckPlayer::WorkshopScene() {
   GamePlay& g = *TruckRef;
-  const int truck = GarageManager::currentTruckIndex;
+  const int truck = session.truck;
   g.Controls->SetActive(false);
   g.BlackPanel->SetActive(true);
   SetEngineVolumes(0);
