@@ -6,11 +6,6 @@
 namespace worldgen::offroad {
 namespace {
 
-// Every offroad truck drives on this torque until a mission sets another (the first level's
-// intro sets 280 on the scene's TruckPlayer, so the catalogue's city torque never shows here).
-constexpr double kOffroadTorque = 280;  // N·m
-
-constexpr double kDumpTruckTorque = 420;  // N·m: TruckPlayer2 carries no trailer
 constexpr double kFarClip = 320;         // m, the rig camera in the data (set-up scales it)
 
 const std::string kController = "GameManager";
@@ -33,11 +28,11 @@ void DropChildren(Node& n, const std::vector<std::string>& names) {
 }  // namespace
 
 Node TruckPlayer2Node() {
-  DefineMaterial("OffroadDumpPaint", {{"shader", "Standard"}, {"color", Col(0.95, 0.7, 0.1)}});
+  DefineMaterial("OffroadDumpPaint", {{"shader", "Standard"}, {"color", DumpTruck().paint}});
   Node t = Node::FromTemplate("Truck", "TruckPlayer2");
   V3 at{460, GroundAt(460, 482) + kRideHeight, 482};
   t.Tag("Player").Active(false).Pos(at).Yaw(270);
-  t.Comp("VehicleController", {{"engineTorque", kDumpTruckTorque}, {"maxspeed", 70}});
+  TuneTruck(t, DumpTruck(), true);
   t.Comp("OffRoadTruckPlayer", {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
                                 {"Truck2", "TruckPlayer2/DumpBody"}});
   PaintCab(t, "OffroadDumpPaint");
@@ -203,12 +198,6 @@ SceneFile BuildOffroadScene() {
   o.farClip = kFarClip;
   AddPlayCommon(scene, o);
   AddOffroadTemplates(scene);
-  for (Node& n : scene.objects) {
-    if (n.json().value("name", "") != "Trucks") continue;
-    for (auto& truck : n.json()["children"])
-      for (auto& comp : truck["components"])
-        if (comp.contains("VehicleController")) comp["VehicleController"]["engineTorque"] = kOffroadTorque;
-  }
   // A soft fill light from the north-west, the controller's EnvLight.
   Node env("EnvLight");
   env.Rot({30, 140, 0}).Comp("Light", {{"type", 0}, {"color", Col(0.7, 0.78, 0.9)}, {"intensity", 0.25}});

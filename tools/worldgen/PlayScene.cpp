@@ -36,14 +36,16 @@ void AddPlayCommon(SceneFile& scene, const PlayOptions& o) {
     hudOptions.speedBodies.insert(hudOptions.speedBodies.begin() + static_cast<long>(t),
                                   CompRef(TruckParts::Root(static_cast<int>(t)), "Rigidbody"));
   for (std::size_t t = 0; t < cat.size(); ++t)
-    trucks.Child(TruckObject(static_cast<int>(t), cat[t], o.truckScriptFields, o.truckScript));
+    trucks.Child(TruckObject(static_cast<int>(t), cat[t], o.truckScriptFields, o.truckScript, !o.hud.city));
   scene.Add(std::move(trucks));
 
   // The kit's camera rig, off until a level hands control to the player; its rendering camera
   // hears nothing: the truck's own listener does.
   Node rig("RigCamera");
   rig.Active(false);
-  rig.Comp("VehicleCamera", {{"playerCar", TruckParts::Root(0)}, {"TPSDistance", 14}, {"TPSHeight", 5}, {"TPSPitchAngle", 10}});
+  const TruckSettings::Camera& view = cat.front().camera;
+  rig.Comp("VehicleCamera", {{"playerCar", TruckParts::Root(0)}, {"TPSDistance", view.distance}, {"TPSHeight", view.height},
+                             {"TPSPitchAngle", view.pitch}});
   Node cam("Camera");
   cam.Tag("MainCamera");
   cam.Comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.3}, {"farClipPlane", o.farClip}});
@@ -110,7 +112,7 @@ J CommonControllerFields(bool city) {
   f["Wipers"] = each("Wipers", "Animator");
   J cams = J::array();
   for (const auto& spec : TruckCatalogue())
-    cams.push_back({{"distance", spec.cameraDistance}, {"height", spec.cameraHeight}, {"pitchAngle", spec.cameraPitch}});
+    cams.push_back({{"distance", spec.camera.distance}, {"height", spec.camera.height}, {"pitchAngle", spec.camera.pitch}});
   f["truckCameraSettings"] = cams;
   return f;
 }

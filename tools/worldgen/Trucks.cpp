@@ -54,6 +54,35 @@ void DefineVehicleMaterials() {
   solid("Timber", Col(0.55, 0.38, 0.22));
 }
 
+// The VehicleController's tuning fields for `s` driving on `torque`.
+J ControllerFields(const TruckSettings& s, double torque) {
+  return {{"engineTorque", torque},
+          {"maxspeed", s.engine.maxspeed},
+          {"brakeTorque", s.brakes.torque},
+          {"steerAngle", s.steering.angle},
+          {"highspeedsteerAngle", s.steering.highspeedAngle},
+          {"highspeedsteerAngleAtspeed", s.steering.highspeedAt},
+          {"minEngineSoundPitch", s.sound.minPitch},
+          {"maxEngineSoundPitch", s.sound.maxPitch},
+          {"idleEngineSoundVolume", s.sound.idleVolume},
+          {"maxEngineSoundVolume", s.sound.maxVolume},
+          {"driveRatio", s.gears.driveRatio},
+          {"gearRatios", s.gears.ratios},
+          {"firstGearTopSpeed", s.gears.firstGearTopSpeed},
+          {"shiftTime", s.gears.shiftTime},
+          {"maxReverseSpeed", s.engine.maxReverseSpeed},
+          {"reverseEngageTime", s.engine.reverseEngageTime},
+          {"engineBraking", s.engine.engineBraking},
+          {"handbrakeTorque", s.brakes.handbrakeTorque},
+          {"rollingResistance", s.engine.rollingResistance},
+          {"dragArea", s.engine.dragArea},
+          {"minEngineRPM", s.engine.minRPM},
+          {"maxEngineRPM", s.engine.maxRPM}};
+}
+
+// The Rigidbody's fields that come from the settings.
+J BodyFields(const TruckSettings& s) { return {{"mass", s.body.mass}, {"centerOfMass", Arr(s.body.centreOfMass)}}; }
+
 Node Box(const std::string& name, V3 pos, V3 size, const std::string& mat) {
   return Piece(name, "box", pos, size, mat);
 }
@@ -142,13 +171,47 @@ Node Wheel(const std::string& tmpl, const std::string& name, V3 pos) {
 
 }  // namespace
 
-const std::vector<TruckSpec>& TruckCatalogue() {
-  static const std::vector<TruckSpec> list = {
-      {"Red cab-over", Col(0.78, 0.1, 0.08), false, 900, 90, 14, 5, 10},
-      {"Blue long-nose", Col(0.12, 0.28, 0.66), true, 1000, 95, 15, 5.5, 10},
-      {"Yellow heavy hauler", Col(0.92, 0.7, 0.08), false, 1150, 85, 16, 6, 12},
+const std::vector<TruckSettings>& TruckCatalogue() {
+  static const std::vector<TruckSettings> list = {
+      {.name = "Red cab-over", .paint = Col(0.78, 0.1, 0.08)},
+      {.name = "Blue long-nose",
+       .paint = Col(0.12, 0.28, 0.66),
+       .bonnet = true,
+       .engine = {.torque = 1000, .maxspeed = 95},
+       .camera = {.distance = 15, .height = 5.5}},
+      {.name = "Yellow heavy hauler",
+       .paint = Col(0.92, 0.7, 0.08),
+       .engine = {.torque = 1150, .maxspeed = 85},
+       .camera = {.distance = 16, .height = 6, .pitch = 12}},
   };
   return list;
+}
+
+const TruckSettings& DumpTruck() {
+  // It carries no trailer, and it drives only in the valley.
+  static const TruckSettings dump{.name = "Dump truck", .paint = Col(0.95, 0.7, 0.1),
+                                  .engine = {.offroadTorque = 420, .maxspeed = 70}};
+  return dump;
+}
+
+const TruckSettings& DefaultTruckSettings() {
+  static const TruckSettings defaults;
+  return defaults;
+}
+
+void TuneTruck(Node& truck, const TruckSettings& s, bool offroad) {
+  const TruckSettings& defaults = DefaultTruckSettings();
+  const J mine = ControllerFields(s, offroad ? s.engine.offroadTorque : s.engine.torque);
+  const J base = ControllerFields(defaults, defaults.engine.torque);
+  J fields = J::object();
+  for (const auto& [k, v] : mine.items())
+    if (k == "engineTorque" || k == "maxspeed" || v != base[k]) fields[k] = v;
+  truck.Comp("VehicleController", fields);
+  const J myBody = BodyFields(s), baseBody = BodyFields(defaults);
+  J body = J::object();
+  for (const auto& [k, v] : myBody.items())
+    if (v != baseBody[k]) body[k] = v;
+  if (!body.empty()) truck.Comp("Rigidbody", body);
 }
 
 Node PersonObject(const std::string& name, V3 pos, double yaw, const std::string& shirt) {
@@ -177,16 +240,17 @@ void AddVehicleTemplates(SceneFile& scene) {
   // forward. Colliders sit on the root, where the body gathers them.
   Node t("Truck");
   t.Tag("Player").Active(false);
-  t.Comp("Rigidbody", {{"mass", 9000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
-                       {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 0.1, 0.4})}});
+  const TruckSettings& defaults = DefaultTruckSettings();
+  J body = BodyFields(defaults);
+  t.Comp("Rigidbody", {{"mass", body["mass"]}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
+                       {"automaticCenterOfMass", false}, {"centerOfMass", body["centerOfMass"]}});
   t.Comp("BoxCollider", {{"size", Arr({2.5, 1.0, 8.0})}, {"center", Arr({0, 0.2, 0})}});
   t.AddComp("BoxCollider", {{"size", Arr({2.5, 2.4, 2.3})}, {"center", Arr({0, 1.6, 2.75})}});
-  t.Comp("VehicleController", {{"engineTorque", 900}, {"maxspeed", 90}, {"brakeTorque", 9000},
-                               {"steerAngle", 38}, {"highspeedsteerAngle", 12}, {"highspeedsteerAngleAtspeed", 80},
-                               {"minEngineSoundPitch", 0.6}, {"maxEngineSoundPitch", 1.6},
-                               {"idleEngineSoundVolume", 0.35}, {"maxEngineSoundVolume", 1.0},
-                               {"engineSound", "./EngineSound"}, {"trailerHitch", Arr({0, kCouplingHeight, kHitchZ})},
-                               {"driverSeat", Arr(kDriverEye)}});
+  J controller = ControllerFields(defaults, defaults.engine.torque);
+  controller["engineSound"] = "./EngineSound";
+  controller["trailerHitch"] = Arr({0, kCouplingHeight, kHitchZ});
+  controller["driverSeat"] = Arr(kDriverEye);
+  t.Comp("VehicleController", controller);
   t.Child(Box("Chassis", {0, -0.05, -0.2}, {1.1, 0.35, 7.6}, "TruckChassis"));
   AddCab(t);
   t.Child(Box("Grille", {0, 1.0, 3.91}, {1.5, 0.9, 0.04}, "TruckGrille"));
@@ -330,11 +394,12 @@ void AddVehicleTemplates(SceneFile& scene) {
   scene.Template("Trailer", std::move(tr));
 }
 
-Node TruckObject(int index, const TruckSpec& spec, const J& playerScript, const std::string& scriptClass) {
+Node TruckObject(int index, const TruckSettings& spec, const J& playerScript, const std::string& scriptClass,
+                 bool offroad) {
   const std::string paint = "TruckPaint" + std::to_string(index);
   DefineMaterial(paint, {{"shader", "Standard"}, {"color", spec.paint}});
   Node t = Node::FromTemplate("Truck", "Truck" + std::to_string(index));
-  t.Comp("VehicleController", {{"engineTorque", spec.engineTorque}, {"maxspeed", spec.maxspeed}});
+  TuneTruck(t, spec, offroad);
   if (!scriptClass.empty()) t.Comp(scriptClass, playerScript);
   PaintCab(t, paint);
   if (spec.bonnet) {

@@ -9,16 +9,74 @@
 
 namespace worldgen {
 
-struct TruckSpec {
+// Everything one truck is tuned by: its drive, brakes, steering, body and chase camera. The
+// member initialisers are the defaults, written once into the template "Truck"; a truck's record
+// names only what differs (designated initialisers), and its object carries just those fields
+// over the template (engine torque and top speed always: the levels read them per truck).
+// Numbers reach the scene file rounded to 1/1000.
+struct TruckSettings {
+  struct Engine {
+    double torque = 900;                // N·m, peak of the torque curve on the city roads
+    double offroadTorque = 280;         // N·m in the valley until a mission sets another
+    double maxspeed = 90;               // km/h, the limiter
+    double maxReverseSpeed = 12;        // km/h
+    double reverseEngageTime = 0.3;     // s of brake held at a standstill before reverse engages
+    double engineBraking = 0.6;         // [0, 1] share of the gear's peak drive held back off-throttle
+    double minRPM = 700, maxRPM = 2200;  // 1/min, idle and the top of the rev range
+    double rollingResistance = 0.012;   // share of the weight
+    double dragArea = 6;                // m², drag coefficient times frontal area
+  };
+  struct Gears {
+    double driveRatio = 40;  // gearbox and axle in first gear, engine to driven wheels
+    std::vector<double> ratios{1.0, 0.75, 0.57, 0.43, 0.32, 0.24};  // (0, 1] shares of first gear's, lowest first
+    double firstGearTopSpeed = 30;  // km/h at maxRPM in first gear (the others scale)
+    double shiftTime = 0.25;        // s without drive while the gearbox changes gear
+  };
+  struct Brakes {
+    double torque = 9000;             // N·m per wheel at full pedal
+    double handbrakeTorque = 40000;   // N·m per driven wheel at full handbrake
+  };
+  struct Steering {
+    double angle = 38;           // degrees of lock at a standstill
+    double highspeedAngle = 12;  // degrees at and above `highspeedAt`
+    double highspeedAt = 80;     // km/h
+  };
+  struct Body {
+    double mass = 9000;               // kg, the tractor alone
+    V3 centreOfMass{0, 0.1, 0.4};     // m, local to the truck's origin
+  };
+  struct Sound {
+    double minPitch = 0.6, maxPitch = 1.6;      // engine sound pitch at idle and at maxRPM
+    double idleVolume = 0.35, maxVolume = 1.0;  // [0, 1]
+  };
+  struct Camera {
+    double distance = 14;  // m behind the truck (third-person view)
+    double height = 5;     // m above it
+    double pitch = 10;     // degrees, + looks down
+  };
+
   std::string name;       // shown nowhere; helps reading the scene
   J paint;                // cab colour
   bool bonnet = false;    // a long-nose tractor instead of a cab-over
-  double engineTorque = 900;  // N·m
-  double maxspeed = 90;       // km/h
-  double cameraDistance = 14, cameraHeight = 5, cameraPitch = 10;  // m, m, degrees
+  Engine engine;
+  Gears gears;
+  Brakes brakes;
+  Steering steering;
+  Body body;
+  Sound sound;
+  Camera camera;
 };
 
-const std::vector<TruckSpec>& TruckCatalogue();
+// The defaults, TruckSettings{}: what the template "Truck" carries.
+const TruckSettings& DefaultTruckSettings();
+// The garage's trucks, Trucks/Truck0.. in the play scenes.
+const std::vector<TruckSettings>& TruckCatalogue();
+// The offroad scene's own dump truck, TruckPlayer2.
+const TruckSettings& DumpTruck();
+
+// Sets a truck made from the template "Truck" to `s`: those settings that differ from the
+// defaults, its engine torque (the valley's when `offroad`) and top speed always.
+void TuneTruck(Node& truck, const TruckSettings& s, bool offroad);
 
 // Local hitch of every tractor and kingpin of every trailer (m); the coupling pair's offset
 // along the heading follows from them.
@@ -32,8 +90,10 @@ constexpr double kRideHeight = 1.15;
 void AddVehicleTemplates(SceneFile& scene);
 
 // The object Trucks/Truck{index} (inactive, tagged "Player"). `playerScript` is the mission
-// script's class and fields added to it ({} for none yet).
-Node TruckObject(int index, const TruckSpec& spec, const J& playerScript, const std::string& scriptClass);
+// script's class and fields added to it ({} for none yet); `offroad` drives it on the valley's
+// torque.
+Node TruckObject(int index, const TruckSettings& spec, const J& playerScript, const std::string& scriptClass,
+                 bool offroad);
 
 // Paints the outside of a tractor's cab (built from the template "Truck") with `material`.
 void PaintCab(Node& truck, const std::string& material);
