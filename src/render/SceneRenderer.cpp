@@ -410,75 +410,117 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  const SkyGradient sky = sky_.Summary(frame);
-  gl::ClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
+  const View view = SetUpView(frame, width, height);
+  gl::ClearColor(view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b, 1);
   gl::Clear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel left uncovered
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const CameraView& cam = frame.camera;
-  const float nearZ = std::max(cam.nearClip, 0.001f), farZ = std::max(cam.farClip, nearZ * 1.01f);
-  const Mat4 viewProj = Mat4::Perspective(cam.fieldOfView, aspect, nearZ, farZ) * Mat4::View(cam.position, cam.rotation);
-  const Lighting& L = frame.lighting;
-  const Vec3 ld = L.lightDirection.Normalized();
-  // The ambient light and fog that follow the sky take its colours: the zenith and horizon for
-  // faces turned up, the horizon and ground for faces turned down.
-  Color ambient = L.ambient, ambientGround = Scaled(L.ambient, 0.6f), fogColor = L.fogColor;
-  if (L.ambientFromSky) {
-    ambient = Scaled(Lerp(sky.top, sky.horizon, 0.5f), L.ambientIntensity);
-    ambientGround = Scaled(Lerp(sky.horizon, sky.ground, 0.5f), 0.6f * L.ambientIntensity);
-    fogColor = sky.horizon;
-  }
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
   gl::ActiveTexture(GL_TEXTURE0);
 
-  // Batch by program, mesh and texture so thousands of objects are a handful of draw calls;
-  // inside a batch, near objects first, so hidden pixels fail the depth test before shading.
-  // Per-pixel items (a ground plane, glossy ones) come after the rest: the big ones lie mostly
-  // behind the others, and their hidden part is then never shaded.
+  GatherItems(frame, view);
+  SortItems(frame);
+  WriteInstances(frame, view);
+
+  const std::size_t firstTransparent = static_cast<std::size_t>(
+      std::find_if(order_.begin(), order_.end(), [](const Keyed& k) { return k.transparent != 0; }) - order_.begin());
+  int current = -1;
+  DrawBatches(frame, view, 0, firstTransparent, current);
+  DrawShadows(frame, view.viewProj, view.lightDir, order_.size());
+  if (view.lampWeight > 0) DrawPools(frame, view.viewProj, view.lampWeight);
+  // The sky goes after the opaque scene, at the far plane, so only pixels no object covered are
+  // shaded; glass is blended over both, and the rain over everything.
+  sky_.Draw(frame, view.aspect);
+  ++drawCalls_;
+  DrawTransparent(frame, view, firstTransparent);
+  rainDrops_ = rain_.Draw(frame, view.viewProj);
+  if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
+}
+
+SceneRenderer::View SceneRenderer::SetUpView(const RenderFrame& frame, int width, int height) {
+  View v;
+  v.sky = sky_.Summary(frame);
+  v.aspect = static_cast<float>(width) / static_cast<float>(height);
+  const CameraView& cam = frame.camera;
+  v.cameraPos = cam.position;
+  v.nearZ = std::max(cam.nearClip, 0.001f);
+  v.farZ = std::max(cam.farClip, v.nearZ * 1.01f);
+  v.viewProj = Mat4::Perspective(cam.fieldOfView, v.aspect, v.nearZ, v.farZ) * Mat4::View(cam.position, cam.rotation);
+  const Lighting& L = frame.lighting;
+  v.lightDir = L.lightDirection.Normalized();
+  // The ambient light and fog that follow the sky take its colours: the zenith and horizon for
+  // faces turned up, the horizon and ground for faces turned down.
+  v.ambient = L.ambient;
+  v.ambientGround = Scaled(L.ambient, 0.6f);
+  v.fogColor = L.fogColor;
+  if (L.ambientFromSky) {
+    v.ambient = Scaled(Lerp(v.sky.top, v.sky.horizon, 0.5f), L.ambientIntensity);
+    v.ambientGround = Scaled(Lerp(v.sky.horizon, v.sky.ground, 0.5f), 0.6f * L.ambientIntensity);
+    v.fogColor = v.sky.horizon;
+  }
+  // Frustum planes in world space (inward normals) from the camera basis.
+  const float ty = std::tan(cam.fieldOfView * 3.14159265f / 360.0f), tx = ty * v.aspect;
+  v.forward = cam.rotation.Rotate(Vec3::Forward());
+  const Vec3 right = cam.rotation.Rotate(Vec3::Right()), up = cam.rotation.Rotate(Vec3::Up());
+  v.sides[0] = (v.forward * tx + right * -1.0f).Normalized();
+  v.sides[1] = (v.forward * tx + right).Normalized();
+  v.sides[2] = (v.forward * ty + up * -1.0f).Normalized();
+  v.sides[3] = (v.forward * ty + up).Normalized();
+  // Pixels per world unit at distance 1, for choosing the coarse meshes of small objects.
+  v.pixelsPerUnit = static_cast<float>(height) / (2 * ty);
+  v.fog = L.fog && L.fogEnd > L.fogStart;
+  v.fogScale = v.fog ? 1.0f / (L.fogEnd - L.fogStart) : 0.0f;
+  v.shadows = L.lightEnabled && L.lightIntensity > 0;
+  v.shadowStrength = kShadowStrength * std::clamp(L.lightIntensity, 0.0f, 1.0f);
+  // Lamps show as the daylight fails (the eye adapts to the sun); by full sun they are left out.
+  const float sunLevel = L.lightEnabled ? L.lightIntensity : 0.0f;
+  v.lampWeight = std::clamp((kLampsOffFromSun - sunLevel) / (kLampsOffFromSun - kLampsFullBelowSun), 0.0f, 1.0f);
+  v.lightCount = v.lampWeight > 0 ? std::min<std::size_t>(L.lights.size(), 8) : 0;
+  for (std::size_t i = 0; i < v.lightCount; ++i) {
+    const LocalLight& l = L.lights[i];
+    const Vec3 dir = l.direction.Normalized();
+    v.lightPos[i * 4] = l.position.x; v.lightPos[i * 4 + 1] = l.position.y; v.lightPos[i * 4 + 2] = l.position.z;
+    v.lightPos[i * 4 + 3] = std::max(l.range, 0.01f);
+    v.lightSpot[i * 4] = dir.x; v.lightSpot[i * 4 + 1] = dir.y; v.lightSpot[i * 4 + 2] = dir.z;
+    v.lightSpot[i * 4 + 3] = l.spotCos;
+    const float k = l.intensity * v.lampWeight;
+    v.lightTint[i * 3] = l.color.r * k; v.lightTint[i * 3 + 1] = l.color.g * k; v.lightTint[i * 3 + 2] = l.color.b * k;
+  }
+  return v;
+}
+
+// Batch by program, mesh and texture so thousands of objects are a handful of draw calls;
+// inside a batch, near objects first, so hidden pixels fail the depth test before shading.
+// Per-pixel items (a ground plane, glossy ones) come after the rest: the big ones lie mostly
+// behind the others, and their hidden part is then never shaded.
+void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
   order_.clear();
   order_.reserve(frame.items.size());
   shadowOrder_.clear();
-  // Frustum planes in world space (inward normals) from the camera basis.
-  const float ty = std::tan(cam.fieldOfView * 3.14159265f / 360.0f), tx = ty * aspect;
-  const Vec3 fwd = cam.rotation.Rotate(Vec3::Forward()), right = cam.rotation.Rotate(Vec3::Right()),
-             up = cam.rotation.Rotate(Vec3::Up());
-  const Vec3 sides[4] = {(fwd * tx + right * -1.0f).Normalized(), (fwd * tx + right).Normalized(),
-                         (fwd * ty + up * -1.0f).Normalized(), (fwd * ty + up).Normalized()};
-  // Pixels per world unit at distance 1, for choosing the coarse meshes of small objects.
-  const float pixelsPerUnit = static_cast<float>(height) / (2 * ty);
-  const bool fog = L.fog && L.fogEnd > L.fogStart;
-  const float fogScale = fog ? 1.0f / (L.fogEnd - L.fogStart) : 0.0f;
-  const bool shadows = L.lightEnabled && L.lightIntensity > 0;
-  const float shadowStrength = kShadowStrength * std::clamp(L.lightIntensity, 0.0f, 1.0f);
-  // Lamps show as the daylight fails (the eye adapts to the sun); by full sun they are left out.
-  const float sunLevel = L.lightEnabled ? L.lightIntensity : 0.0f;
-  const float lampWeight = std::clamp((kLampsOffFromSun - sunLevel) / (kLampsOffFromSun - kLampsFullBelowSun), 0.0f, 1.0f);
-  const std::size_t lightCount = lampWeight > 0 ? std::min<std::size_t>(L.lights.size(), 8) : 0;
-  std::vector<Keyed>& order = order_;
+  const Lighting& L = frame.lighting;
   for (std::size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& d = frame.items[i];
     const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
-    const Vec3 rel = at - cam.position;
+    const Vec3 rel = at - view.cameraPos;
     // Bounding sphere of the unit shape under the model's largest axis scale.
     const float sx = Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length();
     const float sy = Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length();
     const float sz = Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length();
     float radius = 0.87f * std::max({sx, sy, sz});
     if (d.shape == Shape::HeightField) radius = std::max(radius, 0.87f * Vec3{sx, sy, sz}.Length());
-    const float depth = Dot(rel, fwd);
+    const float depth = Dot(rel, view.forward);
     // A caster's shadow may be in view while the caster is not: it is gathered first. Glass
     // lets the light through and casts none.
-    if (shadows && !d.transparent && d.shadowGround > DrawItem::kNoShadow) {
+    if (view.shadows && !d.transparent && d.shadowGround > DrawItem::kNoShadow) {
       const float reach = std::sqrt(Dot(rel, rel));
-      if (reach < kShadowFade) shadowOrder_.push_back({i, shadowStrength * (1 - reach / kShadowFade)});
+      if (reach < kShadowFade) shadowOrder_.push_back({i, view.shadowStrength * (1 - reach / kShadowFade)});
     }
-    bool outside = depth + radius < nearZ || depth - radius > farZ;
-    for (const Vec3& n : sides) outside = outside || Dot(rel, n) < -radius;
+    bool outside = depth + radius < view.nearZ || depth - radius > view.farZ;
+    for (const Vec3& n : view.sides) outside = outside || Dot(rel, n) < -radius;
     if (outside) {
       ++culled_;
       continue;
     }
-    const int lod = depth > radius && radius * pixelsPerUnit / depth < 20 ? 1 : 0;
+    const int lod = depth > radius && radius * view.pixelsPerUnit / depth < 20 ? 1 : 0;
     const float det = Dot(Cross(Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)},
                                 Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}),
                           Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)});
@@ -488,22 +530,26 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     // Wholly before the fog starts or past where it is full, the fog is the same at every
     // vertex and every pixel: interpolated it is exact.
     const bool fogVaries = dist + radius > L.fogStart && dist - radius < L.fogEnd;
-    const bool pixelFog = fog && fogVaries && 4 * radius * radius / (8 * nearest) * fogScale > 1.0f / 512;
+    const bool pixelFog = view.fog && fogVaries && 4 * radius * radius / (8 * nearest) * view.fogScale > 1.0f / 512;
     const bool glossy = d.smoothness >= kGlossyFrom || d.wetness > 0.05f || d.metallic >= kGlossyFrom;
     const int pixel = glossy ? 2 : pixelFog ? 1 : 0;
     pixelLit_ += pixel == 2;
-    order.push_back({d.transparent ? 1 : 0, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
-                     d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
-                     Dot(rel, rel), i, radius >= kLastFromRadius ? 1 : 0});
+    order_.push_back({d.transparent ? 1 : 0, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
+                      d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
+                      Dot(rel, rel), i, radius >= kLastFromRadius ? 1 : 0});
   }
-  auto sameBatch = [](const Keyed& a, const Keyed& b) {
-    return a.transparent == b.transparent && a.last == b.last && a.pixel == b.pixel && a.textured == b.textured &&
-           a.shape == b.shape && a.lod == b.lod && a.field == b.field && a.mirrored == b.mirrored &&
-           *a.texture == *b.texture;
-  };
+}
+
+bool SceneRenderer::SameBatch(const Keyed& a, const Keyed& b) {
+  return a.transparent == b.transparent && a.last == b.last && a.pixel == b.pixel && a.textured == b.textured &&
+         a.shape == b.shape && a.lod == b.lod && a.field == b.field && a.mirrored == b.mirrored &&
+         *a.texture == *b.texture;
+}
+
+void SceneRenderer::SortItems(const RenderFrame& frame) {
   // Transparent items last and farthest first, so each blends over what lies behind it; those
   // next to each other in that order that share a mesh still share a draw call.
-  std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+  std::sort(order_.begin(), order_.end(), [](const Keyed& a, const Keyed& b) {
     if (a.transparent != b.transparent) return a.transparent < b.transparent;
     if (a.transparent) {
       if (a.distance != b.distance) return a.distance > b.distance;
@@ -528,36 +574,40 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     return a.index < b.index;
   });
   shadowCasters_ = static_cast<int>(shadowOrder_.size());
-  instanceData_.resize((order.size() + shadowOrder_.size()) * kInstanceFloats);
-  // Small items within a lamp's reach; the others skip the lamp loop in their vertex shader.
-  auto lampsPerVertex = [&](const DrawItem& d) {
-    if (!lightCount || d.shape == Shape::HeightField) return false;
-    const float s = std::max({Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length(),
-                              Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length(),
-                              Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length()});
-    const float radius = 0.87f * s;
-    if (radius >= kPixelLightRadius) return false;
-    const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
-    for (std::size_t i = 0; i < lightCount; ++i) {
-      const float reach = L.lights[i].range + radius;
-      const Vec3 rel = at - L.lights[i].position;
-      if (Dot(rel, rel) < reach * reach) return true;
-    }
-    return false;
-  };
+}
+
+// Small items within a lamp's reach; the others skip the lamp loop in their vertex shader.
+bool SceneRenderer::LampsPerVertex(const DrawItem& d, const RenderFrame& frame, const View& view) {
+  if (!view.lightCount || d.shape == Shape::HeightField) return false;
+  const float s = std::max({Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length(),
+                            Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length(),
+                            Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length()});
+  const float radius = 0.87f * s;
+  if (radius >= kPixelLightRadius) return false;
+  const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+  for (std::size_t i = 0; i < view.lightCount; ++i) {
+    const float reach = frame.lighting.lights[i].range + radius;
+    const Vec3 rel = at - frame.lighting.lights[i].position;
+    if (Dot(rel, rel) < reach * reach) return true;
+  }
+  return false;
+}
+
+void SceneRenderer::WriteInstances(const RenderFrame& frame, const View& view) {
+  instanceData_.resize((order_.size() + shadowOrder_.size()) * kInstanceFloats);
   auto write = [&](std::size_t slot, const DrawItem& d) {
     float* p = &instanceData_[slot * kInstanceFloats];
     std::copy(d.model.m, d.model.m + 16, p);
     p[16] = d.color.r; p[17] = d.color.g; p[18] = d.color.b; p[19] = d.color.a;
     p[20] = d.emission.r; p[21] = d.emission.g; p[22] = d.emission.b; p[23] = 0;
     p[24] = d.texOffsetX; p[25] = d.texOffsetY; p[26] = d.texScaleX; p[27] = d.texScaleY;
-    p[28] = d.smoothness; p[29] = d.metallic; p[30] = d.wetness; p[31] = lampsPerVertex(d) ? 1.0f : 0.0f;
+    p[28] = d.smoothness; p[29] = d.metallic; p[30] = d.wetness; p[31] = LampsPerVertex(d, frame, view) ? 1.0f : 0.0f;
     return p;
   };
-  for (std::size_t k = 0; k < order.size(); ++k) write(k, frame.items[order[k].index]);
+  for (std::size_t k = 0; k < order_.size(); ++k) write(k, frame.items[order_[k].index]);
   for (std::size_t k = 0; k < shadowOrder_.size(); ++k) {
     const DrawItem& d = frame.items[shadowOrder_[k].index];
-    float* p = write(order.size() + k, d);
+    float* p = write(order_.size() + k, d);
     p[19] = shadowOrder_[k].strength;
     p[23] = d.shadowGround;
   }
@@ -568,86 +618,70 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   }
   if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+}
 
-  float lightPos[32] = {}, lightSpot[32] = {}, lightTint[24] = {};
-  for (std::size_t i = 0; i < lightCount; ++i) {
-    const LocalLight& l = L.lights[i];
-    const Vec3 dir = l.direction.Normalized();
-    lightPos[i * 4] = l.position.x; lightPos[i * 4 + 1] = l.position.y; lightPos[i * 4 + 2] = l.position.z;
-    lightPos[i * 4 + 3] = std::max(l.range, 0.01f);
-    lightSpot[i * 4] = dir.x; lightSpot[i * 4 + 1] = dir.y; lightSpot[i * 4 + 2] = dir.z; lightSpot[i * 4 + 3] = l.spotCos;
-    const float k = l.intensity * lampWeight;
-    lightTint[i * 3] = l.color.r * k; lightTint[i * 3 + 1] = l.color.g * k; lightTint[i * 3 + 2] = l.color.b * k;
+void SceneRenderer::UseMeshProgram(int variant, const RenderFrame& frame, const View& view) {
+  const Lighting& L = frame.lighting;
+  const MeshProgram& p = programs_[variant];
+  gl::UseProgram(p.id);
+  gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, view.viewProj.m);
+  gl::Uniform3f(p.cameraPos, view.cameraPos.x, view.cameraPos.y, view.cameraPos.z);
+  gl::Uniform3f(p.lightDir, view.lightDir.x, view.lightDir.y, view.lightDir.z);
+  SetColor(p.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
+  SetColor(p.ambient, view.ambient);
+  SetColor(p.ambientGround, view.ambientGround);
+  SetColor(p.fogColor, view.fogColor);
+  gl::Uniform2f(p.fog, view.fogScale, -L.fogStart * view.fogScale);
+  gl::Uniform1i(p.tex, 0);
+  gl::Uniform1i(p.lightCount, static_cast<GLint>(view.lightCount));
+  if (view.lightCount) {
+    gl::Uniform4fv(p.lightPos, static_cast<GLsizei>(view.lightCount), view.lightPos);
+    gl::Uniform4fv(p.lightSpot, static_cast<GLsizei>(view.lightCount), view.lightSpot);
+    gl::Uniform3fv(p.lightTint, static_cast<GLsizei>(view.lightCount), view.lightTint);
   }
+  SetColor(p.skyTop, view.sky.top);
+  SetColor(p.skyHorizon, view.sky.horizon);
+  SetColor(p.skyGround, view.sky.ground);
+  gl::Uniform1f(p.reflection, std::clamp(L.reflectionIntensity, 0.0f, 1.0f));
+}
 
-  int current = -1;
-  auto drawBatches = [&](std::size_t from, std::size_t to) {
-    for (std::size_t start = from; start < to;) {
-      std::size_t end = start + 1;
-      while (end < to && sameBatch(order[end], order[start])) ++end;
-      const DrawItem& first = frame.items[order[start].index];
-      const int variant = order[start].textured * 3 + order[start].pixel;
-      if (variant != current) {
-        current = variant;
-        const MeshProgram& p = programs_[current];
-        gl::UseProgram(p.id);
-        gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
-        gl::Uniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-        gl::Uniform3f(p.lightDir, ld.x, ld.y, ld.z);
-        SetColor(p.lightColor, L.lightColor, L.lightEnabled ? L.lightIntensity : 0.0f);
-        SetColor(p.ambient, ambient);
-        SetColor(p.ambientGround, ambientGround);
-        SetColor(p.fogColor, fogColor);
-        gl::Uniform2f(p.fog, fogScale, -L.fogStart * fogScale);
-        gl::Uniform1i(p.tex, 0);
-        gl::Uniform1i(p.lightCount, static_cast<GLint>(lightCount));
-        if (lightCount) {
-          gl::Uniform4fv(p.lightPos, static_cast<GLsizei>(lightCount), lightPos);
-          gl::Uniform4fv(p.lightSpot, static_cast<GLsizei>(lightCount), lightSpot);
-          gl::Uniform3fv(p.lightTint, static_cast<GLsizei>(lightCount), lightTint);
-        }
-        SetColor(p.skyTop, sky.top);
-        SetColor(p.skyHorizon, sky.horizon);
-        SetColor(p.skyGround, sky.ground);
-        gl::Uniform1f(p.reflection, std::clamp(L.reflectionIntensity, 0.0f, 1.0f));
-      }
-      GpuMesh& mesh = MeshFor(first, frame, order[start].lod);
-      gl::FrontFace(order[start].mirrored ? GL_CCW : GL_CW);
-      if (order[start].textured) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
-      gl::BindVertexArray(mesh.vao);
-      // Point the instance attributes at this batch's slice of the shared buffer.
-      gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-      PointInstances(start);
-      gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-      ++drawCalls_;
-      triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
-      start = end;
+void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std::size_t from, std::size_t to, int& current) {
+  for (std::size_t start = from; start < to;) {
+    std::size_t end = start + 1;
+    while (end < to && SameBatch(order_[end], order_[start])) ++end;
+    const DrawItem& first = frame.items[order_[start].index];
+    const int variant = order_[start].textured * 3 + order_[start].pixel;
+    if (variant != current) {
+      current = variant;
+      UseMeshProgram(variant, frame, view);
     }
-  };
-  const std::size_t firstTransparent = static_cast<std::size_t>(
-      std::find_if(order.begin(), order.end(), [](const Keyed& k) { return k.transparent != 0; }) - order.begin());
-  drawBatches(0, firstTransparent);
-  DrawShadows(frame, viewProj, ld, order.size());
-  if (lampWeight > 0) DrawPools(frame, viewProj, lampWeight);
-  // The sky goes after the opaque scene, at the far plane, so only pixels no object covered are
-  // shaded; glass is blended over both, and the rain over everything.
-  sky_.Draw(frame, aspect);
-  ++drawCalls_;
-  if (firstTransparent < order.size()) {
-    current = -1;  // the sky's program is bound now
-    gl::Enable(GL_CULL_FACE);  // only the near side of a pane: its far side would tint twice
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LESS);
-    gl::DepthMask(GL_FALSE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawBatches(firstTransparent, order.size());
-    gl::BindVertexArray(0);
-    gl::Disable(GL_BLEND);
-    gl::DepthMask(GL_TRUE);
+    GpuMesh& mesh = MeshFor(first, frame, order_[start].lod);
+    gl::FrontFace(order_[start].mirrored ? GL_CCW : GL_CW);
+    if (order_[start].textured) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
+    gl::BindVertexArray(mesh.vao);
+    // Point the instance attributes at this batch's slice of the shared buffer.
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstances(start);
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+    ++drawCalls_;
+    triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
+    start = end;
   }
-  rainDrops_ = rain_.Draw(frame, viewProj);
-  if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
+}
+
+void SceneRenderer::DrawTransparent(const RenderFrame& frame, const View& view, std::size_t from) {
+  if (from >= order_.size()) return;
+  int current = -1;  // the sky's program is bound now
+  gl::Enable(GL_CULL_FACE);  // only the near side of a pane: its far side would tint twice
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LESS);
+  gl::DepthMask(GL_FALSE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawBatches(frame, view, from, order_.size(), current);
+  gl::BindVertexArray(0);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawPools(const RenderFrame& frame, const Mat4& viewProj, float weight) {

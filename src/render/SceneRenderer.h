@@ -45,6 +45,30 @@ class SceneRenderer {
   GpuMesh Upload(const MeshData& data);
   void Release(GpuMesh& m);
   GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame, int lod);
+  // What every pass of one frame's view shares, worked out once from the frame.
+  struct View {
+    SkyGradient sky;
+    float aspect = 1, nearZ = 0.3f, farZ = 1000;
+    Vec3 cameraPos, forward, lightDir;
+    Vec3 sides[4];  // frustum side planes, inward normals
+    Mat4 viewProj;
+    float pixelsPerUnit = 1;  // at distance 1 m
+    Color ambient, ambientGround, fogColor;
+    bool fog = false, shadows = false;
+    float fogScale = 0, shadowStrength = 0, lampWeight = 0;
+    std::size_t lightCount = 0;
+    float lightPos[32] = {}, lightSpot[32] = {}, lightTint[24] = {};
+  };
+  struct Keyed;
+  View SetUpView(const RenderFrame& frame, int width, int height);
+  void GatherItems(const RenderFrame& frame, const View& view);
+  void SortItems(const RenderFrame& frame);
+  static bool SameBatch(const Keyed& a, const Keyed& b);
+  static bool LampsPerVertex(const DrawItem& d, const RenderFrame& frame, const View& view);
+  void WriteInstances(const RenderFrame& frame, const View& view);
+  void UseMeshProgram(int variant, const RenderFrame& frame, const View& view);
+  void DrawBatches(const RenderFrame& frame, const View& view, std::size_t from, std::size_t to, int& current);
+  void DrawTransparent(const RenderFrame& frame, const View& view, std::size_t from);
   void DrawPools(const RenderFrame& frame, const Mat4& viewProj, float weight);
   void DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot);
 
