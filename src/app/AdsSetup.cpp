@@ -14,7 +14,9 @@
 namespace truck {
 namespace {
 // Seeds stay below 2^53 so that every one reads back exactly through a double.
-const bool declared = Settings::DeclareNumber("ads.seed", {0, 9007199254740991.0, true});
+const bool declared = Settings::DeclareNumber("ads.seed", {0, 9007199254740991.0, true}) &&
+                      Settings::DeclareChoice("ads.consent_form", {"obtained", "dismissed", "error"}) &&
+                      Settings::DeclareLocation("ads.network");
 
 const bool step = RegisterSetupStep(200, "ads and analytics", [](Runtime& rt, const Options& o) {
   // The scene step applies --content later; the profile must come from the same tree.

@@ -6,6 +6,8 @@
 
 namespace truck {
 namespace {
+const bool declared = Settings::DeclareLocation("boot.probe_url");
+
 // After the command-line settings (order 100).
 const bool step = RegisterSetupStep(200, "boot probe address", [](Runtime&, const Options&) {
   AdsRemoteCheck::probeAddress =

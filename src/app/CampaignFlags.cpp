@@ -2,6 +2,7 @@
 #include "app/Campaign.h"
 #include "app/CampaignFaults.h"
 #include "app/RuntimeSetup.h"
+#include "runtime/NumberInput.h"
 #include "runtime/Settings.h"
 
 namespace truck {
@@ -12,17 +13,19 @@ constexpr const char* kCampaignClockStart = "2026-12-24T09:00:00";  // local wal
 std::string CheckAutoplay(const std::string& v) {
   return v == "campaign" ? std::string() : "--autoplay: unknown autoplay '" + v + "' (campaign)";
 }
+// Seeds reach the advert network through a double: above 2^53 two seeds would be one.
+constexpr long long kMaxSeed = (1LL << 53) - 1;
+
 std::string CheckSeed(const std::string& v) {
-  if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos)
-    return "--seed needs a whole number from 0 to 999999999999999999, not '" + v + "'";
-  return {};
+  std::string why;
+  return ParseWholeNumber(v, 0, kMaxSeed, why) ? std::string() : "--seed: " + why;
 }
 
 const bool flags =
     RegisterFlag({"--autoplay", "campaign",
                   "headless: play the whole game from a fresh install (or from the stored "
                   "progress) and report levels, coins, adverts and the stored progress"}) &&
-    RegisterFlag({"--seed", "N", "the campaign's seed (adverts, faults); default 1"}) &&
+    RegisterFlag({"--seed", "N", "the campaign's seed (adverts, faults), 0 to 9007199254740991; default 1"}) &&
     RegisterFlag({"--faults", "SPEC",
                   "campaign faults at seeded moments: all, or a list of no-fill, load-fail, "
                   "show-fail, config-fail, throttle, pending, network, focus, pause"}) &&

@@ -8,6 +8,10 @@
 
 namespace truck {
 namespace {
+const bool declared = Settings::DeclareRule(
+    "clock.start", [](const std::string& v) { DateTime t; return DateTime::ParseIso(v, t); },
+    "a local time like 2026-12-24T09:30:00");
+
 const bool step = RegisterSetupStep(200, "wall clock start", [](Runtime& rt, const Options&) {
   const auto value = Settings::Find("clock.start");
   if (!value) return std::string();

@@ -7,7 +7,7 @@ namespace truck {
 namespace {
 // Documented in the usage text; a run must end, so neither bound is open-ended.
 constexpr NumberRange kSecondsRange{0, 1e6};          // s of (virtual) time
-constexpr NumberRange kFramesRange{0, 1e9, true};     // frames
+constexpr long long kMaxFrames = 1000000000;          // frames
 constexpr NumberRange kFrameStepRange{1e-4, 1};       // s per virtual frame
 std::map<std::string, FlagSpec>& Flags() {
   static std::map<std::string, FlagSpec> flags;
@@ -20,6 +20,48 @@ std::map<std::string, FlagCheck>& FlagChecks() {
 std::map<std::string, SubcommandSpec>& Subcommands() {
   static std::map<std::string, SubcommandSpec> commands;
   return commands;
+}
+
+// The options every run has; the parser fills the fields of Options for them.
+const bool builtIn =
+    Flags().insert({"--help", {"--help", "", "print this text and exit (also -h)", false, true}}).second &&
+    Flags().insert({"--version", {"--version", "", "print the version and exit", false, true}}).second &&
+    Flags().insert({"--log-level", {"--log-level", "L", "lowest level printed to stderr: debug, info, warning, error, off", false, true}}).second &&
+    Flags().insert({"--headless", {"--headless", "", "run without a window on a virtual clock, as fast as the CPU allows"}}).second &&
+    Flags().insert({"--scene", {"--scene", "NAME", "start in scene NAME instead of build position 0"}}).second &&
+    Flags().insert({"--seconds", {"--seconds", "S", "stop after S seconds of (virtual) time (0 to 1e6)"}}).second &&
+    Flags().insert({"--frames", {"--frames", "N", "stop after N frames (0 to 1000000000)"}}).second &&
+    Flags().insert({"--frame-step", {"--frame-step", "S", "virtual frame duration in headless runs (1e-4 to 1, default 1/60)"}}).second;
+
+// Sets the field of `o` for a built-in option; false when `name` is none.
+bool ApplyBuiltIn(Options& o, const std::string& name, const std::string& value, std::string& error) {
+  std::string why;
+  if (name == "--help") o.command = Options::Command::Help;
+  else if (name == "--version") o.command = Options::Command::Version;
+  else if (name == "--headless") o.headless = true;
+  else if (name == "--scene") o.scene = value;
+  else if (name == "--log-level") {
+    if (!Log::ParseLevel(value, o.logLevel)) error = "unknown log level '" + value + "'";
+  } else if (name == "--seconds") {
+    if (auto n = ParseNumber(value, kSecondsRange, why)) o.seconds = *n;
+    else error = name + ": " + why;
+  } else if (name == "--frame-step") {
+    if (auto n = ParseNumber(value, kFrameStepRange, why)) o.frameStep = *n;
+    else error = name + ": " + why;
+  } else if (name == "--frames") {
+    if (auto n = ParseWholeNumber(value, 0, kMaxFrames, why)) o.frames = *n;
+    else error = name + ": " + why;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string HelpLine(const FlagSpec& f) {
+  std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
+  if (left.size() < 20) left.resize(20, ' ');
+  else left += "  ";
+  return left + f.help + (f.repeatable ? " (repeatable)" : "") + "\n";
 }
 }  // namespace
 
@@ -52,22 +94,17 @@ const SubcommandSpec* FindSubcommand(const std::string& name) {
 
 std::string UsageText() {
   std::string text =
-      "usage: truckgame [--headless] [--scene NAME] [--seconds S | --frames N] [OPTIONS]\n"
+      "usage: truckgame [OPTIONS]\n"
+      "       truckgame --headless [--scene NAME] [--seconds S | --frames N] [OPTIONS]\n"
       "       truckgame COMMAND [ARGS]\n"
-      "       truckgame --help | --version\n"
-      "\n"
-      "  --headless        run without a window on a virtual clock, as fast as the CPU allows\n"
-      "  --scene NAME      start in scene NAME instead of build position 0\n"
-      "  --seconds S       stop after S seconds of (virtual) time (0 to 1e6)\n"
-      "  --frames N        stop after N frames (0 to 1e9)\n"
-      "  --frame-step S    virtual frame duration in headless runs (1e-4 to 1, default 1/60)\n"
-      "  --log-level L     lowest level printed to stderr: debug, info, warning, error, off\n";
-  for (const auto& [name, f] : Flags()) {
-    std::string left = "  " + name + (f.valueName.empty() ? "" : " " + f.valueName);
-    if (left.size() < 20) left.resize(20, ' ');
-    else left += "  ";
-    text += left + f.help + (f.repeatable ? " (repeatable)" : "") + "\n";
-  }
+      "Each option takes its value as --flag VALUE or --flag=VALUE; only those marked\n"
+      "(repeatable) may be given more than once.\n"
+      "\noptions:\n";
+  for (const auto& [name, f] : Flags())
+    if (f.forPlayers) text += HelpLine(f);
+  text += "\ntesting and tooling options:\n";
+  for (const auto& [name, f] : Flags())
+    if (!f.forPlayers) text += HelpLine(f);
   if (!Subcommands().empty()) {
     text += "\ncommands:\n";
     for (const auto& [name, c] : Subcommands()) text += "  " + c.usage + "\n";
@@ -78,49 +115,29 @@ std::string UsageText() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
-  auto need = [&](std::size_t& i, const std::string& flag) -> const std::string* {
-    if (i + 1 >= args.size()) {
-      r.error = flag + " needs a value";
-      return nullptr;
-    }
-    return &args[++i];
-  };
+  std::map<std::string, int> seen;
   for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") o.command = Options::Command::Help;
-    else if (a == "--version") o.command = Options::Command::Version;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--scene") {
-      if (auto* v = need(i, a)) o.scene = *v;
-    } else if (a == "--seconds" || a == "--frames" || a == "--frame-step") {
-      if (auto* v = need(i, a)) {
-        const NumberRange& range = a == "--seconds" ? kSecondsRange
-                                   : a == "--frames" ? kFramesRange
-                                                     : kFrameStepRange;
-        std::string why;
-        if (auto n = ParseNumber(*v, range, why)) {
-          if (a == "--seconds") o.seconds = *n;
-          else if (a == "--frames") o.frames = static_cast<long long>(*n);
-          else o.frameStep = *n;
-        } else {
-          r.error = a + ": " + why;
-        }
-      }
-    } else if (a == "--log-level") {
-      if (auto* v = need(i, a))
-        if (!Log::ParseLevel(*v, o.logLevel)) r.error = "unknown log level '" + *v + "'";
-    } else if (auto it = Flags().find(a); it != Flags().end()) {
-      const FlagSpec& f = it->second;
-      if (!f.repeatable && o.flags.count(a)) {
-        r.error = a + " given twice";
-      } else if (f.valueName.empty()) {
-        o.flags[a].push_back("1");
-      } else if (auto* v = need(i, a)) {
-        if (auto c = FlagChecks().find(a); c != FlagChecks().end()) r.error = c->second(*v);
-        if (r.error.empty()) o.flags[a].push_back(*v);
-      }
+    std::string name = args[i] == "-h" ? "--help" : args[i];
+    std::optional<std::string> value;
+    if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    const FlagSpec* f = FindFlag(name);
+    if (!f) {
+      r.error = "unknown argument '" + args[i] + "'";
+    } else if (++seen[name] > 1 && !f->repeatable) {
+      r.error = name + " given twice";
+    } else if (f->valueName.empty() && value) {
+      r.error = name + " takes no value";
+    } else if (!f->valueName.empty() && !value && i + 1 >= args.size()) {
+      r.error = name + " needs a value";
     } else {
-      r.error = "unknown argument '" + a + "'";
+      if (!f->valueName.empty() && !value) value = args[++i];
+      const std::string v = value.value_or("1");
+      if (!ApplyBuiltIn(o, name, v, r.error))
+        if (auto c = FlagChecks().find(name); c != FlagChecks().end() && !f->valueName.empty()) r.error = c->second(v);
+      if (r.error.empty()) o.flags[name].push_back(v);
     }
   }
   if (r.error.empty() && o.seconds && o.frames) r.error = "give --seconds or --frames, not both";

@@ -20,8 +20,8 @@ struct Options {
   std::optional<long long> frames;
   double frameStep = 1.0 / 60.0;
   LogLevel logLevel = LogLevel::Info;
-  // Values of registered flags by flag name ("--data-dir" -> "/tmp/d"); a flag without a value
-  // maps to "1". Repeatable flags keep every value in order.
+  // Values of the flags given, by flag name ("--data-dir" -> "/tmp/d"), the run options above
+  // among them; a flag without a value maps to "1". Repeatable flags keep every value in order.
   std::map<std::string, std::vector<std::string>> flags;
 
   bool Has(const std::string& flag) const { return flags.count(flag) > 0; }
@@ -37,6 +37,8 @@ struct ParseResult {
   std::string error;  // non-empty: a usage error
 };
 
+// Every flag takes `--flag VALUE` and `--flag=VALUE`; a flag given twice is a usage error
+// unless it is repeatable.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 
@@ -45,6 +47,7 @@ struct FlagSpec {
   std::string valueName;  // "DIR"; empty for a flag without a value
   std::string help;
   bool repeatable = false;
+  bool forPlayers = false;  // listed first in --help; the rest are for tests and tools
 };
 // Registers a flag; call from a static initialiser.
 bool RegisterFlag(FlagSpec spec);

@@ -3,44 +3,59 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include "runtime/Settings.h"
 
 namespace truck {
 
 namespace {
-constexpr const char* kRecordedWith = "# recorded with: ";
+constexpr std::string_view kRecordedWith = "# recorded with: ";
 constexpr int kHeaderLines = 64;  // the flags come first; a recording's header is no longer
+
+// The flags that describe the recorded game; `--set` only for settings that name no place.
+constexpr std::string_view kReplayableFlags[] = {"--scene", "--level", "--truck", "--companion",
+                                                 "--seed",  "--frame-step", "--set"};
 }  // namespace
 
+bool Replayable(const std::string& flag, const std::string& value) {
+  if (std::find(std::begin(kReplayableFlags), std::end(kReplayableFlags), flag) == std::end(kReplayableFlags))
+    return false;
+  return flag != "--set" || !Settings::NamesLocation(value.substr(0, value.find('=')));
+}
+
 std::vector<std::pair<std::string, std::string>> GameFlags(const Options& o) {
-  static const char* const kWindowOnly[] = {"--record", "--script", "--out", "--screenshot-at", "--quit-after",
-                                            "--window", "--no-vsync", "--data-dir"};
   std::vector<std::pair<std::string, std::string>> out;
   if (o.scene) out.emplace_back("--scene", *o.scene);
-  for (const auto& [flag, values] : o.flags) {
-    if (std::find(std::begin(kWindowOnly), std::end(kWindowOnly), flag) != std::end(kWindowOnly)) continue;
-    const FlagSpec* known = FindFlag(flag);
-    for (const std::string& v : values) out.emplace_back(flag, known && known->valueName.empty() ? "" : v);
-  }
+  for (const auto& [flag, values] : o.flags)
+    for (const std::string& v : values)
+      if (flag != "--scene" && Replayable(flag, v)) out.emplace_back(flag, v);
   return out;
 }
 
-std::vector<std::string> RecordedArguments(const std::string& script, const Options& given) {
-  std::vector<std::string> args;
-  std::ifstream in(script);
-  std::string line;
-  for (int n = 0; n < kHeaderLines && std::getline(in, line) && line.rfind("#", 0) == 0; ++n) {
-    if (line.rfind(kRecordedWith, 0) != 0) continue;
-    const std::string rest = line.substr(std::strlen(kRecordedWith));
+RecordedHeader ReadRecordedHeader(std::string_view text, const Options& given) {
+  RecordedHeader header;
+  std::vector<std::string> taken;
+  for (int n = 0; n < kHeaderLines && !text.empty() && text.front() == '#'; ++n) {
+    const std::size_t eol = text.find('\n');
+    std::string_view line = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, kRecordedWith.size()) != kRecordedWith) continue;
+    const std::string_view rest = line.substr(kRecordedWith.size());
     const std::size_t space = rest.find(' ');
-    const std::string flag = rest.substr(0, space);
-    const std::string value = space == std::string::npos ? "" : rest.substr(space + 1);
+    const std::string flag(rest.substr(0, space));
+    const std::string value(space == std::string_view::npos ? std::string_view() : rest.substr(space + 1));
     const FlagSpec* known = FindFlag(flag);
-    if (flag == "--scene" ? given.scene.has_value() : !known || (!known->repeatable && given.Has(flag))) continue;
-    args.push_back(flag);
-    if (flag == "--scene" || !known->valueName.empty()) args.push_back(value);
+    if (!known || !Replayable(flag, value)) {
+      header.ignored.push_back(value.empty() ? flag : flag + " " + value);
+      continue;
+    }
+    if (!known->repeatable && (given.Has(flag) || std::count(taken.begin(), taken.end(), flag))) continue;
+    taken.push_back(flag);
+    header.arguments.push_back(flag);
+    if (!known->valueName.empty()) header.arguments.push_back(value);
   }
-  return args;
+  return header;
 }
 
 std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& file, const Options& o,
@@ -61,7 +76,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& file, 
   r->Line("#   " + replay);
   r->Line("# which starts it with the scene and game flags it was recorded with, and its wall clock:");
   if (!o.scene) r->Line("# (no scene given: it starts at build position 0)");
-  for (const auto& [flag, value] : flags) r->Line(kRecordedWith + flag + (value.empty() ? "" : " " + value));
+  for (const auto& [flag, value] : flags) r->Line(std::string(kRecordedWith) + flag + (value.empty() ? "" : " " + value));
   // In the window a full-screen advert waits for its close button; so it does in the replay,
   // which closes it where the player did.
   r->Line("ads interactive on");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,21 +16,32 @@
 
 namespace truck {
 
-// The scene and game flags a run was started with, as (flag, value) pairs; the window's own
-// flags and the data directory are left out. A flag without a value has an empty one.
+// Whether a recording's header may give `flag` with `value`: only what describes the recorded
+// game (scene, level, truck, companion, seed, frame step, and settings that name no file,
+// directory, URL or command). Recordings are shared, so nothing in one may choose where the
+// replay reads or writes, or what else it runs.
+bool Replayable(const std::string& flag, const std::string& value);
+
+// The scene and game flags a run was started with that a replay takes up, as (flag, value)
+// pairs. A flag without a value has an empty one.
 std::vector<std::pair<std::string, std::string>> GameFlags(const Options& o);
 
-// The arguments a replay of the recording `script` takes up before its own command line `args`:
-// the recorded flags that `args` (already parsed into `given`) does not set itself, and every
-// value of a repeatable one, which the command line's own values then follow. Empty for a script
-// that is no recording.
-std::vector<std::string> RecordedArguments(const std::string& script, const Options& given);
+struct RecordedHeader {
+  // Taken up before the replay's own command line: the recorded flags that it does not set
+  // itself, and every value of a repeatable one, which the command line's own values follow.
+  std::vector<std::string> arguments;
+  // "FLAG VALUE" of each header line left out because a header may not give it.
+  std::vector<std::string> ignored;
+};
+// The header of the recording `text` (empty for a script that is no recording); `given` is the
+// replay's own command line.
+RecordedHeader ReadRecordedHeader(std::string_view text, const Options& given);
 
 class SessionRecorder {
  public:
   // Opens FILE for writing; on failure `error` says why and the recorder is not usable.
   // Its first lines give the replay command and the scene and game flags `o` started with, one
-  // "# recorded with: FLAG [VALUE]" line each, which a replay takes up (RecordedArguments), with
+  // "# recorded with: FLAG [VALUE]" line each, which a replay takes up (ReadRecordedHeader), with
   // the setting `clock.start` at `wallAtStart`, the session's wall clock at its second 0.
   static std::unique_ptr<SessionRecorder> Open(const std::string& file, const Options& o, const DateTime& wallAtStart,
                                                std::string& error);

@@ -7,6 +7,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SessionRecorder.h"
 #include "runtime/Runtime.h"
+#include "runtime/Script.h"
 #if TRUCK_WINDOW
 #include "app/WindowRunner.h"
 #endif
@@ -24,15 +25,23 @@ int main(int argc, char** argv) {
       }
     }
   ParseResult parsed = ParseCommandLine(args);
-  std::string recordedFlags;
+  std::string recordedFlags, ignoredFlags;
   // A recorded session starts in the scene, and with the game flags, it was recorded with.
-  if (parsed.error.empty())
+  if (parsed.error.empty() && parsed.options.command == Options::Command::Run)
     if (auto script = parsed.options.Value("--script")) {
-      std::vector<std::string> recorded = RecordedArguments(*script, parsed.options);
-      if (!recorded.empty()) {
-        for (const auto& a : recorded) recordedFlags += " " + a;
-        recorded.insert(recorded.end(), args.begin(), args.end());
-        parsed = ParseCommandLine(recorded);
+      std::string text;
+      try {
+        text = ReadScriptFile(*script);
+      } catch (const ScriptError& e) {
+        std::fprintf(stderr, "truckgame: %s\n", e.what());
+        return 1;
+      }
+      RecordedHeader header = ReadRecordedHeader(text, parsed.options);
+      for (const auto& a : header.ignored) ignoredFlags += (ignoredFlags.empty() ? " " : ", ") + a;
+      if (!header.arguments.empty()) {
+        for (const auto& a : header.arguments) recordedFlags += " " + a;
+        header.arguments.insert(header.arguments.end(), args.begin(), args.end());
+        parsed = ParseCommandLine(header.arguments);
       }
     }
   if (!parsed.error.empty()) {
@@ -50,6 +59,9 @@ int main(int argc, char** argv) {
   }
   Log::SetStderrLevel(o.logLevel);
   if (!recordedFlags.empty()) Log::Info("[Replay] flags from the recording:" + recordedFlags);
+  if (!ignoredFlags.empty())
+    Log::Warning("[Replay] ignored from the recording (a recording sets only the scene, level, truck, "
+                 "companion, seed, frame step and settings that name no place):" + ignoredFlags);
   // Ctrl-C or a termination request ends the run between frames, so unsaved progress is written.
   for (int sig : {SIGINT, SIGTERM}) std::signal(sig, [](int) { Runtime::RequestQuitFromSignal(); });
   try {

@@ -46,6 +46,10 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
   return out;
 }
 
+namespace {
+const bool declared = Settings::DeclareLocation("font");
+}  // namespace
+
 std::unique_ptr<Font> Font::LoadDefault() {
   return Load(Settings::GetString("font", kDefaultFont));
 }

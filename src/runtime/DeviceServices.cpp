@@ -19,7 +19,12 @@ namespace truck {
 namespace {
 // Larger answers are not kept whole: the probe and small config reads never need more.
 constexpr std::size_t kMaxBody = 16u << 20;
-const bool declared = Settings::DeclareNumber("device.memory_mb", {0, 1e9, true});  // MB
+const bool declared =
+    Settings::DeclareNumber("device.memory_mb", {0, 1e9, true}) &&  // MB
+    Settings::DeclareRule(
+        "device.reachability",
+        [](const std::string& v) { return DeviceServices::ParseReachability(v).has_value(); },
+        "none, carrier, lan or 0 to 2");
 
 void GlobalCurlInit() {
   static std::once_flag once;

@@ -11,7 +11,7 @@ namespace truck {
 struct NumberRange {
   double min = 0;
   double max = 0;
-  bool whole = false;  // a whole number (no fraction, no exponent form needed)
+  bool whole = false;  // a whole number, written in digits only
 };
 
 // The value of `text`, or nullopt with `why` set ("expected a number from 0 to 3600").

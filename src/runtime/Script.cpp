@@ -255,11 +255,13 @@ Script ParseScript(std::string_view text, std::string file) {
   return script;
 }
 
-Script LoadScriptFile(const std::string& path) {
+std::string ReadScriptFile(const std::string& path) {
   std::string text, error;
   if (!ReadSourceFile(path, text, error)) throw ScriptError("cannot read script " + path + ": " + error);
-  return ParseScript(text, path);
+  return text;
 }
+
+Script LoadScriptFile(const std::string& path) { return ParseScript(ReadScriptFile(path), path); }
 
 // ---------------------------------------------------------------- running
 

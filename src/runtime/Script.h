@@ -153,6 +153,9 @@ struct Script {
 
 // Parses a script; unknown commands and bad quoting throw ScriptError naming the line.
 Script ParseScript(std::string_view text, std::string file);
+// The text of a script or recording, read through the bounded reader (runtime/SourceFile.h)
+// before any of its lines is looked at; ScriptError when it cannot be.
+std::string ReadScriptFile(const std::string& path);
 Script LoadScriptFile(const std::string& path);
 
 // Runs a script against a runtime whose first scene is loaded, frame by frame.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace truck::Settings {
 namespace {
@@ -12,9 +13,18 @@ std::map<std::string, std::string>& Values() {
   static std::map<std::string, std::string> values;
   return values;
 }
-std::map<std::string, NumberRange>& Declared() {
-  static std::map<std::string, NumberRange> declared;
+struct Rule {
+  std::optional<NumberRange> range;                  // a number
+  std::function<bool(const std::string&)> accepts;  // else this decides
+  std::string expected;
+};
+std::map<std::string, Rule>& Declared() {
+  static std::map<std::string, Rule> declared;
   return declared;
+}
+std::set<std::string>& Locations() {
+  static std::set<std::string> names;
+  return names;
 }
 std::string EnvName(const std::string& name) {
   std::string env = "TRUCK_";
@@ -42,8 +52,9 @@ double GetNumber(const std::string& name, double fallback) {
   if (!v) return fallback;
   auto it = Declared().find(name);
   const NumberRange any{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+  const bool ranged = it != Declared().end() && it->second.range;
   std::string why;
-  return ParseNumber(*v, it == Declared().end() ? any : it->second, why).value_or(fallback);
+  return ParseNumber(*v, ranged ? *it->second.range : any, why).value_or(fallback);
 }
 
 bool GetBool(const std::string& name, bool fallback) {
@@ -57,20 +68,42 @@ bool GetBool(const std::string& name, bool fallback) {
 }
 
 bool DeclareNumber(const std::string& name, NumberRange range) {
-  Declared()[name] = range;
+  Declared()[name] = {range, {}, {}};
   return true;
 }
+
+bool DeclareChoice(const std::string& name, std::vector<std::string> words) {
+  std::string expected;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    expected += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  return DeclareRule(
+      name, [words](const std::string& v) { return std::find(words.begin(), words.end(), v) != words.end(); },
+      expected);
+}
+
+bool DeclareRule(const std::string& name, std::function<bool(const std::string&)> accepts, std::string expected) {
+  Declared()[name] = {std::nullopt, std::move(accepts), std::move(expected)};
+  return true;
+}
+
+bool DeclareLocation(const std::string& name) {
+  Locations().insert(name);
+  return true;
+}
+bool NamesLocation(const std::string& name) { return Locations().count(name) > 0; }
 
 std::string CheckValue(const std::string& name, const std::string& value) {
   auto it = Declared().find(name);
   if (it == Declared().end()) return {};
+  const Rule& rule = it->second;
   std::string why;
-  if (ParseNumber(value, it->second, why)) return {};
+  if (rule.range ? ParseNumber(value, *rule.range, why).has_value() : rule.accepts(value)) return {};
+  if (!rule.range) why = "expected " + rule.expected + ", got '" + value + "'";
   return name + ": " + why;
 }
 
 std::string CheckAll() {
-  for (const auto& [name, range] : Declared())
+  for (const auto& [name, rule] : Declared())
     if (auto v = Find(name))
       if (std::string error = CheckValue(name, *v); !error.empty()) return error;
   return {};

@@ -3,11 +3,15 @@
 // highest first, from `--set NAME=VALUE` on the command line, from the environment variable
 // TRUCK_<NAME> (upper case, '.' and '-' as '_'), and from the default given at the call.
 //
-// A numeric setting declares its range once, beside the code that uses it; a value outside the
-// range (or not a finite number) is a usage error naming the setting, found by CheckValue when
-// `--set` is parsed and by CheckAll for the environment, and never reaches a conversion.
+// A setting with a rule (a number's range, a list of words, a date) declares it once, beside the
+// code that uses it; a value the rule refuses is a usage error naming the setting, found by
+// CheckValue when `--set` is parsed and by CheckAll for the environment, and never reaches the
+// code. A setting that names a file, a directory, a URL or a command says so with
+// DeclareLocation, so that input from elsewhere (a recording's header) can be kept off it.
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/NumberInput.h"
 
@@ -23,9 +27,16 @@ std::string GetString(const std::string& name, const std::string& fallback = {})
 double GetNumber(const std::string& name, double fallback);
 bool GetBool(const std::string& name, bool fallback);
 
-// Call from a static initialiser.
+// Call these from a static initialiser.
 bool DeclareNumber(const std::string& name, NumberRange range);
-// Empty when `value` suits setting `name` (or `name` is not a declared number), else
+// One of `words` (as written, case and all).
+bool DeclareChoice(const std::string& name, std::vector<std::string> words);
+// `accepts` decides; `expected` describes an accepted value ("a local time like ...").
+bool DeclareRule(const std::string& name, std::function<bool(const std::string&)> accepts,
+                 std::string expected);
+bool DeclareLocation(const std::string& name);
+bool NamesLocation(const std::string& name);
+// Empty when `value` suits setting `name` (or `name` has no declared rule), else
 // "NAME: expected ...".
 std::string CheckValue(const std::string& name, const std::string& value);
 // The first refused value among the declared settings, as CheckValue words it; empty if none.

@@ -73,7 +73,7 @@ TEST(HeadlessRunner, NumberFlagsAndSettingsOutOfRangeAreUsageErrorsNamingThem) {
       {"TRUCK_REMOTE_CONFIG_LATENCY=inf", "", 2, "remote-config.latency"},
       // A directory is not an empty script.
       {nullptr, "--script " + ::testing::TempDir(), 1, "is a directory"},
-      {nullptr, "--frames 2 --set ads.seed=42 --set remote-config.timeout=0.5", 0, ""},
+      {nullptr, "--set ads.seed=42 --set remote-config.timeout=0.5", 0, ""},
   };
   for (const auto& c : cases) {
     std::string name, value;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,16 @@ Options Parse(const std::vector<std::string>& args) {
   return r.options;
 }
 
+std::string Text(const std::string& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The replay's options: the recording's arguments first, then its own command line.
 Options Replay(const std::string& file, std::vector<std::string> args) {
   args.push_back("--script");
   args.push_back(file);
-  std::vector<std::string> all = RecordedArguments(file, Parse(args));
+  std::vector<std::string> all = ReadRecordedHeader(Text(file), Parse(args)).arguments;
   all.insert(all.end(), args.begin(), args.end());
   return Parse(all);
 }
@@ -47,7 +53,7 @@ TEST(RecordedFlags, AReplayStartsAsTheRecordingDidUnlessItsCommandLineSaysOtherw
   const Options same = Replay(file, {"--headless"});
   EXPECT_EQ(same.scene.value_or(""), "GamePlay");
   EXPECT_EQ(same.Value("--level").value_or(""), "2");
-  EXPECT_TRUE(same.Has("--autopilot"));
+  EXPECT_FALSE(same.Has("--autopilot")) << "it says how the replay is run, not what was recorded";
   // The session's wall clock comes along, so dates read the same in the replay.
   EXPECT_EQ(same.flags.at("--set"), (std::vector<std::string>{"weather=rain", "clock.start=2026-12-24T09:30:00"}));
   EXPECT_FALSE(same.Has("--data-dir")) << "the replay runs on a copy it names itself";
@@ -62,10 +68,12 @@ TEST(RecordedFlags, AReplayStartsAsTheRecordingDidUnlessItsCommandLineSaysOtherw
             (std::vector<std::string>{"weather=rain", "clock.start=2026-12-24T09:30:00", "weather=day"}));
 
   // A script that is no recording, and one that names a flag this build does not know.
-  std::ofstream(file) << "# a hand-written script\n# recorded with: --no-such-flag 3\nwait 1\n";
-  EXPECT_TRUE(RecordedArguments(file, Parse({"--headless"})).empty());
+  const RecordedHeader unknown =
+      ReadRecordedHeader("# a hand-written script\n# recorded with: --no-such-flag 3\nwait 1\n", Parse({"--headless"}));
+  EXPECT_TRUE(unknown.arguments.empty());
+  EXPECT_EQ(unknown.ignored, (std::vector<std::string>{"--no-such-flag 3"}));
+  EXPECT_TRUE(ReadRecordedHeader("wait 1\n", Parse({"--headless"})).arguments.empty());
   std::filesystem::remove(file);
-  EXPECT_TRUE(RecordedArguments(file, Parse({"--headless"})).empty());
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 namespace truck::analytics {
 
+namespace {
+const bool declared = Settings::DeclareLocation("analytics.file") && Settings::DeclareLocation("attribution.file");
+}  // namespace
+
 AnalyticsSinks::AnalyticsSinks(Runtime& runtime) : runtime_(runtime) {}
 
 AnalyticsSinks* AnalyticsSinks::Current() {

@@ -136,25 +136,46 @@ std::string BundledTemplatePath() { return (ContentDir() / "remote_config.json")
 bool IsHttpSource(const std::string& source) { return Lower(source.substr(0, 7)) == "http://"; }
 
 namespace {
-const bool declared = Settings::DeclareNumber("remote-config.throttle", kThrottleRange) &&
-                      Settings::DeclareNumber("remote-config.latency", kLatencyRange) &&
-                      Settings::DeclareNumber("remote-config.timeout", kTimeoutRange);
+std::optional<RemoteConfigOptions::FetchFault> ParseFetchFault(std::string_view text) {
+  using FetchFault = RemoteConfigOptions::FetchFault;
+  const std::string f = Lower(Trim(text));
+  if (f == "ok") return FetchFault::None;
+  if (f == "fail") return FetchFault::Fail;
+  if (f == "throttle") return FetchFault::Throttle;
+  if (f == "pending") return FetchFault::Pending;
+  return std::nullopt;
+}
+bool ParseDependencies(std::string_view text, DependencyStatus& out) {
+  if (Lower(Trim(text)) != "unavailable") return ParseDependencyStatus(text, out);
+  out = DependencyStatus::UnavailableOther;
+  return true;
+}
+
+const bool declared =
+    Settings::DeclareNumber("remote-config.throttle", kThrottleRange) &&
+    Settings::DeclareNumber("remote-config.latency", kLatencyRange) &&
+    Settings::DeclareNumber("remote-config.timeout", kTimeoutRange) &&
+    Settings::DeclareRule(
+        "remote-config.fetch", [](const std::string& v) { return ParseFetchFault(v).has_value(); },
+        "ok, fail, throttle or pending") &&
+    Settings::DeclareRule(
+        "remote-config.dependencies",
+        [](const std::string& v) {
+          DependencyStatus s;
+          return ParseDependencies(v, s);
+        },
+        "a dependency status name or unavailable") &&
+    Settings::DeclareLocation("remote-config.source");
 }  // namespace
 
 RemoteConfigOptions RemoteConfigOptions::FromSettings(std::string& error) {
   RemoteConfigOptions o;
   o.source = Settings::GetString("remote-config.source");
-  if (auto deps = Settings::Find("remote-config.dependencies")) {
-    if (Lower(Trim(*deps)) == "unavailable") o.dependencies = DependencyStatus::UnavailableOther;
-    else if (!ParseDependencyStatus(*deps, o.dependencies))
+  if (auto deps = Settings::Find("remote-config.dependencies"))
+    if (!ParseDependencies(*deps, o.dependencies))
       error = "remote-config.dependencies: unknown status '" + *deps + "'";
-  }
   if (auto fetch = Settings::Find("remote-config.fetch")) {
-    const std::string f = Lower(Trim(*fetch));
-    if (f == "ok") o.fetchFault = FetchFault::None;
-    else if (f == "fail") o.fetchFault = FetchFault::Fail;
-    else if (f == "throttle") o.fetchFault = FetchFault::Throttle;
-    else if (f == "pending") o.fetchFault = FetchFault::Pending;
+    if (auto fault = ParseFetchFault(*fetch)) o.fetchFault = *fault;
     else error = "remote-config.fetch: expected ok, fail, throttle or pending, got '" + *fetch + "'";
   }
   // Refused values were reported as usage errors when the flags were read; a fallback here only
