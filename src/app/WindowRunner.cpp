@@ -109,78 +109,84 @@ std::string TimestampedShotPath() {
   std::filesystem::create_directories(dir, ec);
   return (dir / name).string();
 }
-}  // namespace
 
-int RunWindowed(const Options& o) {
-  // Scripted screenshots: each --screenshot-at takes the --out at the same position.
+// What the windowed flags ask for, read before anything opens.
+struct WindowedFlags {
   std::vector<Shot> shots;
-  {
-    auto at = o.flags.find("--screenshot-at");
-    auto out = o.flags.find("--out");
-    const std::size_t nAt = at == o.flags.end() ? 0 : at->second.size();
-    const std::size_t nOut = out == o.flags.end() ? 0 : out->second.size();
-    if (nAt != nOut) {
-      std::fprintf(stderr, "truckgame: give one --out FILE.png for every --screenshot-at (got %zu and %zu)\n", nAt, nOut);
-      return 2;
-    }
-    for (std::size_t i = 0; i < nAt; ++i) {
-      double t;
-      if (!ParseRunTime(at->second[i], t)) {
-        std::fprintf(stderr, "truckgame: --screenshot-at needs a number from 0 to 1e6\n");
-        return 2;
-      }
-      shots.push_back({t, out->second[i]});
-    }
-  }
   std::optional<double> quitAfter;
+  render::WindowOptions window;
+  std::optional<Script> script;
+};
+
+// False, having said why, when a flag's value is unusable.
+bool ReadWindowedFlags(const Options& o, WindowedFlags& f) {
+  // Scripted screenshots: each --screenshot-at takes the --out at the same position.
+  auto at = o.flags.find("--screenshot-at");
+  auto out = o.flags.find("--out");
+  const std::size_t nAt = at == o.flags.end() ? 0 : at->second.size();
+  const std::size_t nOut = out == o.flags.end() ? 0 : out->second.size();
+  if (nAt != nOut) {
+    std::fprintf(stderr, "truckgame: give one --out FILE.png for every --screenshot-at (got %zu and %zu)\n", nAt, nOut);
+    return false;
+  }
+  for (std::size_t i = 0; i < nAt; ++i) {
+    double t;
+    if (!ParseRunTime(at->second[i], t)) {
+      std::fprintf(stderr, "truckgame: --screenshot-at needs a number from 0 to 1e6\n");
+      return false;
+    }
+    f.shots.push_back({t, out->second[i]});
+  }
   if (auto q = o.Value("--quit-after")) {
     double t;
     if (!ParseRunTime(*q, t)) {
       std::fprintf(stderr, "truckgame: --quit-after needs a number from 0 to 1e6\n");
-      return 2;
+      return false;
     }
-    quitAfter = t;
+    f.quitAfter = t;
   }
-  if (o.seconds) quitAfter = quitAfter ? std::min(*quitAfter, *o.seconds) : *o.seconds;
-  render::WindowOptions wo;
+  if (o.seconds) f.quitAfter = f.quitAfter ? std::min(*f.quitAfter, *o.seconds) : *o.seconds;
+  render::WindowOptions& wo = f.window;
   if (auto size = o.Value("--window")) {
     if (std::sscanf(size->c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width < 16 || wo.height < 16 ||
         wo.width > 16384 || wo.height > 16384) {
       std::fprintf(stderr, "truckgame: --window needs WIDTHxHEIGHT, for example 1280x720\n");
-      return 2;
+      return false;
     }
   }
   wo.vsync = !o.Has("--no-vsync");
   // A script drives a windowed run the same way as a headless one (taps, driving, waits).
-  std::optional<Script> script;
   if (auto file = o.Value("--script")) {
     try {
-      script = LoadScriptFile(*file);
+      f.script = LoadScriptFile(*file);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "truckgame: %s\n", e.what());
-      return 2;
+      return false;
     }
   }
+  return true;
+}
 
+// SDL's video and a window with OpenGL 3.3; nullptr, having said why and shut SDL down, when
+// there is no display.
+std::unique_ptr<render::Window> OpenDisplay(const render::WindowOptions& wo) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr,
                  "truckgame: no display available (%s).\n"
                  "Run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a screen.\n",
                  SDL_GetError());
-    return 1;
+    return nullptr;
   }
-  {
-    // SDL falls back to its offscreen driver when no display answers; that is only wanted when
-    // asked for by name.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-      std::fprintf(stderr,
-                   "truckgame: no display available.\n"
-                   "Run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a screen.\n");
-      SDL_Quit();
-      return 1;
-    }
+  // SDL falls back to its offscreen driver when no display answers; that is only wanted when
+  // asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    std::fprintf(stderr,
+                 "truckgame: no display available.\n"
+                 "Run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a screen.\n");
+    SDL_Quit();
+    return nullptr;
   }
   std::string error;
   std::unique_ptr<render::Window> window = render::Window::Open(wo, error);
@@ -190,222 +196,305 @@ int RunWindowed(const Options& o) {
                  "Run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a screen.\n",
                  error.c_str());
     SDL_Quit();
+  }
+  return window;
+}
+
+// A script stands in for the player here: what it does to the game goes into a recording as the
+// line that does it again (`key` and `click` are recorded on their input path).
+void RecordScriptCall(const ScriptCall& call) {
+  static const char* const kNotRecorded[] = {"key", "click", "wait", "quit", "expect-active", "expect-inactive",
+                                             "expect-log", "expect-text", "inspect", "inspect-app", "inspect-key"};
+  if (!InputRecorderAttached() || call.waitSeconds > 0 || call.waitUntil) return;
+  if (std::find(std::begin(kNotRecorded), std::end(kNotRecorded), call.command) != std::end(kNotRecorded)) return;
+  if (call.command == "ads" && !call.args.empty() && call.args[0].rfind("expect", 0) == 0) return;
+  RecordInput(call.command + (call.rest.empty() ? "" : " " + call.rest));
+}
+
+// One frame of the window after another: its events into the game and the view, the game's
+// frame, drawing and sound, the screenshots that are due, and the pace.
+class WindowLoop {
+ public:
+  WindowLoop(Runtime& runtime, render::Window& window, render::AudioDevice* audio, render::GameView& view,
+             const Options& o, WindowedFlags& flags, ScriptRunner* runner, SessionRecorder* recorder)
+      : runtime_(runtime), window_(window), audio_(audio), view_(view), o_(o), flags_(flags), runner_(runner),
+        recorder_(recorder), start_(runtime.clock().Seconds()), loopStart_(Steady::now()) {}
+
+  void Step();
+  bool running() const { return running_; }
+  int code() const { return code_; }
+  // Closes the game controllers and logs the frame count and the longest gap between frames.
+  void Finish();
+
+ private:
+  using Steady = std::chrono::steady_clock;
+
+  // Pointer positions arrive in window points; the game and the view work in drawable pixels.
+  struct Scale {
+    float x, y;
+    int height;  // drawable pixels: the pointer's y counts from the bottom
+  };
+  void PollEvents(const Scale& scale);
+  void OnWindowEvent(Uint8 event);
+  void OnKeyDown(SDL_Keycode key);
+  void OnPadAxis(const SDL_ControllerAxisEvent& axis);
+  void SaveShots(double now, int dw, int dh);
+  void CountShownFrame(double now);
+  void Pace(double frameStart);
+
+  Runtime& runtime_;
+  render::Window& window_;
+  render::AudioDevice* audio_;
+  render::GameView& view_;
+  const Options& o_;
+  WindowedFlags& flags_;
+  ScriptRunner* runner_;
+  SessionRecorder* recorder_;
+  render::InputMapper input_;
+  std::vector<SDL_GameController*> pads_;
+  const double start_;
+  bool running_ = true;
+  bool shotNow_ = false;  // F12 pressed this frame
+  int code_ = 0;
+  std::int64_t frames_ = 0;
+  // The longest wait between two shown frames, reported at the end: a stall shows there.
+  const Steady::time_point loopStart_;
+  Steady::time_point lastShown_{};
+  Steady::duration longestGap_{};
+};
+
+void WindowLoop::Step() {
+  const double frameStart = runtime_.clock().Seconds();
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  window_.DrawableSize(dw, dh);
+  SDL_GetWindowSize(window_.sdl(), &ww, &wh);
+  Pointer::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+  shotNow_ = false;
+  PollEvents({ww > 0 ? static_cast<float>(dw) / ww : 1, wh > 0 ? static_cast<float>(dh) / wh : 1, dh});
+  if (view_.TextFocused() != static_cast<bool>(SDL_IsTextInputActive())) {
+    if (view_.TextFocused()) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+  const DriverCommands commands = input_.Take();
+  if (recorder_) recorder_->Keys(commands);
+  view_.Drive(commands);
+  if (runner_ && !runner_->Finished()) {
+    runner_->Step();
+    if (runner_->Failed()) {
+      std::fprintf(stderr, "truckgame: script failed: %s\n", runner_->error().c_str());
+      code_ = 1;
+      running_ = false;
+      return;
+    }
+  }
+  runtime_.Frame();
+  if (recorder_) recorder_->EndFrame(runtime_.time().unscaledDeltaTime);
+  window_.DrawableSize(dw, dh);
+  const double now = runtime_.clock().Seconds() - start_;
+  view_.Render(&runtime_, dw, dh, now);
+  if (audio_) {
+    render::AudioMix mix = view_.CollectAudio();
+    audio_->Update(mix.voices, mix.masterVolume, mix.listenerEnabled);
+  }
+  SaveShots(now, dw, dh);
+  window_.Swap();
+  CountShownFrame(now);
+  Pace(frameStart);
+}
+
+void WindowLoop::PollEvents(const Scale& scale) {
+  const float sx = scale.x, sy = scale.y;
+  const int dh = scale.height;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: running_ = false; break;
+      case SDL_WINDOWEVENT: OnWindowEvent(ev.window.event); break;
+      case SDL_KEYDOWN: OnKeyDown(ev.key.keysym.sym); break;
+      case SDL_KEYUP:
+        if (auto k = MapKey(ev.key.keysym.sym)) input_.KeyUp(*k);
+        break;
+      case SDL_TEXTINPUT:
+        view_.TextInput(ev.text.text);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          view_.PointerDown(ev.button.x * sx, ev.button.y * sy);
+          Pointer::Press({ev.button.x * sx, dh - ev.button.y * sy});
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          view_.PointerUp(ev.button.x * sx, ev.button.y * sy);
+          Pointer::Release({ev.button.x * sx, dh - ev.button.y * sy});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        view_.PointerMove(ev.motion.x * sx, ev.motion.y * sy);
+        Pointer::Move({ev.motion.x * sx, dh - ev.motion.y * sy});
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads_.push_back(pad);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        input_.Reset();
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (auto b = MapPad(ev.cbutton.button)) input_.PadButtonDown(*b);
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (auto b = MapPad(ev.cbutton.button)) input_.PadButtonUp(*b);
+        break;
+      case SDL_CONTROLLERAXISMOTION: OnPadAxis(ev.caxis); break;
+      default: break;
+    }
+  }
+}
+
+void WindowLoop::OnWindowEvent(Uint8 event) {
+  // The game hears of focus and pause as a script's `focus` and `pause` tell it, and a
+  // recording writes those lines down.
+  if (event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    input_.Reset();
+    RecordInput("focus off");
+    runtime_.SendApplicationFocus(false);
+  } else if (event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    RecordInput("focus on");
+    runtime_.SendApplicationFocus(true);
+  } else if (event == SDL_WINDOWEVENT_MINIMIZED) {
+    RecordInput("pause on");
+    runtime_.SendApplicationPause(true);
+  } else if (event == SDL_WINDOWEVENT_RESTORED) {
+    RecordInput("pause off");
+    runtime_.SendApplicationPause(false);
+  }
+}
+
+void WindowLoop::OnKeyDown(SDL_Keycode key) {
+  if (key == SDLK_F11) window_.ToggleFullscreen();
+  else if (key == SDLK_F12) shotNow_ = true;
+  else if (key == SDLK_F3) view_.ToggleFps();
+  else if (key == SDLK_F8) ToggleMissionAutopilot(runtime_);
+  else if (view_.TextFocused()) {
+    if (key == SDLK_BACKSPACE) view_.Backspace();
+    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) view_.Submit();
+  } else if (auto k = MapKey(key)) {
+    input_.KeyDown(*k);
+  }
+}
+
+void WindowLoop::OnPadAxis(const SDL_ControllerAxisEvent& axis) {
+  const float v = axis.value / 32767.0f;
+  if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.PadSteer(v);
+  else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input_.PadThrottle(v);
+  else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input_.PadBrake(v);
+}
+
+void WindowLoop::SaveShots(double now, int dw, int dh) {
+  if (shotNow_) render::SaveScreenshot(TimestampedShotPath(), dw, dh);
+  for (Shot& s : flags_.shots) {
+    if (!s.done && now + 1e-9 >= s.at) {
+      s.done = true;
+      if (!render::SaveScreenshot(s.path, dw, dh)) code_ = 1;
+    }
+  }
+}
+
+void WindowLoop::CountShownFrame(double now) {
+  const Steady::time_point shown = Steady::now();
+  if (frames_ > 0) longestGap_ = std::max(longestGap_, shown - lastShown_);
+  lastShown_ = shown;
+  ++frames_;
+  if (flags_.quitAfter && now >= *flags_.quitAfter) running_ = false;
+  if (o_.frames && frames_ >= *o_.frames) running_ = false;
+}
+
+void WindowLoop::Pace(double frameStart) {
+  // A target frame rate caps the loop; vsync alone may not (offscreen has no refresh).
+  const int target = runtime_.time().targetFrameRate;
+  if (target > 0) {
+    const double wait = 1.0 / target - (runtime_.clock().Seconds() - frameStart);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+}
+
+void WindowLoop::Finish() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  char stats[128];
+  std::snprintf(stats, sizeof stats, "[Render] %lld frames in %.1f s, longest gap between frames %.0f ms",
+                static_cast<long long>(frames_), std::chrono::duration<double>(Steady::now() - loopStart_).count(),
+                std::chrono::duration<double, std::milli>(longestGap_).count());
+  Log::Info(stats);
+}
+
+// The game in the open window: the runtime, its first scene, the script and the recorder, then
+// frames until the run ends. Returns the exit code.
+int PlayInWindow(const Options& o, WindowedFlags& flags, render::Window& window, render::AudioDevice* audio) {
+  auto systemClock = std::make_unique<SystemClock>();
+  // A recorded session's calendar runs with its frames, so that its replay reads the same dates.
+  if (o.Has("--record")) systemClock->RunWallClockWithRunTime();
+  Runtime runtime(std::move(systemClock));
+  if (std::string e = RunSetupSteps(runtime, o); !e.empty()) {
+    std::fprintf(stderr, "truckgame: %s\n", e.c_str());
     return 1;
   }
+  if (runtime.scenes().Count() == 0) {
+    std::fprintf(stderr, "truckgame: no scenes in the build\n");
+    return 1;
+  }
+  DeviceServices::Of(runtime).urlOpener = render::OpenInBrowser;
+  render::GameView view(render::MakeBridges(), (ContentDir() / "textures").string());
+  const std::string first = o.scene ? *o.scene : *runtime.scenes().NameAt(0);
+  if (!runtime.LoadNow(first)) {
+    std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());
+    return 1;
+  }
+  std::optional<ScriptRunner> runner;
+  if (flags.script) {
+    runner.emplace(runtime, std::move(*flags.script));
+    runner->onCommand = RecordScriptCall;
+  }
+  std::unique_ptr<SessionRecorder> recorder;
+  if (auto file = o.Value("--record")) {
+    std::string error;
+    recorder = SessionRecorder::Open(*file, o, runtime.clock().WallAtStart(), error);
+    if (!recorder) {
+      std::fprintf(stderr, "truckgame: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  WindowLoop loop(runtime, window, audio, view, o, flags, runner ? &*runner : nullptr, recorder.get());
+  int code = 0;
+  if (o.Has("--autoplay")) {
+    // The campaign drives the frames; each of them is a frame of this window, in real time.
+    code = RunCampaign(runtime, o, [&] {
+      loop.Step();
+      if (!loop.running()) runtime.RequestQuit();
+    });
+  } else {
+    while (loop.running() && !runtime.QuitRequested()) loop.Step();
+    code = loop.code();
+  }
+  loop.Finish();
+  runtime.Shutdown();
+  return code;
+}
+}  // namespace
+
+int RunWindowed(const Options& o) {
+  WindowedFlags flags;
+  if (!ReadWindowedFlags(o, flags)) return 2;
+  std::unique_ptr<render::Window> window = OpenDisplay(flags.window);
+  if (!window) return 1;
   Log::Info(std::string("[Render] video driver ") + window->driver() + ", " +
             reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
   Log::Info(kKeysHelp);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  std::string error;
   std::unique_ptr<render::AudioDevice> audio = render::AudioDevice::Open(error);
   if (!audio) Log::Warning("[Audio] no audio device (" + error + "); playing silent");
-
-  int code = 0;
-  {
-    auto systemClock = std::make_unique<SystemClock>();
-    // A recorded session's calendar runs with its frames, so that its replay reads the same dates.
-    if (o.Has("--record")) systemClock->RunWallClockWithRunTime();
-    Runtime runtime(std::move(systemClock));
-    if (std::string e = RunSetupSteps(runtime, o); !e.empty()) {
-      std::fprintf(stderr, "truckgame: %s\n", e.c_str());
-      return 1;
-    }
-    if (runtime.scenes().Count() == 0) {
-      std::fprintf(stderr, "truckgame: no scenes in the build\n");
-      return 1;
-    }
-    DeviceServices::Of(runtime).urlOpener = render::OpenInBrowser;
-    render::GameView view(render::MakeBridges(), (ContentDir() / "textures").string());
-    const std::string first = o.scene ? *o.scene : *runtime.scenes().NameAt(0);
-    if (!runtime.LoadNow(first)) {
-      std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());
-      return 1;
-    }
-    std::optional<ScriptRunner> runner;
-    if (script) {
-      runner.emplace(runtime, std::move(*script));
-      // A script stands in for the player here: what it does to the game goes into a recording
-      // as the line that does it again (`key` and `click` are recorded on their input path).
-      runner->onCommand = [](const ScriptCall& call) {
-        static const char* const kNotRecorded[] = {"key", "click", "wait", "quit", "expect-active", "expect-inactive",
-                                                   "expect-log", "expect-text", "inspect", "inspect-app", "inspect-key"};
-        if (!InputRecorderAttached() || call.waitSeconds > 0 || call.waitUntil) return;
-        if (std::find(std::begin(kNotRecorded), std::end(kNotRecorded), call.command) != std::end(kNotRecorded)) return;
-        if (call.command == "ads" && !call.args.empty() && call.args[0].rfind("expect", 0) == 0) return;
-        RecordInput(call.command + (call.rest.empty() ? "" : " " + call.rest));
-      };
-    }
-    render::InputMapper input;
-    std::unique_ptr<SessionRecorder> recorder;
-    if (auto file = o.Value("--record")) {
-      std::string error;
-      recorder = SessionRecorder::Open(*file, o, runtime.clock().WallAtStart(), error);
-      if (!recorder) {
-        std::fprintf(stderr, "truckgame: %s\n", error.c_str());
-        return 1;
-      }
-    }
-    std::vector<SDL_GameController*> pads;
-    const double start = runtime.clock().Seconds();
-    bool running = true;
-    std::int64_t frames = 0;
-    // The longest wait between two shown frames, reported at the end: a stall shows there.
-    using Steady = std::chrono::steady_clock;
-    const Steady::time_point loopStart = Steady::now();
-    Steady::time_point lastShown{};
-    Steady::duration longestGap{};
-    // One frame of the window: its events, the game's frame, drawing.
-    auto step = [&] {
-      const double frameStart = runtime.clock().Seconds();
-      int dw = 0, dh = 0, ww = 0, wh = 0;
-      window->DrawableSize(dw, dh);
-      SDL_GetWindowSize(window->sdl(), &ww, &wh);
-      const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1, sy = wh > 0 ? static_cast<float>(dh) / wh : 1;
-      Pointer::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
-      bool shotNow = false;
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-          case SDL_QUIT: running = false; break;
-          case SDL_WINDOWEVENT:
-            // The game hears of focus and pause as a script's `focus` and `pause` tell it, and a
-            // recording writes those lines down.
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-              input.Reset();
-              RecordInput("focus off");
-              runtime.SendApplicationFocus(false);
-            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-              RecordInput("focus on");
-              runtime.SendApplicationFocus(true);
-            } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-              RecordInput("pause on");
-              runtime.SendApplicationPause(true);
-            } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-              RecordInput("pause off");
-              runtime.SendApplicationPause(false);
-            }
-            break;
-          case SDL_KEYDOWN:
-            if (ev.key.keysym.sym == SDLK_F11) window->ToggleFullscreen();
-            else if (ev.key.keysym.sym == SDLK_F12) shotNow = true;
-            else if (ev.key.keysym.sym == SDLK_F3) view.ToggleFps();
-            else if (ev.key.keysym.sym == SDLK_F8) ToggleMissionAutopilot(runtime);
-            else if (view.TextFocused()) {
-              if (ev.key.keysym.sym == SDLK_BACKSPACE) view.Backspace();
-              else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER || ev.key.keysym.sym == SDLK_ESCAPE) view.Submit();
-            } else if (auto k = MapKey(ev.key.keysym.sym)) {
-              input.KeyDown(*k);
-            }
-            break;
-          case SDL_KEYUP:
-            if (auto k = MapKey(ev.key.keysym.sym)) input.KeyUp(*k);
-            break;
-          case SDL_TEXTINPUT:
-            view.TextInput(ev.text.text);
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT) {
-              view.PointerDown(ev.button.x * sx, ev.button.y * sy);
-              Pointer::Press({ev.button.x * sx, dh - ev.button.y * sy});
-            }
-            break;
-          case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT) {
-              view.PointerUp(ev.button.x * sx, ev.button.y * sy);
-              Pointer::Release({ev.button.x * sx, dh - ev.button.y * sy});
-            }
-            break;
-          case SDL_MOUSEMOTION:
-            view.PointerMove(ev.motion.x * sx, ev.motion.y * sy);
-            Pointer::Move({ev.motion.x * sx, dh - ev.motion.y * sy});
-            break;
-          case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads.push_back(pad);
-            break;
-          case SDL_CONTROLLERDEVICEREMOVED:
-            input.Reset();
-            break;
-          case SDL_CONTROLLERBUTTONDOWN:
-            if (auto b = MapPad(ev.cbutton.button)) input.PadButtonDown(*b);
-            break;
-          case SDL_CONTROLLERBUTTONUP:
-            if (auto b = MapPad(ev.cbutton.button)) input.PadButtonUp(*b);
-            break;
-          case SDL_CONTROLLERAXISMOTION: {
-            const float v = ev.caxis.value / 32767.0f;
-            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.PadSteer(v);
-            else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input.PadThrottle(v);
-            else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input.PadBrake(v);
-            break;
-          }
-          default: break;
-        }
-      }
-      if (view.TextFocused() != static_cast<bool>(SDL_IsTextInputActive())) {
-        if (view.TextFocused()) SDL_StartTextInput();
-        else SDL_StopTextInput();
-      }
-      const DriverCommands commands = input.Take();
-      if (recorder) recorder->Keys(commands);
-      view.Drive(commands);
-      if (runner && !runner->Finished()) {
-        runner->Step();
-        if (runner->Failed()) {
-          std::fprintf(stderr, "truckgame: script failed: %s\n", runner->error().c_str());
-          code = 1;
-          running = false;
-          return;
-        }
-      }
-      runtime.Frame();
-      if (recorder) recorder->EndFrame(runtime.time().unscaledDeltaTime);
-      window->DrawableSize(dw, dh);
-      const double now = runtime.clock().Seconds() - start;
-      view.Render(&runtime, dw, dh, now);
-      if (audio) {
-        render::AudioMix mix = view.CollectAudio();
-        audio->Update(mix.voices, mix.masterVolume, mix.listenerEnabled);
-      }
-      if (shotNow) render::SaveScreenshot(TimestampedShotPath(), dw, dh);
-      bool pending = false;
-      for (Shot& s : shots) {
-        if (!s.done && now + 1e-9 >= s.at) {
-          s.done = true;
-          if (!render::SaveScreenshot(s.path, dw, dh)) code = 1;
-        }
-        pending = pending || !s.done;
-      }
-      window->Swap();
-      const Steady::time_point shown = Steady::now();
-      if (frames > 0) longestGap = std::max(longestGap, shown - lastShown);
-      lastShown = shown;
-      ++frames;
-      if (quitAfter && now >= *quitAfter) running = false;
-      if (o.frames && frames >= *o.frames) running = false;
-      // A target frame rate caps the loop; vsync alone may not (offscreen has no refresh).
-      const int target = runtime.time().targetFrameRate;
-      if (target > 0) {
-        const double wait = 1.0 / target - (runtime.clock().Seconds() - frameStart);
-        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      }
-      (void)pending;
-        };
-    if (o.Has("--autoplay")) {
-      // The campaign drives the frames; each of them is a frame of this window, in real time.
-      code = RunCampaign(runtime, o, [&] {
-        step();
-        if (!running) runtime.RequestQuit();
-      });
-    } else {
-      while (running && !runtime.QuitRequested()) step();
-    }
-    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
-    char stats[128];
-    std::snprintf(stats, sizeof stats, "[Render] %lld frames in %.1f s, longest gap between frames %.0f ms",
-                  static_cast<long long>(frames), std::chrono::duration<double>(Steady::now() - loopStart).count(),
-                  std::chrono::duration<double, std::milli>(longestGap).count());
-    Log::Info(stats);
-    runtime.Shutdown();
-  }
+  const int code = PlayInWindow(o, flags, *window, audio.get());
   audio.reset();
   window.reset();
   SDL_Quit();
