@@ -26,6 +26,8 @@ inline constexpr int kL4DeliveryArrow = 9;
 inline constexpr int kL5TrailerArrow = 10;  // past the cutscene point, then on to the trailer
 inline constexpr int kL5DeliveryArrow = 11;
 inline constexpr int kArrowCount = 12;
+inline constexpr int kDeliveryArrowOf[kLevelCount] = {kL1DeliveryArrow, kL2DeliveryArrow, kL3DeliveryArrow,
+                                                       kL4DeliveryArrow, kL5DeliveryArrow};
 // The level (1..5) each arrow belongs to: its object is Levels/L{level}/Arrow{slot}.
 inline constexpr int kArrowLevel[kArrowCount] = {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5};
 
@@ -139,7 +141,7 @@ inline constexpr int kL1YardCargo = 0;  // hidden while the trailer is coupled a
 
 // AnimatedPersons
 inline constexpr int kL1YardWorkers = 0;
-inline constexpr int kL1DockWorkers = 1;
+inline constexpr int kL1DeliveryWorkers = 1;
 inline constexpr int kWorkshopMechanics = 4;
 
 // Instructions

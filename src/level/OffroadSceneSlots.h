@@ -107,8 +107,8 @@ inline std::string ArrowPath(int arrow) {
   return LevelRoot(kArrowLevel[arrow] - 1) + "/Arrows/Arrow" + std::to_string(arrow);
 }
 // Level k's checkpoint group, and its i-th checkpoint.
-inline std::string CheckpointGroup(int k) { return LevelRoot(k) + "/Checkpoints"; }
-inline std::string CheckpointPath(int k, int i) { return CheckpointGroup(k) + "/CheckPoint" + std::to_string(i); }
+inline std::string CheckpointsPath(int k) { return LevelRoot(k) + "/Checkpoints"; }
+inline std::string CheckpointPath(int k, int i) { return CheckpointsPath(k) + "/CheckPoint" + std::to_string(i); }
 // Level k's delivery trigger ("OFL{k+1}Destination").
 inline std::string DeliveryTrigger(int k) {
   return LevelRoot(k) + "/OFL" + std::to_string(k + 1) + "Destination";
@@ -123,6 +123,6 @@ inline std::string L1TorqueZones() { return LevelRoot(0) + "/Torque"; }
 // Trailer slot n is Trailers/T{n+1}.
 inline std::string TrailerRoot(int n) { return std::string(kTrailers) + "/T" + std::to_string(n + 1); }
 inline std::string AnimalZone(const std::string& name) { return std::string(kAnimalZones) + "/" + name; }
-inline std::string Gate(const std::string& name) { return std::string(kGates) + "/" + name; }
+inline std::string GatePath(const std::string& name) { return std::string(kGates) + "/" + name; }
 
 }  // namespace truck::offroadscene

@@ -6,12 +6,16 @@
 #include "core/Session.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
+#include "level/OffroadSceneSlots.h"
 #include "missions/OffroadAnimals.h"
+#include "missions/TagDispatch.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/VehicleKit.h"
 
 namespace truck {
+
+using namespace offroadscene;
 
 namespace {
 
@@ -24,20 +28,20 @@ constexpr float kDeliveryDrag = 10;
 // Animal triggers that only play their sound (the trigger goes off first).
 struct AnimalSound {
   std::string_view tag;
-  int sound;  // index into OffroadGameplay::GameSounds
+  int sound;  // GameSounds slot
 };
 constexpr std::array<AnimalSound, 11> kAnimalSounds = {{
-    {"GoatSound", 1},
-    {"PigeonSound", 3},
-    {"GirraffeSound", 4},
-    {"HenSound", 5},
-    {"Sparrow", 6},
-    {"Fly", 7},
-    {"RoasterSound", 8},
-    {"ElephentSound", 9},
-    {"DeerSound", 10},
-    {"ZebraSound", 11},
-    {"GoatSound2", 12},
+    {"GoatSound", kGoatSound},
+    {"PigeonSound", kPigeonSound},
+    {"GirraffeSound", kGiraffeSound},
+    {"HenSound", kHenSound},
+    {"Sparrow", kSparrowSound},
+    {"Fly", kFlockSound},
+    {"RoasterSound", kRoosterSound},
+    {"ElephentSound", kElephantSound},
+    {"DeerSound", kDeerSound},
+    {"ZebraSound", kZebraSound},
+    {"GoatSound2", kPaddockGoatSound},
 }};
 
 constexpr std::array<std::string_view, 5> kDeliveryTags = {
@@ -79,43 +83,49 @@ void OffRoadTruckPlayer::OnTriggerExit(GameObject& other) {
   });
 }
 
+// Delivery and animal tags come from their own tables; every other tag has its row.
 void OffRoadTruckPlayer::Dispatch(GameObject& trigger) {
-  if (trigger.CompareTag("Gate")) {
-    Gate = trigger.ref();
-    Animator& animator = level::Require<Animator>(trigger, "Animator");
-    animator.SetBool("Open", true);
-    animator.SetBool("Close", false);
-    return;
-  }
-  if (trigger.CompareTag("CheckPoint")) {
-    trigger.GetChild(0).SetActive(false);
-    trigger.GetChild(1).SetActive(true);
-    trigger.GetChild(2).SetActive(false);
-    CheckPoint = trigger.ref();
-    return;
-  }
+  using P = OffRoadTruckPlayer;
+  using G = GameObject;
+  static constexpr missions::TagHandler<P> kRows[] = {
+      {"Gate", [](P& p, G& t) { p.EnterGate(t); }},
+      {"CheckPoint", [](P& p, G& t) { p.EnterCheckPoint(t); }},
+      {"L1Torqueup", [](P& p, G& t) { p.EnterTorqueZone(t, kTorqueUp); }},
+      {"L1TorqueDown", [](P& p, G& t) { p.EnterTorqueZone(t, kTorqueDown); }},
+      {"TrailerL2", [](P& p, G& t) { p.PickUp(t, 1); }},
+      {"TrailerL4", [](P& p, G& t) { p.PickUp(t, 3); }},
+      {"TrailerL5", [](P& p, G& t) { p.PickUp(t, 4); }},
+      {"L2Cutscene", [](P& p, G& t) { p.EnterCutscene(t); }},
+      {"fail", [](P& p, G&) { p.StartSequence(p.fail()); }},
+  };
+  if (missions::DispatchByTag(kRows, *this, trigger)) return;
   for (int level = 0; level < static_cast<int>(kDeliveryTags.size()); ++level) {
     if (trigger.CompareTag(kDeliveryTags[level])) {
       EnterDelivery(level);
       return;
     }
   }
-  if (DispatchAnimal(trigger)) return;
+  DispatchAnimal(trigger);
+}
 
-  if (trigger.CompareTag("L1Torqueup") || trigger.CompareTag("L1TorqueDown")) {
-    trigger.SetActive(false);
-    SelectedController().engineTorque = trigger.CompareTag("L1Torqueup") ? kTorqueUp : kTorqueDown;
-  } else if (trigger.CompareTag("TrailerL2")) {
-    PickUp(trigger, 1);
-  } else if (trigger.CompareTag("TrailerL4")) {
-    PickUp(trigger, 3);
-  } else if (trigger.CompareTag("TrailerL5")) {
-    PickUp(trigger, 4);
-  } else if (trigger.CompareTag("L2Cutscene")) {
-    EnterCutscene(trigger);
-  } else if (trigger.CompareTag("fail")) {
-    StartSequence(fail());
-  }
+void OffRoadTruckPlayer::EnterGate(GameObject& trigger) {
+  Gate = trigger.ref();
+  Animator& animator = level::Require<Animator>(trigger, "Animator");
+  animator.SetBool("Open", true);
+  animator.SetBool("Close", false);
+}
+
+void OffRoadTruckPlayer::EnterCheckPoint(GameObject& trigger) {
+  trigger.GetChild(playscene::kCheckpointRing).SetActive(false);
+  trigger.GetChild(playscene::kCheckpointPassed).SetActive(true);
+  trigger.GetChild(playscene::kCheckpointBeacon).SetActive(false);
+  CheckPoint = trigger.ref();
+}
+
+// Each zone works once.
+void OffRoadTruckPlayer::EnterTorqueZone(GameObject& trigger, float torque) {
+  trigger.SetActive(false);
+  SelectedController().engineTorque = torque;
 }
 
 // The herd and the flocks move off as the truck passes; every animal trigger fires once.

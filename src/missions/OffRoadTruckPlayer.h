@@ -35,6 +35,9 @@ class OffRoadTruckPlayer : public Component {
  private:
   // ---- Dispatch (OffRoadTruckPlayer.cpp) ----
   void Dispatch(GameObject& trigger);
+  void EnterGate(GameObject& trigger);
+  void EnterCheckPoint(GameObject& trigger);
+  void EnterTorqueZone(GameObject& trigger, float torque);
   bool DispatchAnimal(GameObject& trigger);
   void EnterDelivery(int level);
 

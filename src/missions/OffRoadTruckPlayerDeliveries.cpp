@@ -5,12 +5,15 @@
 #include "core/Session.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
+#include "level/OffroadSceneSlots.h"
 #include "missions/OffRoadTruckPlayer.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/PrefsStore.h"
 
 namespace truck {
+
+using namespace offroadscene;
 
 namespace {
 constexpr int kLevelPay = 500;  // coins for every delivered level
@@ -26,9 +29,6 @@ constexpr double kL3AfterTip = 8;
 constexpr double kL4Cutscene = 8.5;
 constexpr double kL5Cutscene = 9;
 constexpr double kFailCover = 5;
-
-constexpr int kLevelMusic = 0;    // GameSounds
-constexpr int kL3Music = 13;
 }  // namespace
 
 void OffRoadTruckPlayer::CompletionPayment() {
@@ -39,9 +39,9 @@ void OffRoadTruckPlayer::CompletionPayment() {
   LevelScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
 }
 
-Sequence OffRoadTruckPlayer::DestinationL1() { co_await Delivery(0, 1, kL1Cutscene, false); }
-Sequence OffRoadTruckPlayer::DestinationL4() { co_await Delivery(5, 8, kL4Cutscene, true); }
-Sequence OffRoadTruckPlayer::DestinationL5() { co_await Delivery(7, 10, kL5Cutscene, true); }
+Sequence OffRoadTruckPlayer::DestinationL1() { co_await Delivery(kL1DeliveryArrow, kL1DeliveryTimeline, kL1Cutscene, false); }
+Sequence OffRoadTruckPlayer::DestinationL4() { co_await Delivery(kL4DeliveryArrow, kL4DeliveryTimeline, kL4Cutscene, true); }
+Sequence OffRoadTruckPlayer::DestinationL5() { co_await Delivery(kL5DeliveryArrow, kL5DeliveryTimeline, kL5Cutscene, true); }
 
 Sequence OffRoadTruckPlayer::Delivery(int arrow, int timeline, double cutscene,
                                       bool loadingBeforeListener) {
@@ -85,7 +85,7 @@ Sequence OffRoadTruckPlayer::DestinationL2() {
     OffroadGameplay& game = Game();
     game.Controls->SetActive(false);
     game.GameSounds[kLevelMusic]->Stop();
-    game.Arrows[2]->SetActive(false);
+    game.Arrows[kL2DeliveryArrow]->SetActive(false);
     game.BlackPanel->SetActive(true);
   }
   co_await Wait(kBlackCut);
@@ -93,7 +93,7 @@ Sequence OffRoadTruckPlayer::DestinationL2() {
     OffroadGameplay& game = Game();
     game.trucktrailerLightsoff();
     Listener(false);
-    game.Timelines[4]->SetActive(true);
+    game.Timelines[kL2DeliveryTimeline]->SetActive(true);
     game.RigCamera->SetActive(false);
     game.BlackPanel->SetActive(false);
   }
@@ -103,7 +103,7 @@ Sequence OffRoadTruckPlayer::DestinationL2() {
   {
     OffroadGameplay& game = Game();
     game.BlackPanel->SetActive(false);
-    game.Timelines[4]->SetActive(false);
+    game.Timelines[kL2DeliveryTimeline]->SetActive(false);
     game.LoadingPanel->SetActive(true);
     CompletionPayment();
     Listener(true);
@@ -123,7 +123,7 @@ Sequence OffRoadTruckPlayer::DestinationL3() {
     OffroadGameplay& game = Game();
     game.Controls->SetActive(false);
     game.GameSounds[kL3Music]->Stop();
-    game.Arrows[3]->SetActive(false);
+    game.Arrows[kL3DeliveryArrow]->SetActive(false);
     game.BlackPanel->SetActive(true);
   }
   co_await Wait(kBlackCut);
@@ -131,7 +131,7 @@ Sequence OffRoadTruckPlayer::DestinationL3() {
     OffroadGameplay& game = Game();
     game.trucktrailerLightsoff();
     game.T2Audiolistener->SetEnabled(false);
-    game.Timelines[6]->SetActive(true);
+    game.Timelines[kL3DeliveryTimeline]->SetActive(true);
     game.RigCamera->SetActive(false);
     game.BlackPanel->SetActive(false);
   }
@@ -143,7 +143,7 @@ Sequence OffRoadTruckPlayer::DestinationL3() {
   {
     OffroadGameplay& game = Game();
     game.BlackPanel->SetActive(false);
-    game.Timelines[6]->SetActive(false);
+    game.Timelines[kL3DeliveryTimeline]->SetActive(false);
     game.T2Audiolistener->SetEnabled(true);
     game.LoadingPanel->SetActive(true);
     Listener(true);

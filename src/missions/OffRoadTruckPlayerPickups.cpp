@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "level/LevelSetup.h"
 #include "level/OffroadGameplay.h"
+#include "level/OffroadSceneSlots.h"
 #include "missions/OffRoadTruckPlayer.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -12,6 +13,8 @@
 #include "platform/VehicleKit.h"
 
 namespace truck {
+
+using namespace offroadscene;
 
 namespace {
 // 1/s: holds the truck while it is placed for the coupling or the cutscene plays.
@@ -22,12 +25,7 @@ constexpr double kCouplingHold = 0.5;
 constexpr double kCutsceneShot = 34;   // the timeline's shot
 constexpr double kBlackCut = 2;        // the screen stays black
 constexpr double kPeopleHeadStart = 0.4;  // the people move before the player gets the truck back
-
-constexpr int kRunner = 0;   // AnimatedPersons
-constexpr int kCrawler = 1;
-constexpr int kLevelMusic = 0;   // GameSounds
-constexpr int kPigeonWings = 2;  // GameSounds, after the pigeons' call
-constexpr double kPigeonWingsDelay = 2;  // s
+constexpr double kPigeonWingsDelay = 2;  // s after the pigeons' call
 }  // namespace
 
 // What each pick-up switches, by the controller's array indices.
@@ -37,18 +35,21 @@ struct OffroadPickUp {
   int trailer;                   // Trailers
   int arrowOff, arrowOn;         // Arrows: to the trailer, onward
   int checkpoints;               // Checkpoints, switched on with the onward leg
-  bool traffic;                  // Traffic[1] too
+  bool traffic;                  // the second level's traffic too
   float torque;                  // N·m from here on: the livestock trailer's ford needs less
 };
 
 namespace {
 constexpr OffroadPickUp kPickUps[] = {
-    {.level = 1, .truckPose = 0, .trailerPose = 1, .trailer = 1, .arrowOff = 1, .arrowOn = 2,
-     .checkpoints = 1, .traffic = true, .torque = 260},
-    {.level = 3, .truckPose = 2, .trailerPose = 3, .trailer = 2, .arrowOff = 4, .arrowOn = 5,
-     .checkpoints = 3, .traffic = false, .torque = 280},
-    {.level = 4, .truckPose = 4, .trailerPose = 5, .trailer = 3, .arrowOff = 6, .arrowOn = 7,
-     .checkpoints = 4, .traffic = false, .torque = 280},
+    {.level = 1, .truckPose = kL2CouplingTruckPose, .trailerPose = kL2CouplingTrailerPose,
+     .trailer = kL2Trailer, .arrowOff = kL2TrailerArrow, .arrowOn = kL2DeliveryArrow,
+     .checkpoints = kL2Checkpoints, .traffic = true, .torque = 260},
+    {.level = 3, .truckPose = kL4CouplingTruckPose, .trailerPose = kL4CouplingTrailerPose,
+     .trailer = kL4Trailer, .arrowOff = kL4TrailerArrow, .arrowOn = kL4DeliveryArrow,
+     .checkpoints = kL4Checkpoints, .traffic = false, .torque = 280},
+    {.level = 4, .truckPose = kL5CouplingTruckPose, .trailerPose = kL5CouplingTrailerPose,
+     .trailer = kL5Trailer, .arrowOff = kL5TrailerArrow, .arrowOn = kL5DeliveryArrow,
+     .checkpoints = kL5Checkpoints, .traffic = false, .torque = 280},
 };
 const OffroadPickUp& PickUpOf(int level) {
   for (const auto& leg : kPickUps)
@@ -80,7 +81,7 @@ Sequence OffRoadTruckPlayer::ReleaseTrailer(const OffroadPickUp& leg) {
   game.Arrows[leg.arrowOff]->SetActive(false);
   game.Arrows[leg.arrowOn]->SetActive(true);
   game.Checkpoints[leg.checkpoints]->SetActive(true);
-  if (leg.traffic) game.Traffic[1]->SetActive(true);
+  if (leg.traffic) game.Traffic[kL2Traffic]->SetActive(true);
   Rigidbody& body = Body();
   body.drag = 0;
   level::Require<Rigidbody>(*game.Trailers[leg.trailer], "Rigidbody").isKinematic = false;
@@ -93,8 +94,8 @@ void OffRoadTruckPlayer::EnterCutscene(GameObject& trigger) {
   OffroadGameplay& game = Game();
   trigger.SetActive(false);
   Body().drag = kHoldDrag;
-  game.Arrows[2]->SetActive(false);
-  game.Checkpoints[1]->SetActive(false);
+  game.Arrows[kL2DeliveryArrow]->SetActive(false);
+  game.Checkpoints[kL2Checkpoints]->SetActive(false);
   game.Controls->SetActive(false);
   StartSequence(CutsceneL2());
 }
@@ -104,10 +105,10 @@ Sequence OffRoadTruckPlayer::CutsceneL2() {
   {
     OffroadGameplay& game = Game();
     game.GameSounds[kLevelMusic]->Pause();
-    game.Timelines[3]->SetActive(true);
+    game.Timelines[kL2FordTimeline]->SetActive(true);
     Listener(false);
-    game.Traffic[1]->SetActive(false);
-    game.Items[1]->SetActive(true);
+    game.Traffic[kL2Traffic]->SetActive(false);
+    game.Items[kL2StuckJeep]->SetActive(true);
     game.RigCamera->SetActive(false);
   }
   co_await Wait(kCutsceneShot);
@@ -116,8 +117,8 @@ Sequence OffRoadTruckPlayer::CutsceneL2() {
   {
     OffroadGameplay& game = Game();
     game.BlackPanel->SetActive(false);
-    game.Timelines[3]->SetActive(false);
-    game.Items[1]->SetActive(false);
+    game.Timelines[kL2FordTimeline]->SetActive(false);
+    game.Items[kL2StuckJeep]->SetActive(false);
     Listener(true);
     GameObject& runner = *game.AnimatedPersons[kRunner];
     GameObject& crawler = *game.AnimatedPersons[kCrawler];
@@ -133,10 +134,10 @@ Sequence OffRoadTruckPlayer::CutsceneL2() {
   game.RigCamera->SetActive(true);
   Body().drag = 0;
   game.Controls->SetActive(true);
-  game.Traffic[1]->SetActive(true);
-  game.Arrows[2]->SetActive(true);
+  game.Traffic[kL2Traffic]->SetActive(true);
+  game.Arrows[kL2DeliveryArrow]->SetActive(true);
   game.GameSounds[kLevelMusic]->Play();
-  game.Checkpoints[1]->SetActive(true);
+  game.Checkpoints[kL2Checkpoints]->SetActive(true);
   Body().interpolation = RigidbodyInterpolation::Interpolate;
 }
 

@@ -45,8 +45,16 @@ class TruckPlayer : public Component {
  private:
   std::shared_ptr<Material> bodyPaint_;  // the body's material before it turned dusty
 
-  // ---- Dispatch (TruckPlayer.cpp) ----
+  // ---- Dispatch (TruckPlayer.cpp): a handler per trigger tag ----
   void Dispatch(GameObject& trigger);
+  void EnterCheckPoint(GameObject& trigger);
+  void EnterWashBay(GameObject& trigger);
+  void EnterBreakdown(GameObject& trigger);
+  void EnterWorkshop(GameObject& trigger);
+  void EnterL5Cutscene(GameObject& trigger);
+  void EnterL1Delivery(GameObject& trigger);
+  void EnterL2Delivery(GameObject& trigger);
+  void EnterDelivery(GameObject& trigger, int level);  // levels 3 to 5
   void OpenGate(int index);
   void CloseGate(int index);
   // Gate animators that a gate tag opens on entry and closes on exit; false for other tags.
@@ -59,7 +67,7 @@ class TruckPlayer : public Component {
   void BrakeHold();
   void SetEngineVolumes(float volume);
   void ListenerOn(bool on);
-  void StopSound(int index);
+  void StopSound(int sound);  // a GameSounds slot
 
   // ---- Pick-ups (TruckPlayerPickups.cpp) ----
   void PickUpL1(GameObject& trigger);

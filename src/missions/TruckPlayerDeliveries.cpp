@@ -5,6 +5,7 @@
 
 #include "core/ProgressKeys.h"
 #include "core/Session.h"
+#include "level/CitySceneSlots.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
 #include "missions/TruckPlayer.h"
@@ -16,6 +17,7 @@
 namespace truck {
 
 using namespace missions;
+using namespace cityscene;
 
 // No save here: the store is saved when the level is left or the application pauses.
 void TruckPlayer::CompletionPayment() {
@@ -34,25 +36,25 @@ Sequence TruckPlayer::L1Destination() {
   g.trucktrailerLightsoff();
   Body().interpolation = RigidbodyInterpolation::None;
   Body().isKinematic = true;
-  level::Body(g.Trailers[0]).interpolation = RigidbodyInterpolation::None;
-  level::SetKinematic(g.Trailers[0], true);
+  level::Body(g.Trailers[kL1Trailer]).interpolation = RigidbodyInterpolation::None;
+  level::SetKinematic(g.Trailers[kL1Trailer], true);
   co_await Wait(kStep);
 
-  g.Animations[3]->SetBool("Open", true);
-  level::Pose(g.Trailers[0], g.DestPositions[1]);
-  level::Pose(g.Players[session.truck], g.DestPositions[0]);
+  g.Animations[kL1YardDoor]->SetBool("Open", true);
+  level::Pose(g.Trailers[kL1Trailer], g.DestPositions[kL1DeliveryTrailerPose]);
+  level::Pose(g.Players[session.truck], g.DestPositions[kL1DeliveryTruckPose]);
   ListenerOn(false);
   g.RigCamera->SetActive(false);
-  g.Timelines[2]->SetActive(true);
-  g.LevelCamera[2]->SetActive(true);
-  g.Vehicles[0]->SetActive(true);
+  g.Timelines[kL1DeliveryTimeline]->SetActive(true);
+  g.LevelCamera[kL1DeliveryCamera]->SetActive(true);
+  g.Vehicles[kL1DockVehicle]->SetActive(true);
   g.BlackPanel->SetActive(false);
   co_await Wait(kCut);
 
-  g.Items[0]->SetActive(false);
+  g.Items[kL1YardCargo]->SetActive(false);
   co_await Wait(kStep);
 
-  g.AnimatedPersons[1]->SetActive(true);
+  g.AnimatedPersons[kL1DeliveryWorkers]->SetActive(true);
   co_await Wait(kL1DockWorkers);
 
   g.BlackPanel->SetActive(true);
@@ -60,10 +62,10 @@ Sequence TruckPlayer::L1Destination() {
 
   CompletionPayment();
   g.RigCamera->SetActive(false);
-  g.WalkingPopulation[0]->SetActive(false);
-  g.Checkpoints[0]->SetActive(false);
-  g.Timelines[2]->SetActive(false);
-  g.LevelCamera[2]->SetActive(false);
+  g.WalkingPopulation[kL1Walkers]->SetActive(false);
+  g.Checkpoints[kL1Checkpoints]->SetActive(false);
+  g.Timelines[kL1DeliveryTimeline]->SetActive(false);
+  g.LevelCamera[kL1DeliveryCamera]->SetActive(false);
   g.BlackPanel->SetActive(false);
   ListenerOn(true);
   g.LoadingPanel->SetActive(true);
@@ -81,12 +83,12 @@ Sequence TruckPlayer::L2Destination() {
 
   Body().interpolation = RigidbodyInterpolation::None;
   Body().isKinematic = true;
-  level::SetKinematic(g.Trailers[1], true);
-  level::Body(g.Trailers[1]).interpolation = RigidbodyInterpolation::None;
+  level::SetKinematic(g.Trailers[kL2Trailer], true);
+  level::Body(g.Trailers[kL2Trailer]).interpolation = RigidbodyInterpolation::None;
   co_await Wait(kStep);
 
   g.trucktrailerLightsoff();
-  level::Require<VehicleTrailer>(*g.Trailers[1], "VehicleTrailer").Detach();
+  level::Require<VehicleTrailer>(*g.Trailers[kL2Trailer], "VehicleTrailer").Detach();
   bodyPaint_ = TruckCleantexture->sharedMaterial();
   level::SwapBodyMaterial(*TruckCleantexture, TruckDustyMat);
   VehicleCamera* camera = VehicleKit::Camera();
@@ -95,21 +97,21 @@ Sequence TruckPlayer::L2Destination() {
     camera->TPSDistance = kSoloCameraDistance;
     camera->TPSHeight = kSoloCameraHeight;
   }
-  level::Pose(g.Trailers[1], g.DestPositions[3]);
-  level::Pose(g.Players[session.truck], g.DestPositions[4]);
+  level::Pose(g.Trailers[kL2Trailer], g.DestPositions[kL2DropTrailerPose]);
+  level::Pose(g.Players[session.truck], g.DestPositions[kL2DropTruckPose]);
   g.RigCamera->SetActive(true);
   g.BlackPanel->SetActive(false);
   co_await Wait(kStep);
 
-  g.GameSounds[0]->Play();
+  g.GameSounds[kDropChime]->Play();
   Body().drag = kDrivingDrag;
   g.Startengine->SetActive(true);
   co_await Wait(kL2DropChime);
 
   Body().isKinematic = false;
-  g.Arrows[4]->SetActive(true);
+  g.Arrows[kWashBayArrow]->SetActive(true);
   CompletionPayment();
-  g.WalkingPopulation[3]->SetActive(true);
+  g.WalkingPopulation[kL2DropWalkers]->SetActive(true);
   if (VehicleCamera* c = VehicleKit::Camera()) {
     c->TPSHeight = kSoloCameraHeight;
     c->TPSDistance = kSoloCameraDistance;
@@ -132,13 +134,14 @@ struct DeliveryRow {
   int trafficOff;  // before the cutscene, -1: none
   int timeline, camera;
   double cutscene;  // s
-  int groupsOff[3]; // Traffic, Traffic, WalkingPopulation at the end; -1: none
+  int trafficAtEnd[2];  // -1: none
+  int walkersAtEnd;
   bool rigCameraOff;
 };
 constexpr DeliveryRow kDeliveries[3] = {
-    {-1, 8, 9, 5.5, {2, 3, 4}, true},
-    {4, 10, 11, 9, {0, -1, 5}, true},
-    {5, 13, 16, 9, {-1, -1, 7}, false},
+    {-1, kL3DeliveryTimeline, kL3DeliveryCamera, 5.5, {kL3Traffic, kL3BreakdownTraffic}, kL3Walkers, true},
+    {kL4Traffic, kL4DeliveryTimeline, kL4DeliveryCamera, 9, {kL1Traffic, -1}, kL4Walkers, true},
+    {kL5Traffic, kL5DeliveryTimeline, kL5DeliveryCamera, 9, {-1, -1}, kL5Walkers, false},
 };
 }  // namespace
 
@@ -165,9 +168,9 @@ Sequence TruckPlayer::Delivery(int level) {
 
   CompletionPayment();
   if (row.rigCameraOff) g.RigCamera->SetActive(false);
-  for (int i = 0; i < 2; ++i)
-    if (row.groupsOff[i] >= 0) g.Traffic[row.groupsOff[i]]->SetActive(false);
-  if (row.groupsOff[2] >= 0) g.WalkingPopulation[row.groupsOff[2]]->SetActive(false);
+  for (int t : row.trafficAtEnd)
+    if (t >= 0) g.Traffic[t]->SetActive(false);
+  g.WalkingPopulation[row.walkersAtEnd]->SetActive(false);
   g.Timelines[row.timeline]->SetActive(false);
   g.LevelCamera[row.camera]->SetActive(false);
   g.BlackPanel->SetActive(false);

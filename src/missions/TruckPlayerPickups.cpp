@@ -2,6 +2,7 @@
 // truck and the trailer (kinematic since the intro) into their coupling poses, the kit's joint
 // takes the truck once the hitch is at the kingpin, and the trailer is released afterwards.
 #include "core/Session.h"
+#include "level/CitySceneSlots.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
 #include "missions/TruckPlayer.h"
@@ -12,20 +13,21 @@
 namespace truck {
 
 using namespace missions;
+using namespace cityscene;
 
 namespace {
-// Per level (index level - 1) of the second to fifth pick-ups.
+// Per level (index level - 1) of the second to fifth pick-ups: the arrows swapped and the
+// traffic switched on at the trigger.
 struct PickUpRow {
   int arrowOff, arrowOn;  // -1: none
-  int traffic[2];         // switched on at the pick-up, -1: none
-  int trailerPose;        // TrailerPosition index
+  int traffic[2];         // -1: none
 };
-constexpr PickUpRow kPickUps[5] = {
-    {0, -1, {0, -1}, 0},    // the first level's is PickUpL1
-    {2, -1, {1, -1}, 1},
-    {5, 6, {2, 3}, 2},
-    {8, 9, {-1, -1}, 4},
-    {10, 11, {-1, -1}, 5},
+constexpr PickUpRow kPickUps[kLevelCount] = {
+    {kL1TrailerArrow, -1, {kL1Traffic, -1}},  // the first level's is PickUpL1
+    {kL2TrailerArrow, -1, {kL2Traffic, -1}},
+    {kL3TrailerArrow, kWorkshopArrow, {kL3Traffic, kL3BreakdownTraffic}},
+    {kL4TrailerArrow, kL4DeliveryArrow, {-1, -1}},
+    {kL5TrailerArrow, kL5DeliveryArrow, {-1, -1}},
 };
 
 void MoveMarker(const Ref<GameObject>& marker, const Ref<GameObject>& to) {
@@ -36,16 +38,16 @@ void MoveMarker(const Ref<GameObject>& marker, const Ref<GameObject>& to) {
 void TruckPlayer::PickUpL1(GameObject& trigger) {
   GamePlay& g = *TruckRef;
   trigger.SetActive(false);
-  g.Arrows[0]->SetActive(false);
-  g.Traffic[0]->SetActive(true);
-  StopSound(2);
+  g.Arrows[kL1TrailerArrow]->SetActive(false);
+  g.Traffic[kL1Traffic]->SetActive(true);
+  StopSound(kDrivingSound);
   Body().interpolation = RigidbodyInterpolation::None;
   BrakeHold();
   g.Controls->SetActive(false);
   SetEngineVolumes(0);
   Kit().engineTorque = kLadenTorque;
   Kit().maxspeed = kMaxSpeed;
-  StopSound(4);
+  StopSound(kAmbienceSound);
   StartSequence(TrailerL1());
 }
 
@@ -61,8 +63,8 @@ void TruckPlayer::PickUp(GameObject& trigger, int level) {
   BrakeHold();
   Kit().engineTorque = kLadenTorque;
   Kit().maxspeed = kMaxSpeed;
-  level::Pose(g.Trailers[level - 1], g.TrailerPosition[row.trailerPose]);
-  level::Pose(g.Players[session.truck], g.AttachmentPosition[level - 1]);
+  level::Pose(g.Trailers[kTrailerOf[level - 1]], g.TrailerPosition[kTrailerPoseOf[level - 1]]);
+  level::Pose(g.Players[session.truck], g.AttachmentPosition[kCouplingPoseOf[level - 1]]);
   switch (level) {
     case 2: StartSequence(TrailerL2()); break;
     case 3: StartSequence(TrailerL3()); break;
@@ -77,76 +79,76 @@ Sequence TruckPlayer::TrailerL1() {
   g.BlackPanel->SetActive(true);
   co_await Wait(kCut);
 
-  g.Items[0]->SetActive(false);
+  g.Items[kL1YardCargo]->SetActive(false);
   SetEngineVolumes(kCoupledVolume);
-  level::Pose(g.Trailers[0], g.TrailerPosition[0]);
-  level::Pose(g.Players[session.truck], g.AttachmentPosition[0]);
-  g.AnimatedPersons[0]->SetActive(true);
+  level::Pose(g.Trailers[kL1Trailer], g.TrailerPosition[kL1TrailerPose]);
+  level::Pose(g.Players[session.truck], g.AttachmentPosition[kL1CouplingPose]);
+  g.AnimatedPersons[kL1YardWorkers]->SetActive(true);
   ListenerOn(false);
   g.RigCamera->SetActive(false);
-  g.Timelines[1]->SetActive(true);
-  g.LevelCamera[1]->SetActive(true);
+  g.Timelines[kL1PickUpTimeline]->SetActive(true);
+  g.LevelCamera[kL1PickUpCamera]->SetActive(true);
   g.BlackPanel->SetActive(false);
   co_await Wait(kL1CouplingScene);
 
   g.BlackPanel->SetActive(true);
-  level::SetKinematic(g.Trailers[0], false);
+  level::SetKinematic(g.Trailers[kL1Trailer], false);
   co_await Wait(kCut);
 
-  g.Items[0]->SetActive(true);
-  g.AnimatedPersons[0]->SetActive(false);
-  g.Animations[3]->SetBool("Close", true);
+  g.Items[kL1YardCargo]->SetActive(true);
+  g.AnimatedPersons[kL1YardWorkers]->SetActive(false);
+  g.Animations[kL1YardDoor]->SetBool("Close", true);
   g.RigCamera->SetActive(true);
-  g.Timelines[1]->SetActive(false);
-  g.LevelCamera[1]->SetActive(false);
-  g.WalkingPopulation[0]->SetActive(true);
-  g.Checkpoints[0]->SetActive(true);
-  g.Arrows[1]->SetActive(true);
+  g.Timelines[kL1PickUpTimeline]->SetActive(false);
+  g.LevelCamera[kL1PickUpCamera]->SetActive(false);
+  g.WalkingPopulation[kL1Walkers]->SetActive(true);
+  g.Checkpoints[kL1Checkpoints]->SetActive(true);
+  g.Arrows[kL1DeliveryArrow]->SetActive(true);
   g.BlackPanel->SetActive(false);
   ListenerOn(true);
   Body().drag = kDrivingDrag;
   g.Controls->SetActive(true);
-  g.GameSounds[2]->Play();
+  g.GameSounds[kDrivingSound]->Play();
   Kit().highspeedsteerAngle = kHighSpeedSteer[0];
   Kit().highspeedsteerAngleAtspeed = kHighSpeedSteerAt;
   SetEngineVolumes(kFullVolume);
-  MoveMarker(g.TrailerCOMs[0], g.TrailerCOMs[1]);
+  MoveMarker(g.TrailerCOMs[TrailerCom(1)], g.TrailerCOMs[CoupledTrailerCom(1)]);
   Body().interpolation = RigidbodyInterpolation::Interpolate;
 }
 
 // The common release: the trailer dynamic and coupled, the leg's groups on, the truck free.
 void TruckPlayer::ReleaseTrailer(int level, bool listener) {
   GamePlay& g = *TruckRef;
-  level::SetKinematic(g.Trailers[level - 1], false);
+  level::SetKinematic(g.Trailers[kTrailerOf[level - 1]], false);
   switch (level) {
     case 2:
-      g.WalkingPopulation[1]->SetActive(true);
-      g.Checkpoints[1]->SetActive(true);
-      g.Arrows[3]->SetActive(true);
+      g.WalkingPopulation[kL2Walkers]->SetActive(true);
+      g.Checkpoints[kL2Checkpoints]->SetActive(true);
+      g.Arrows[kL2DeliveryArrow]->SetActive(true);
       break;
     case 3:
-      g.WalkingPopulation[1]->SetActive(true);
-      g.Checkpoints[2]->SetActive(true);
-      g.WalkingPopulation[4]->SetActive(true);
-      g.Arrows[3]->SetActive(true);
+      g.WalkingPopulation[kL2Walkers]->SetActive(true);
+      g.Checkpoints[kL3Checkpoints]->SetActive(true);
+      g.WalkingPopulation[kL3Walkers]->SetActive(true);
+      g.Arrows[kL2DeliveryArrow]->SetActive(true);
       break;
     case 4:
-      g.WalkingPopulation[5]->SetActive(true);
-      g.Checkpoints[3]->SetActive(true);
-      g.Traffic[4]->SetActive(true);
+      g.WalkingPopulation[kL4Walkers]->SetActive(true);
+      g.Checkpoints[kL4Checkpoints]->SetActive(true);
+      g.Traffic[kL4Traffic]->SetActive(true);
       break;
     default:
-      g.WalkingPopulation[7]->SetActive(true);
-      g.WarehousePopulation[2]->SetActive(true);
-      g.Checkpoints[5]->SetActive(true);
-      g.Traffic[5]->SetActive(true);
+      g.WalkingPopulation[kL5Walkers]->SetActive(true);
+      g.WarehousePopulation[kL5BayCrew]->SetActive(true);
+      g.Checkpoints[kL5Checkpoints]->SetActive(true);
+      g.Traffic[kL5Traffic]->SetActive(true);
       break;
   }
   if (listener) ListenerOn(true);
   Body().drag = kDrivingDrag;
   Kit().highspeedsteerAngle = kHighSpeedSteer[level - 1];
   Kit().highspeedsteerAngleAtspeed = kHighSpeedSteerAt;
-  MoveMarker(g.TrailerCOMs[2 * (level - 1)], g.TrailerCOMs[2 * (level - 1) + 1]);
+  MoveMarker(g.TrailerCOMs[TrailerCom(level)], g.TrailerCOMs[CoupledTrailerCom(level)]);
   Body().interpolation = RigidbodyInterpolation::Interpolate;
 }
 
@@ -164,7 +166,7 @@ Sequence TruckPlayer::TrailerL4() {
   co_await Wait(kPickUpRelease);
   ReleaseTrailer(4, true);
   co_await Wait(kL4SecondWalkers);
-  TruckRef->WalkingPopulation[6]->SetActive(true);
+  TruckRef->WalkingPopulation[kL4LateWalkers]->SetActive(true);
 }
 
 Sequence TruckPlayer::TrailerL5() {

@@ -14,9 +14,6 @@ constexpr float kFullVolume = 1;      // engine sound volumes back to normal
 constexpr float kCoupledVolume = 0.4f;  // engine sound during the first level's coupling cutscene
 constexpr int kCompletionReward = 500;  // coins for every city level
 
-// Per level (index level - 1): the route arrow switched off at the delivery.
-constexpr int kDeliveryArrow[5] = {1, 3, 7, 9, 11};
-
 // Engine sound pitch ranges: after the breakdown, and back to normal after the workshop.
 constexpr float kBrokenMinPitch = 0.5f, kBrokenMaxPitch = 1;
 constexpr float kRepairedMinPitch = 0.75f, kRepairedMaxPitch = 1.75f;

@@ -1,6 +1,7 @@
 // The stops on the way: the second level's wash bay, the third level's breakdown and workshop,
 // the fifth level's mid-level cutscene, and the failure at a "fail" volume.
 #include "core/Session.h"
+#include "level/CitySceneSlots.h"
 #include "level/GamePlay.h"
 #include "level/SceneSteps.h"
 #include "missions/TruckPlayer.h"
@@ -12,6 +13,7 @@
 namespace truck {
 
 using namespace missions;
+using namespace cityscene;
 
 // The wash buttons take over at the end (ButtonsControl): they clean the truck and finish.
 Sequence TruckPlayer::WashTruck() {
@@ -20,7 +22,7 @@ Sequence TruckPlayer::WashTruck() {
   co_await Wait(kCut);
 
   Body().interpolation = RigidbodyInterpolation::None;
-  level::Pose(g.Players[truck], g.DestPositions[2]);
+  level::Pose(g.Players[truck], g.DestPositions[kWashBayPose]);
   g.BlackPanel->SetActive(false);
   g.WashingTruck[truck]->SetActive(true);
   g.Firstperson->SetActive(true);
@@ -28,8 +30,8 @@ Sequence TruckPlayer::WashTruck() {
   co_await Wait(kStep);
 
   Body().interpolation = RigidbodyInterpolation::Interpolate;
-  g.Buttons[0]->SetActive(true);
-  g.Buttons[1]->SetActive(true);
+  g.Buttons[kWashButton]->SetActive(true);
+  g.Buttons[kRinseButton]->SetActive(true);
   g.PointLight->SetActive(true);
   g.EnvLight->SetEnabled(false);
 }
@@ -40,8 +42,8 @@ Sequence TruckPlayer::RepairShop() {
   GamePlay& g = *TruckRef;
   const int truck = session.truck;
   SetEngineVolumes(0);
-  g.GameSounds[3]->Play();
-  g.Traffic[3]->SetActive(false);
+  g.GameSounds[kBreakdownSound]->Play();
+  g.Traffic[kL3BreakdownTraffic]->SetActive(false);
   g.trucktrailerLightsoff();
   g.Smoke[truck]->SetActive(true);
   Body().drag = kBreakdownDrag1;
@@ -54,14 +56,14 @@ Sequence TruckPlayer::RepairShop() {
   co_await Wait(kBreakdownStop);
 
   g.Controls->SetActive(false);
-  StopSound(3);
+  StopSound(kBreakdownSound);
   g.BlackPanel->SetActive(true);
   co_await Wait(kCut);
 
   ListenerOn(false);
-  g.Timelines[6]->SetActive(true);
+  g.Timelines[kBreakdownTimeline]->SetActive(true);
   g.RigCamera->SetActive(false);
-  g.LevelCamera[7]->SetActive(true);
+  g.LevelCamera[kBreakdownCamera]->SetActive(true);
   g.DriverSceneL3[truck]->SetActive(true);
   g.BlackPanel->SetActive(false);
   co_await Wait(kDriverScene);
@@ -71,8 +73,8 @@ Sequence TruckPlayer::RepairShop() {
 
   g.DriverSceneL3[truck]->SetActive(false);
   g.Controls->SetActive(true);
-  g.Timelines[6]->SetActive(false);
-  g.LevelCamera[7]->SetActive(false);
+  g.Timelines[kBreakdownTimeline]->SetActive(false);
+  g.LevelCamera[kBreakdownCamera]->SetActive(false);
   g.RigCamera->SetActive(true);
   g.BlackPanel->SetActive(false);
   VehicleController& kit = Kit();
@@ -82,7 +84,7 @@ Sequence TruckPlayer::RepairShop() {
   kit.minEngineSoundPitch = kBrokenMinPitch;
   ListenerOn(true);
   Body().drag = kDrivingDrag;
-  g.Arrows[6]->SetActive(true);
+  g.Arrows[kWorkshopArrow]->SetActive(true);
 }
 
 Sequence TruckPlayer::WorkshopScene() {
@@ -94,23 +96,23 @@ Sequence TruckPlayer::WorkshopScene() {
   co_await Wait(kCut);
 
   Body().interpolation = RigidbodyInterpolation::None;
-  level::Pose(g.Players[truck], g.LevelPosition[3]);
-  level::Pose(g.Trailers[2], g.TrailerPosition[3]);
+  level::Pose(g.Players[truck], g.LevelPosition[kWorkshopTruckPose]);
+  level::Pose(g.Trailers[kL3Trailer], g.TrailerPosition[kWorkshopTrailerPose]);
   Body().interpolation = RigidbodyInterpolation::Interpolate;
-  g.Timelines[7]->SetActive(true);
+  g.Timelines[kWorkshopTimeline]->SetActive(true);
   ListenerOn(false);
   g.RigCamera->SetActive(false);
-  g.LevelCamera[8]->SetActive(true);
+  g.LevelCamera[kWorkshopCamera]->SetActive(true);
   g.BlackPanel->SetActive(false);
   co_await Wait(kWorkshopScene);
 
   g.BlackPanel->SetActive(true);
   co_await Wait(kCut);
 
-  g.AnimatedPersons[4]->SetActive(false);
-  g.Timelines[7]->SetActive(false);
+  g.AnimatedPersons[kWorkshopMechanics]->SetActive(false);
+  g.Timelines[kWorkshopTimeline]->SetActive(false);
   g.Smoke[truck]->SetActive(false);
-  g.LevelCamera[8]->SetActive(false);
+  g.LevelCamera[kWorkshopCamera]->SetActive(false);
   g.RigCamera->SetActive(true);
   g.BlackPanel->SetActive(false);
   Kit().maxEngineSoundPitch = kRepairedMaxPitch;
@@ -118,7 +120,7 @@ Sequence TruckPlayer::WorkshopScene() {
   ListenerOn(true);
   SetEngineVolumes(kFullVolume);
   Body().drag = kDrivingDrag;
-  g.Arrows[7]->SetActive(true);
+  g.Arrows[kL3DeliveryArrow]->SetActive(true);
   g.Startengine->SetActive(true);
 }
 
@@ -130,13 +132,13 @@ Sequence TruckPlayer::L5Cutscene() {
   co_await Wait(kCut);
 
   g.trucktrailerLightsoff();
-  g.WarehousePopulation[1]->SetActive(false);
-  g.Vehicles[1]->SetActive(true);
-  g.Vehicles[2]->SetActive(true);
-  g.Timelines[12]->SetActive(true);
+  g.WarehousePopulation[kL5WarehouseWorkers]->SetActive(false);
+  g.Vehicles[kL5YardShunter]->SetActive(true);
+  g.Vehicles[kL5Forklift]->SetActive(true);
+  g.Timelines[kL5CutsceneTimeline]->SetActive(true);
   ListenerOn(false);
   g.RigCamera->SetActive(false);
-  g.LevelCamera[13]->SetActive(true);
+  g.LevelCamera[kL5CutsceneCamera]->SetActive(true);
   g.BlackPanel->SetActive(false);
   g.skipBTNAd->SetActive(true);
   g.SkipinFewSeconds->SetActive(true);
@@ -145,10 +147,11 @@ Sequence TruckPlayer::L5Cutscene() {
   g.BlackPanel->SetActive(true);
   co_await Wait(kCut);
 
-  g.Instructions[1]->SetActive(false);
-  g.Timelines[12]->SetActive(false);
-  for (int c : {13, 14, 15}) g.LevelCamera[c]->SetActive(false);
-  g.Vehicles[3]->SetActive(false);
+  g.Instructions[kL5Billboard]->SetActive(false);
+  g.Timelines[kL5CutsceneTimeline]->SetActive(false);
+  for (int c : {kL5CutsceneCamera, kL5CutsceneShot2Camera, kL5CutsceneShot3Camera})
+    g.LevelCamera[c]->SetActive(false);
+  g.Vehicles[kL5ParkedRig]->SetActive(false);
   ListenerOn(true);
   g.BlackPanel->SetActive(false);
   g.skipBTNAd->SetActive(false);
@@ -157,9 +160,9 @@ Sequence TruckPlayer::L5Cutscene() {
   SetEngineVolumes(kFullVolume);
   Body().drag = kDrivingDrag;
   g.Controls->SetActive(true);
-  g.Trailers[4]->SetActive(true);
-  g.Arrows[10]->SetActive(true);
-  g.GameSounds[2]->Play();
+  g.Trailers[kL5Trailer]->SetActive(true);
+  g.Arrows[kL5TrailerArrow]->SetActive(true);
+  g.GameSounds[kDrivingSound]->Play();
 }
 
 // It neither stops the truck nor any other sequence; each entry runs one more.
