@@ -53,7 +53,7 @@ class ActivitiesTest : public PlayTest {
 TEST_F(ActivitiesTest, AMealHoldsTheTruckForItsTimeAndEndsWithTheDriversHidden) {
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     Call("eat");
     EXPECT_TRUE(EatCam());
     EXPECT_FALSE(Rig());
@@ -75,7 +75,7 @@ TEST_F(ActivitiesTest, AMealHoldsTheTruckForItsTimeAndEndsWithTheDriversHidden) 
 TEST_F(ActivitiesTest, EatEndDuringTheMealSkipsItsEndStep) {
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     Call("eat");
     Run(2);
     Call("eatEnd");
@@ -95,7 +95,7 @@ TEST_F(ActivitiesTest, EatEndDuringTheMealSkipsItsEndStep) {
 TEST_F(ActivitiesTest, ParkingAndEatingSwitchStraightBetweenTheirCameras) {
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     Call("eat");
     Call("parking");
     EXPECT_FALSE(EatCam());
@@ -128,7 +128,7 @@ TEST_F(ActivitiesTest, TheFuelGaugeLandsExactlyOnItsTarget) {
                         {PlayMode::City, 0.0f, true},     {PlayMode::Offroad, 0.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(SceneOf(c.mode)) + " from " + std::to_string(c.from));
-    if (!Start(c.mode, 0, false)) continue;
+    ASSERT_TRUE(Start(c.mode, 0, false));
     Gauge().SetValue(c.from);
     const float target = std::max(0.0f, c.from - 0.05f);
     Log::ClearCapture();
@@ -155,7 +155,7 @@ TEST_F(ActivitiesTest, TheFuelGaugeLandsExactlyOnItsTarget) {
 TEST_F(ActivitiesTest, TheWarningVibratesTwiceAndBlocksItsButtonForASecond) {
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     const int before = DeviceServices::Of(runtime).vibrations();
     const std::string button = "Canvas/HUD/Controls/Warn";
     Obj("Canvas/HUD/Controls").SetActive(true);

@@ -61,7 +61,7 @@ const PlayMode kModes[] = {PlayMode::City, PlayMode::Offroad};
 TEST_F(ControlsTest, TheVolumeBarAndTheMasterVolumeClampEachOnItsOwn) {
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     ASSERT_EQ(Index(), 6);
     ASSERT_EQ(LitSegments(), 7);
     AudioListener::SetVolume(0.5f);
@@ -96,7 +96,7 @@ TEST_F(ControlsTest, TheVolumeBarAndTheMasterVolumeClampEachOnItsOwn) {
 // City: the start button toggles the engine, so a second press with the engine running stops
 // it while the controls stay up and the truck is free; the stop button holds the truck.
 TEST_F(ControlsTest, CityStartEngineTogglesAndKillEngineHoldsTheTruck) {
-  if (!Start(PlayMode::City, 0, false)) GTEST_SKIP();
+  ASSERT_TRUE(Start(PlayMode::City, 0, false));
   TruckBody().interpolation = RigidbodyInterpolation::None;
   Call("StartEngine");
   EXPECT_TRUE(TruckKit().engineRunning);
@@ -121,7 +121,7 @@ TEST_F(ControlsTest, CityStartEngineTogglesAndKillEngineHoldsTheTruck) {
 TEST_F(ControlsTest, OffroadStopAndStartSetTheFixedTrucksDragInEveryLevel) {
   for (int level = 0; level < 5; ++level) {
     SCOPED_TRACE("offroad level " + std::to_string(level));
-    if (!Start(PlayMode::Offroad, level, false)) GTEST_SKIP();
+    ASSERT_TRUE(Start(PlayMode::Offroad, level, false));
     VehicleController* driven = VehicleKit::PlayerVehicle();
     ASSERT_NE(driven, nullptr);
     Rigidbody& fixed = Body(offroad().TruckPlayer2);
@@ -165,7 +165,7 @@ TEST_F(ControlsTest, CameraChangeFitsTheViewToTheNextModeWithAndWithoutTheHoodMo
       {true, CameraMode::Top, 3, false, true},
   };
   for (PlayMode mode : kModes) {
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(SceneOf(mode)) + (c.hood ? " hood, from " : " no hood, from ") +
                    std::to_string(static_cast<int>(c.from)));
@@ -191,7 +191,7 @@ TEST_F(ControlsTest, TheHudSwitchesTurnTheDrivenTrucksParts) {
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
     GarageManager::currentTruckIndex = 1;
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     ASSERT_EQ(Truck(), 1);
     Obj(kControls).SetActive(true);
     const std::string hud = std::string(kControls) + "/";
@@ -235,13 +235,13 @@ TEST_F(ControlsTest, TheStoredControlTypeIsWrittenByThePauseMenuAndAppliedByTheS
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
     VehicleKit::SetMobileControlType(MobileControlType::TouchScreen);
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     EXPECT_EQ(VehicleKit::mobileControlType(), MobileControlType::SteeringWheel)
         << "nothing stored: the key's default";
   }
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     Call("ControlTouch");
     EXPECT_EQ(PrefsStore::GetInt(keys::Control, -1), 1);
     EXPECT_EQ(VehicleKit::mobileControlType(), MobileControlType::TouchScreen);
@@ -271,7 +271,7 @@ TEST_F(ControlsTest, TheStoredControlTypeIsWrittenByThePauseMenuAndAppliedByTheS
 TEST_F(ControlsTest, AMissingTruckPartIsLoggedWhereUnguardedAndSwallowedWhereGuarded) {
   for (PlayMode mode : kModes) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0, false)) continue;
+    ASSERT_TRUE(Start(mode, 0, false));
     Obj(kControls).SetActive(true);
     Level([&](auto& l) {
       l.Wipers[Truck()] = nullptr;

@@ -15,7 +15,7 @@ using testing::PlayTest;
 constexpr double kEarly = 0.1;  // s before a step is due
 
 TEST_F(PlayTest, TheWashButtonsCleanTheTruckAndOpenTheLevelCompletePanelInTime) {
-  if (!Start(PlayMode::City, 1, false)) GTEST_SKIP();
+  ASSERT_TRUE(Start(PlayMode::City, 1, false));
   GamePlay& level = city();
   auto* cab = Obj("Trucks/Truck0/Cab").GetComponent<MeshRenderer>();
   level::SwapBodyMaterial(*cab, Material::Named("TruckDusty"));  // as the mission leaves it before the wash

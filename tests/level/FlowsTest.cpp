@@ -60,7 +60,7 @@ TEST_F(FlowsTest, EveryFlowShowsTheLoadingCoverAndTakesItsFullTimeWithoutTheFaca
       // The offroad pause and home take the city's shape; their own tests cover them.
       if (mode == PlayMode::Offroad && !c.scene) continue;
       if (mode == PlayMode::Offroad && std::string(c.scene) == "MainMenu") continue;
-      if (!Start(mode, 2, false)) continue;
+      ASSERT_TRUE(Start(mode, 2, false));
       Call(c.op);
       EXPECT_TRUE(Active(kLoading));
       Run(kFlow - kEarly);
@@ -84,7 +84,7 @@ TEST_F(FlowsTest, EveryFlowShowsTheLoadingCoverAndTakesItsFullTimeWithoutTheFaca
 // which the volume bar still shows.
 TEST_F(FlowsTest, PauseThenResumeRestoresTheVolumeAndReleasesTheTruck) {
   for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
-    if (!Start(mode, 1)) continue;
+    ASSERT_TRUE(Start(mode, 1));
     ShowControls();
     for (float volume : {kVolume, 1.0f}) {
       SCOPED_TRACE(std::string(SceneOf(mode)) + " " + std::to_string(volume));
@@ -112,7 +112,7 @@ TEST_F(FlowsTest, PauseThenResumeRestoresTheVolumeAndReleasesTheTruck) {
 // The pause key (Esc, a controller's start button) opens the pause menu and, pressed there,
 // resumes; pressed while the pause break runs it does nothing.
 TEST_F(FlowsTest, ThePauseKeyPausesAndResumes) {
-  if (!Start(PlayMode::City, 1, false)) GTEST_SKIP();
+  ASSERT_TRUE(Start(PlayMode::City, 1, false));
   ShowControls();
   DriverCommandApplier keys;
   keys.Apply(runtime, {.pause = true});
@@ -148,7 +148,7 @@ TEST_F(FlowsTest, TheNextLevelGateAsksTheSwitchOfTheLevelAboutToBePlayed) {
                    &A::interstitial_next_offroadlevel_3, &A::interstitial_next_offroadlevel_4,
                    &A::interstitial_next_offroadlevel_5};
     for (int i = 0; i < 5; ++i) *(c.mode == PlayMode::City ? city : off)[i] = i + 1 == c.switchOn;
-    if (!Start(c.mode, c.level)) continue;
+    ASSERT_TRUE(Start(c.mode, c.level));
     LoadInterstitial();
     OpenLevelComplete();
     ASSERT_TRUE(Tap(kNext));
@@ -171,7 +171,7 @@ TEST_F(FlowsTest, FinishingTheFifthCityLevelStoresTheModeKeysBeforeTheMenuLoads)
     SCOPED_TRACE(SceneOf(mode));
     PrefsStore::SetInt(keys::OpenModesOnMenu, 0);
     PrefsStore::SetInt(keys::Modes, 0);
-    if (!Start(mode, 4, false)) continue;
+    ASSERT_TRUE(Start(mode, 4, false));
     Call("NextLevel");
     Run(kFlow - kEarly);
     ASSERT_TRUE(log->loads.empty());
@@ -204,7 +204,7 @@ TEST_F(FlowsTest, EveryGateAsksItsOwnSwitchOfTheCurrentLevel) {
                         {"NextInterstitialLevel", &A::interstitial_complete_level_3,
                          &A::interstitial_next_offroadlevel_3}};
   for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
-    if (!Start(mode, 2)) continue;
+    ASSERT_TRUE(Start(mode, 2));
     for (const Gate& g : gates) {
       SCOPED_TRACE(std::string(SceneOf(mode)) + " " + g.op);
       bool* own = mode == PlayMode::City ? g.citySwitch : g.offroadSwitch;
@@ -249,7 +249,7 @@ TEST_F(FlowsTest, ASecondTapWhileAFlowIsUnderWayIsIgnored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!Start(PlayMode::City, 1, false)) return;
+    ASSERT_TRUE(Start(PlayMode::City, 1, false));
     ShowControls();
     OpenLevelComplete();
     Obj("Canvas/LevelFail").SetActive(true);

@@ -85,7 +85,7 @@ TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(SceneOf(r.mode)) + " level " + std::to_string(r.level));
-    if (!Start(r.mode, r.level, false)) continue;
+    ASSERT_TRUE(Start(r.mode, r.level, false));
     const bool fixedTruck = r.mode == PlayMode::Offroad && r.level == 2;
     Camera& cam = CutsceneCamera(r.timeline, r.camera);
     EXPECT_TRUE(Entry("Timelines", r.timeline).activeInHierarchy());
@@ -133,7 +133,7 @@ TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
 // The city's first-level skip performs the pick-up too: the trailer coupled behind the truck at
 // the yard, the next arrow on, and the engine left for the player to start. The intro is over.
 TEST_F(IntrosTest, SkippingTheFirstCityLevelLeavesTheTruckCoupledWithTheStartEngineButton) {
-  if (!Start(PlayMode::City, 0, false)) GTEST_SKIP();
+  ASSERT_TRUE(Start(PlayMode::City, 0, false));
   Run(6);
   ASSERT_TRUE(Tap(kSkipWait));
   EXPECT_FALSE(Interactable(kSkipWait));
@@ -169,7 +169,7 @@ TEST_F(IntrosTest, SkippingTheFirstCityLevelLeavesTheTruckCoupledWithTheStartEng
 TEST_F(IntrosTest, TheAdvertSkipDisablesTheWaitSkipAndShowsTheLevelsSkipAdvert) {
   for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0)) continue;
+    ASSERT_TRUE(Start(mode, 0));
     LoadInterstitial();
     RunTo((mode == PlayMode::City ? 5 : 8) + kEarly);
     ASSERT_TRUE(Tap(kSkipAd));
@@ -191,7 +191,7 @@ TEST_F(IntrosTest, TheAdvertSkipDisablesTheWaitSkipAndShowsTheLevelsSkipAdvert) 
 TEST_F(IntrosTest, TheAdvertSkipOfflineShowsTheNoInternetPanelAndReenablesBothButtons) {
   for (PlayMode mode : {PlayMode::City, PlayMode::Offroad}) {
     SCOPED_TRACE(SceneOf(mode));
-    if (!Start(mode, 0)) continue;
+    ASSERT_TRUE(Start(mode, 0));
     Device::SetInternetReachability(NetworkReachability::NotReachable);
     RunTo((mode == PlayMode::City ? 5 : 8) + kEarly);
     ASSERT_TRUE(Tap(kSkipAd));
@@ -215,7 +215,7 @@ TEST_F(IntrosTest, TheFifthCityLevelsSkipAsksTheLevelFiveSwitchAndStopsTheMissio
     SCOPED_TRACE(level5Switch);
     A::interstitial_skip_level_5 = level5Switch;
     A::interstitial_skip_level_1 = !level5Switch;
-    if (!Start(PlayMode::City, 4)) GTEST_SKIP();
+    ASSERT_TRUE(Start(PlayMode::City, 4));
     Run(10);  // past the intro
     LoadInterstitial();
     ASSERT_TRUE(TruckPlayer::instance);
@@ -250,7 +250,7 @@ TEST_F(IntrosTest, SkipElsewhereAndSkippiWithoutAFacadeDoNothing) {
                {PlayMode::Offroad, 0, "skippi", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(SceneOf(c.mode)) + " level " + std::to_string(c.level) + " " + c.op);
-    if (!Start(c.mode, c.level, false)) continue;
+    ASSERT_TRUE(Start(c.mode, c.level, false));
     Run(1);
     Call(c.op);
     Run(kEarly);
@@ -262,7 +262,7 @@ TEST_F(IntrosTest, SkipElsewhereAndSkippiWithoutAFacadeDoNothing) {
 // The offroad first-level skip: truck and trailer at their start, the first leg's arrow and
 // checkpoints on, the gentle torque of the first track, the engine for the player to start.
 TEST_F(IntrosTest, SkippingTheFirstOffroadLevelPosesTheTruckAndHandsItOver) {
-  if (!Start(PlayMode::Offroad, 0, false)) GTEST_SKIP();
+  ASSERT_TRUE(Start(PlayMode::Offroad, 0, false));
   Run(9);
   Call("Skip");
   OffroadGameplay& o = offroad();

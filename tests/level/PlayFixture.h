@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "ShippedScene.h"
 #include "ads/AdsFacadeFixture.h"
 #include "ads/AdsRemoteCheck.h"
 #include "level/GamePlay.h"
@@ -41,25 +42,16 @@ class PlayTest : public AdsFacadeTest {
     GarageManager::currentTruckIndex = 0;
   }
 
-  static std::filesystem::path SceneFile(const std::string& name) {
-    return ContentDir() / "scenes" / (name + ".json");
-  }
-  void RegisterShipped(const std::string& name) {
-    runtime.scenes().Add(name, SceneFilePreparation(SceneFile(name)));
-  }
   static const char* SceneOf(PlayMode mode) {
     return mode == PlayMode::City ? "GamePlay" : "OffRoadGamePlay";
   }
   static int& LevelNumber(PlayMode mode) {
     return mode == PlayMode::City ? MainMenu::levelno : MainMenu::OffroadLevelno;
   }
-  static bool Shipped(PlayMode mode) { return std::filesystem::exists(SceneFile(SceneOf(mode))); }
-
   // Starts `level` of `mode` online, with the facade unless `facade` is false (the facade, once
-  // built, stays for the test); false (the case is left out) while the scene is not in the
-  // content yet.
-  bool Start(PlayMode mode, int level, bool facade = true) {
-    if (!Shipped(mode)) return false;
+  // built, stays for the test). A failure says why the shipped scene did not load: callers
+  // ASSERT_TRUE it.
+  ::testing::AssertionResult Start(PlayMode mode, int level, bool facade = true) {
     mode_ = mode;
     if (facade && !network) {
       Build();
@@ -68,8 +60,8 @@ class PlayTest : public AdsFacadeTest {
     AdsRemoteCheck::isRemoteConfigReady = true;
     Device::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     LevelNumber(mode) = level;
-    RegisterShipped(SceneOf(mode));
-    EXPECT_TRUE(runtime.LoadNow(SceneOf(mode)));
+    if (::testing::AssertionResult loaded = LoadShippedScene(runtime, SceneOf(mode)); !loaded)
+      return loaded;
     // A flow that leaves the level loads a stand-in: the log tells which scene it asked for,
     // and the test need not build the whole world again.
     for (const char* name : {"GamePlay", "OffRoadGamePlay"})
@@ -77,7 +69,7 @@ class PlayTest : public AdsFacadeTest {
     started = runtime.time().time;
     log->loads.clear();
     runtime.Frame();
-    return true;
+    return ::testing::AssertionSuccess();
   }
 
   GameObject& Obj(const std::string& path) {

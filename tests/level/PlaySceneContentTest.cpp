@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SceneText.h"
+#include "ShippedScene.h"
 #include "TestRuntime.h"
 #include "level/GamePlay.h"
 #include "level/OffroadGameplay.h"
@@ -162,14 +163,6 @@ class PlaySceneContentTest : public testing::RuntimeTest {
     MainMenu::OffroadLevelno = 0;
     GarageManager::currentTruckIndex = 0;
   }
-  // Loads the shipped scene; false (the test skips) while it is not in the content yet.
-  bool LoadShipped(const std::string& name) {
-    const auto file = ContentDir() / "scenes" / (name + ".json");
-    if (!std::filesystem::exists(file)) return false;
-    runtime.scenes().Add(name, SceneFilePreparation(file));
-    EXPECT_TRUE(runtime.LoadNow(name)) << file;
-    return true;
-  }
   // Tags of the objects that carry a trigger collider, active or not.
   std::set<std::string> TriggerTags() {
     std::set<std::string> tags;
@@ -209,15 +202,14 @@ class PlaySceneContentTest : public testing::RuntimeTest {
 };
 
 TEST_F(PlaySceneContentTest, CityScene) {
-  if (!LoadShipped("GamePlay")) GTEST_SKIP() << "GamePlay.json is not in the content yet";
+  ASSERT_TRUE(testing::LoadShippedScene(runtime, "GamePlay"));
   ASSERT_TRUE(GamePlay::gamePlayInstance);
   CheckArrays(*GamePlay::gamePlayInstance, kCityArrays, kCityTruckArrays);
   ExpectTags(kCityTags);
 }
 
 TEST_F(PlaySceneContentTest, OffroadScene) {
-  if (!LoadShipped("OffRoadGamePlay"))
-    GTEST_SKIP() << "OffRoadGamePlay.json is not in the content yet";
+  ASSERT_TRUE(testing::LoadShippedScene(runtime, "OffRoadGamePlay"));
   ASSERT_TRUE(OffroadGameplay::instance);
   CheckArrays(*OffroadGameplay::instance, kOffroadArrays, kOffroadTruckArrays);
   ExpectTags(kOffroadTags);

@@ -74,7 +74,7 @@ class CityAutopilotTest : public testing::PlayTest {};
 
 // A shown arrow without a path ends the run at once, naming the leg; the truck stays put.
 TEST_F(CityAutopilotTest, ALegWithoutAPathEndsTheRunNamingTheLeg) {
-  if (!Start(testing::PlayMode::City, 3)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(Start(testing::PlayMode::City, 3));
   city().Arrows[8]->GetComponent<RoutePath>()->points.clear();
   const Vec3 before = city().Players[0]->transform().position();
   ::testing::internal::CaptureStdout();

@@ -25,10 +25,10 @@ constexpr double kIntroEnd = 30;  // s: every city intro has handed over by then
 
 class CityMissionsTest : public PlayTest {
  protected:
-  bool StartLevel(int level) {
-    if (!Start(PlayMode::City, level)) return false;
-    started = runtime.time().time;
-    return true;
+  ::testing::AssertionResult StartLevel(int level) {
+    ::testing::AssertionResult loaded = Start(PlayMode::City, level);
+    if (loaded) started = runtime.time().time;
+    return loaded;
   }
   TruckPlayer& Missions() { return *TruckPlayer::instance; }
   GameObject& Truck() { return *city().Players[GarageManager::currentTruckIndex]; }
@@ -61,7 +61,7 @@ class CityMissionsTest : public PlayTest {
 // Every gate tag opens its animators on each entry and closes them on each exit; a checkpoint
 // entered twice ends the same and is remembered; "L5Dest" and other tags do nothing.
 TEST_F(CityMissionsTest, GatesOpenOnEveryEntryAndCloseOnEveryExitCheckpointsRecordTheLast) {
-  if (!StartLevel(0)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(0));
   const struct {
     const char* tag;
     std::vector<int> gates;
@@ -110,7 +110,7 @@ TEST_F(CityMissionsTest, GatesOpenOnEveryEntryAndCloseOnEveryExitCheckpointsReco
 // comes back at the release; the delivery drops the trailer, pays before the wash, and leaving
 // the level during the wash keeps the payment.
 TEST_F(CityMissionsTest, SecondLevelCouplesAtThePickUpDropsAtTheDeliveryAndPaysBeforeTheWash) {
-  if (!StartLevel(1)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(1));
   StartDriving();
   GamePlay& g = city();
   GameObject& trailer = *g.Trailers[1];
@@ -165,7 +165,7 @@ TEST_F(CityMissionsTest, SecondLevelCouplesAtThePickUpDropsAtTheDeliveryAndPaysB
 // own paint (the wash's own reference is truck 0's cab).
 TEST_F(CityMissionsTest, TheDrivenTruckIsWashedBackToItsOwnPaint) {
   GarageManager::currentTruckIndex = 1;
-  if (!StartLevel(1)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(1));
   StartDriving();
   GamePlay& g = city();
   ASSERT_EQ(&Missions().gameObject(), &Truck());
@@ -196,7 +196,7 @@ TEST_F(CityMissionsTest, FirstLevelDeliveryPaysAndBothCoinTextsShowTheNewTotal) 
     SCOPED_TRACE(row.before);
     if (row.before >= 0) PrefsStore::SetInt(keys::TotalCash, row.before);
     else ASSERT_FALSE(PrefsStore::HasKey(keys::TotalCash));
-    if (!StartLevel(0)) GTEST_SKIP() << "no city scene";
+    ASSERT_TRUE(StartLevel(0));
     StartDriving();
     Enter("DestinationL1");
     EXPECT_TRUE(Kit().engineRunning);
@@ -215,7 +215,7 @@ TEST_F(CityMissionsTest, FirstLevelDeliveryPaysAndBothCoinTextsShowTheNewTotal) 
 // The third level's stops: the breakdown leaves the engine note at 0.5 to 1 and the driving to
 // the player, the workshop brings it back to 0.75 to 1.75 and waits for the engine.
 TEST_F(CityMissionsTest, BreakdownAndWorkshopSetTheEnginePitchRanges) {
-  if (!StartLevel(2)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(2));
   StartDriving();
   GamePlay& g = city();
   Enter("Damage");
@@ -241,7 +241,7 @@ TEST_F(CityMissionsTest, BreakdownAndWorkshopSetTheEnginePitchRanges) {
 // Two "fail" entries 3 s apart run two failure sequences: each asks for its own level-failed
 // advert break, and the trigger stays on.
 TEST_F(CityMissionsTest, TwoFailEntriesWithinSixSecondsRunTwoFailureSequences) {
-  if (!StartLevel(0)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(0));
   RunTo(kIntroEnd);
   auto fail = GameObject::Create("FailVolume");
   fail->SetTag("fail");
@@ -265,7 +265,7 @@ TEST_F(CityMissionsTest, TwoFailEntriesWithinSixSecondsRunTwoFailureSequences) {
 
 // The fifth level's cutscene skipped: its own last step never runs (the skip has set it).
 TEST_F(CityMissionsTest, ASkippedFifthLevelCutsceneNeverReachesItsOwnLastStep) {
-  if (!StartLevel(4)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(4));
   StartDriving();
   GamePlay& g = city();
   Enter(*g.l5CutSceneTrigger);
@@ -285,7 +285,7 @@ TEST_F(CityMissionsTest, ASkippedFifthLevelCutsceneNeverReachesItsOwnLastStep) {
 // A traffic car stops for the truck and for its trailer, and moves on at the first exit even
 // while the other is still inside; anything else leaves it alone.
 TEST_F(CityMissionsTest, TrafficGivesWayToTheTruckAndItsTrailerUntilTheFirstExit) {
-  if (!StartLevel(1)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(1));
   GameObject& car = city().Traffic[1]->GetChild(city().Traffic[1]->childCount() - 1);
   TrafficStop* stop = car.GetComponent<TrafficStop>();
   ASSERT_NE(stop, nullptr);
@@ -309,7 +309,7 @@ TEST_F(CityMissionsTest, TrafficGivesWayToTheTruckAndItsTrailerUntilTheFirstExit
 // The guard: a dispatch that meets a missing array entry stops there silently; what it did
 // before stays, so the next leg's arrow shows and the level goes on.
 TEST_F(CityMissionsTest, AMissingArrayEntryIsSwallowedAndTheNextArrowStillShows) {
-  if (!StartLevel(2)) GTEST_SKIP() << "no city scene";
+  ASSERT_TRUE(StartLevel(2));
   StartDriving();
   GamePlay& g = city();
   g.Traffic[3] = Ref<GameObject>();

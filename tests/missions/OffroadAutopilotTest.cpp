@@ -51,7 +51,7 @@ TEST_F(OffroadAutopilotTest, EveryLevelIsDrivenFromItsIntroToItsPanel) {
   for (const auto& run : runs) {
     SCOPED_TRACE("offroad level " + std::to_string(run.level + 1));
     const int cash = PrefsStore::GetInt(keys::TotalCash, 0);
-    if (!Start(testing::PlayMode::Offroad, run.level, false)) GTEST_SKIP();
+    ASSERT_TRUE(Start(testing::PlayMode::Offroad, run.level, false));
     Play();
     ASSERT_EQ(Pilot().outcome(), MissionAutopilot::Outcome::Complete) << Pilot().failure();
     EXPECT_EQ(Pilot().completedLevel(), run.level);
@@ -75,7 +75,7 @@ TEST_F(OffroadAutopilotTest, EveryLevelIsDrivenFromItsIntroToItsPanel) {
 // At the data's 280 N·m the loaded truck stalls on the spur's first 10 % climb; the autopilot
 // gives up on the leg and names it.
 TEST_F(OffroadAutopilotTest, WithoutItsTorqueZonesTheFirstLevelsTruckStallsOnTheClimb) {
-  if (!Start(testing::PlayMode::Offroad, 0, false)) GTEST_SKIP();
+  ASSERT_TRUE(Start(testing::PlayMode::Offroad, 0, false));
   Obj("Levels/L1/Torque").SetActive(false);
   // s from the load: long enough for a truck with the zones to be past the first hairpin.
   Pilot().legTimeLimit = 240;

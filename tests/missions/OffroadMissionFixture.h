@@ -20,11 +20,11 @@ inline constexpr double kIntroEnd[] = {60.1, 17.1, 13.6, 13.65, 10.6};
 
 class OffroadMissionTest : public PlayTest {
  protected:
-  // Starts level `k` (zero-based) and runs its intro; false when the scene is not shipped.
-  bool Level(int k, bool facade = false) {
-    if (!Start(PlayMode::Offroad, k, facade)) return false;
-    RunTo(kIntroEnd[k]);
-    return true;
+  // Starts level `k` (zero-based) and runs its intro; a failure says why the scene did not load.
+  ::testing::AssertionResult Level(int k, bool facade = false) {
+    ::testing::AssertionResult loaded = Start(PlayMode::Offroad, k, facade);
+    if (loaded) RunTo(kIntroEnd[k]);
+    return loaded;
   }
   // Runs script lines against the level (fails the test on a script error).
   void Script(const std::string& text) {

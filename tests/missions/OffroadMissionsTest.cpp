@@ -23,7 +23,7 @@ constexpr double kJustAfter = 0.1;   // s after it
 
 // The climbs between each up zone and the next down zone; each zone goes off when it fires.
 TEST_F(OffroadMissionTest, TorqueZonesRaiseAndLowerTheTorqueInDrivingOrderEachOnce) {
-  if (!Level(0)) GTEST_SKIP();
+  ASSERT_TRUE(Level(0));
   EXPECT_FLOAT_EQ(Kit().engineTorque, 280);
   const struct {
     const char* zone;
@@ -47,7 +47,7 @@ TEST_F(OffroadMissionTest, TorqueZonesRaiseAndLowerTheTorqueInDrivingOrderEachOn
 // Every kind of animal trigger plays its own sound and fires once; the herd and the flocks
 // stand still until their trigger and then move off along their paths.
 TEST_F(OffroadMissionTest, AnimalTriggersPlayTheirSoundAndSetTheirHerdMovingOnce) {
-  if (!Level(0)) GTEST_SKIP();
+  ASSERT_TRUE(Level(0));
   GameObject& goat = *offroad().Goats[0];
   GameObject& sparrow = *offroad().Sparrow[0];
   const Vec3 goatAt = goat.transform().position(), sparrowAt = sparrow.transform().position();
@@ -86,7 +86,7 @@ TEST_F(OffroadMissionTest, AnimalTriggersPlayTheirSoundAndSetTheirHerdMovingOnce
 // The pigeons' call, their wings 2 s later, and the flock's own trigger, which sends it up once
 // and switches its collider off.
 TEST_F(OffroadMissionTest, PigeonsCallThenFlapAndTheirFlockTakesOffOnce) {
-  if (!Level(1)) GTEST_SKIP();
+  ASSERT_TRUE(Level(1));
   AudioSource& wings = *offroad().GameSounds[2];
   const double called = runtime.time().time;
   Enter("World/Animals/Zones/BarnPigeons");
@@ -112,7 +112,7 @@ TEST_F(OffroadMissionTest, PigeonsCallThenFlapAndTheirFlockTakesOffOnce) {
 }
 
 TEST_F(OffroadMissionTest, GatesOpenOnEntryAndCloseBehindTheTruckAndCheckpointsTurnGreen) {
-  if (!Level(0)) GTEST_SKIP();
+  ASSERT_TRUE(Level(0));
   const std::string gate = "World/Gates/LodgeGate";
   Enter(gate);
   EXPECT_TRUE(Anim(Obj(gate)).GetBool("Open"));
@@ -145,7 +145,7 @@ TEST_F(OffroadMissionTest, PickUpsCoupleTheTrailerAndOpenTheNextLeg) {
                {4, "Levels/L5/Arrows/Arrow6/TrailerL5", 6, 7, 4, 3, 4, 5, 280}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
-    if (!Level(c.level)) GTEST_SKIP();
+    ASSERT_TRUE(Level(c.level));
     OffroadGameplay& g = offroad();
     Rigidbody& trailer = *g.Trailers[c.trailer]->GetComponent<Rigidbody>();
     Script(std::string("enter ") + c.trigger + "\nwait 0.05\n");
@@ -173,7 +173,7 @@ TEST_F(OffroadMissionTest, PickUpsCoupleTheTrailerAndOpenTheNextLeg) {
 // The jeep in the ford: 34 s of shot, 2 s of black, then the people set off and 0.4 s later
 // the player has the truck back on the same arrow.
 TEST_F(OffroadMissionTest, TheFordCutsceneHandsBackAfterThePeopleSetOff) {
-  if (!Level(1)) GTEST_SKIP();
+  ASSERT_TRUE(Level(1));
   OffroadGameplay& g = offroad();
   Enter("Levels/L2/Arrows/Arrow1/TrailerL2");
   Run(0.6);
@@ -230,7 +230,7 @@ TEST_F(OffroadMissionTest, EveryDeliveryPaysOnceAndOpensTheLevelCompletePanelOnT
                {4, "Levels/L5/OFL5Destination", 18}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
-    if (!Level(c.level)) GTEST_SKIP();
+    ASSERT_TRUE(Level(c.level));
     OffroadGameplay& g = offroad();
     PrefsStore::SetInt(keys::TotalCash, 1200);
     Kit().StartEngine();
@@ -260,7 +260,7 @@ TEST_F(OffroadMissionTest, EveryDeliveryPaysOnceAndOpensTheLevelCompletePanelOnT
 
 // The fixed truck's dump body tips 8.3 s into its delivery shot.
 TEST_F(OffroadMissionTest, TheThirdLevelsTruckTipsItsLoadDuringTheDelivery) {
-  if (!Level(2)) GTEST_SKIP();
+  ASSERT_TRUE(Level(2));
   Animator& tip = *Mission().Truck2;
   EXPECT_FALSE(tip.enabled());
   const double entered = runtime.time().time;
@@ -274,7 +274,7 @@ TEST_F(OffroadMissionTest, TheThirdLevelsTruckTipsItsLoadDuringTheDelivery) {
 
 // A fail volume covers the screen and opens the failed panel after 5 s, with no advert break.
 TEST_F(OffroadMissionTest, TheFailureSilencesTheLevelAndShowsTheFailedPanelWithoutAnAdvert) {
-  if (!Level(1, true)) GTEST_SKIP();
+  ASSERT_TRUE(Level(1, true));
   LoadInterstitial();
   OffroadGameplay& g = offroad();
   g.Controls->SetActive(true);
@@ -297,7 +297,7 @@ TEST_F(OffroadMissionTest, TheFailureSilencesTheLevelAndShowsTheFailedPanelWitho
 // Contacts with unknown tags change nothing; a guarded dispatch that meets a missing entry
 // stops there silently and the level goes on.
 TEST_F(OffroadMissionTest, UnknownTagsAreIgnoredAndMissingEntriesAreSwallowed) {
-  if (!Level(0)) GTEST_SKIP();
+  ASSERT_TRUE(Level(0));
   OffroadGameplay& g = offroad();
   auto trigger = [](const std::string& tag) {
     Ref<GameObject> o = GameObject::Create("Stray" + tag);
