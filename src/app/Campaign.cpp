@@ -210,6 +210,12 @@ int Campaign::Report() {
   if (const SubcommandSpec* prefs = FindSubcommand("prefs"))
     prefs->run({"show", "--data-dir", DataDir::Get().string()});
   std::vector<std::string> problems = Inconsistencies();
+  // The ledger sums in 64 bits what the steps changed; the store's 32-bit balance must agree.
+  const bool balanced = stored == LedgerBalance();
+  if (!balanced)
+    problems.push_back("the ledger's balance (" + std::to_string(LedgerBalance()) + ") differs from the stored balance (" +
+                       std::to_string(stored) + ")");
+  if (stored < 0) problems.push_back("the stored balance is negative (" + std::to_string(stored) + ")");
   const int byPlacement = Impressions(AdvertsByPlacement()), byFormat = Impressions(AdvertsByFormat());
   if (byPlacement != byFormat)
     problems.push_back("adverts shown by placement (" + std::to_string(byPlacement) +
@@ -217,7 +223,6 @@ int Campaign::Report() {
   std::printf("\nstate %s", problems.empty() ? "consistent\n" : "inconsistent:\n");
   for (const auto& p : problems) std::printf("  %s\n", p.c_str());
   const bool all = levelsCompleted() == 10 && problems.empty();
-  const bool balanced = stored == LedgerBalance();
   std::printf("\nresult: %d of 10 levels completed%s%s; ledger %s\n", levelsCompleted(),
               stuck_.empty() ? "" : "; play could not go on: ", stuck_.c_str(),
               balanced ? "matches the stored balance" : "DOES NOT match the stored balance");

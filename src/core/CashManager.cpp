@@ -1,5 +1,6 @@
 #include "core/CashManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/ProgressKeys.h"
@@ -26,16 +27,21 @@ void CashManager::UpdateCashUI(int value) {
     if (Text* t = text.get()) t->SetText(digits);
 }
 
+int CashManager::Moved(int balance, long long amount) {
+  const long long sum = std::max(balance, 0) + amount;
+  return static_cast<int>(std::clamp<long long>(sum, 0, kMaxBalance));
+}
+
 void CashManager::AddCash(int amount) {
   if (amount <= 0) return;
-  PrefsStore::SetInt(keys::TotalCash, PrefsStore::GetInt(keys::TotalCash, 0) + amount);
+  PrefsStore::SetInt(keys::TotalCash, Moved(PrefsStore::GetInt(keys::TotalCash, 0), amount));
   PrefsStore::Save();
 }
 
 bool CashManager::SpendCash(int amount) {
   const int balance = PrefsStore::GetInt(keys::TotalCash, 0);
   if (balance < amount) return false;
-  PrefsStore::SetInt(keys::TotalCash, balance - amount);
+  PrefsStore::SetInt(keys::TotalCash, Moved(balance, -static_cast<long long>(amount)));
   PrefsStore::Save();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdsRemoteCheck.h"
+#include "core/CashManager.h"
 #include "core/ProgressKeys.h"
 #include "menus/MenuUi.h"
 #include "menus/RG_RotateAround.h"
@@ -198,7 +199,7 @@ void CompanionManager::BuyCurrentCompanion() {
     ShowNotEnoughCoins();
     return;
   }
-  PrefsStore::SetInt(keys::TotalCash, balance - price);
+  PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(balance, -static_cast<long long>(price)));
   PrefsStore::SetInt(keys::CompanionPurchased(c), 1);
   PrefsStore::Save();
   Log::Info("Companion " + N(c) + " purchased successfully for " + N(price) + " coins.");

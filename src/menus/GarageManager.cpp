@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsRemoteCheck.h"
+#include "core/CashManager.h"
 #include "core/FirstLaunch.h"
 #include "core/ProgressKeys.h"
 #include "menus/DrivenTruckLook.h"
@@ -272,7 +273,7 @@ void GarageManager::BuyCurrentTruck() {
     ShowNotEnoughCoins();
     return;
   }
-  PrefsStore::SetInt(keys::TotalCash, balance - price);
+  PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(balance, -static_cast<long long>(price)));
   PrefsStore::SetInt(keys::TruckPurchased(t), 1);
   PrefsStore::Save();
   Log::Info("Truck " + N(t) + " purchased successfully for " + N(price) + " coins.");
@@ -388,7 +389,7 @@ void GarageManager::ApplyPurchase() {
     ShowNotEnoughCoins();
     return;
   }
-  if (!owned) PrefsStore::SetInt(keys::TotalCash, balance - price);
+  if (!owned) PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(balance, -static_cast<long long>(price)));
   PrefsStore::SetInt(keys::TruckPurchased(t), 1);
   PrefsStore::SetInt(keys::SelectedTruck, t);
   PrefsStore::Save();

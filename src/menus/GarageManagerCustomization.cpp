@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ads/AdsRemoteCheck.h"
+#include "core/CashManager.h"
 #include "core/ProgressKeys.h"
 #include "menus/DrivenTruckLook.h"
 #include "menus/GarageManager.h"
@@ -288,7 +289,7 @@ void GarageManager::TryBuy(const LookKind& kind, int truck, int index) {
     RevertPreviewChanges();
     return;
   }
-  PrefsStore::SetInt(keys::TotalCash, balance - price);
+  PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(balance, -static_cast<long long>(price)));
   PrefsStore::SetInt(keys::LookPurchased(kind.type, truck, index), 1);
   PrefsStore::Save();
   Log::Info(Word + " " + N(index) + " for truck " + N(truck) + " purchased successfully for " + N(price) + " coins.");
@@ -400,7 +401,7 @@ void GarageManager::ApplyPurchaseOfLook(const LookKind& kind) {
       ShowNotEnoughCoins();
       return;
     }
-    PrefsStore::SetInt(keys::TotalCash, balance - price);
+    PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(balance, -static_cast<long long>(price)));
     PrefsStore::SetInt(keys::LookPurchased(kind.type, t, i), 1);
     PrefsStore::Save();
     ShowPurchaseSuccess();

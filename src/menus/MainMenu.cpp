@@ -6,6 +6,7 @@
 #include "ads/AdmobManager.h"
 #include "ads/AdsController.h"
 #include "ads/AdsRemoteCheck.h"
+#include "core/CashManager.h"
 #include "core/ProgressKeys.h"
 #include "menus/CompanionManager.h"
 #include "menus/MenuUi.h"
@@ -308,10 +309,7 @@ void MainMenu::ShowRewardedAdForCoins() {
 }
 
 void MainMenu::OnRewardedAdCoinsComplete() {
-  const long long sum =
-      static_cast<long long>(PrefsStore::GetInt(keys::TotalCash, 0)) + coinsForRewardedAd;
-  // A stored balance near the top of the range stays at the top instead of wrapping negative.
-  const int balance = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+  const int balance = CashManager::Moved(PrefsStore::GetInt(keys::TotalCash, 0), coinsForRewardedAd);
   PrefsStore::SetInt(keys::TotalCash, balance);
   PrefsStore::Save();
   coinFlyEffect.Invoke();

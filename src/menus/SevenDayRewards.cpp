@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ads/AdsRemoteCheck.h"
+#include "core/CashManager.h"
 #include "core/ProgressKeys.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuUi.h"
@@ -157,8 +158,7 @@ void SevenDayRewards::ClaimSelectedReward() {
 }
 
 void SevenDayRewards::CollectReward(int d) {
-  const long long sum = static_cast<long long>(PrefsStore::GetInt(keys::TotalCash, 0)) + coinRewards[d];
-  PrefsStore::SetInt(keys::TotalCash, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+  PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(PrefsStore::GetInt(keys::TotalCash, 0), coinRewards[d]));
   PrefsStore::Save();
   UpdateTotalScore(coinRewards[d]);
 

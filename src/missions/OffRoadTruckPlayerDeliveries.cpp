@@ -1,6 +1,7 @@
 // The delivery cutscenes of the five levels with the completion payment, and the failure.
 #include <string>
 
+#include "core/CashManager.h"
 #include "core/ProgressKeys.h"
 #include "core/Session.h"
 #include "level/LevelSetup.h"
@@ -34,7 +35,7 @@ constexpr double kFailCover = 5;
 void OffRoadTruckPlayer::CompletionPayment() {
   PrefsStore::SetInt(keys::OffroadLevel(session.offroadLevel), 1);
   PrefsStore::SetInt(keys::LevelCash, kLevelPay);
-  PrefsStore::SetInt(keys::TotalCash, PrefsStore::GetInt(keys::TotalCash, 0) + kLevelPay);
+  PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(PrefsStore::GetInt(keys::TotalCash, 0), kLevelPay));
   TotalScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
   LevelScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
 }

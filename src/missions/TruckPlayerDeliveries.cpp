@@ -3,6 +3,7 @@
 // level-complete panel behind the loading cover.
 #include <string>
 
+#include "core/CashManager.h"
 #include "core/ProgressKeys.h"
 #include "core/Session.h"
 #include "level/CitySceneSlots.h"
@@ -23,7 +24,7 @@ using namespace cityscene;
 void TruckPlayer::CompletionPayment() {
   PrefsStore::SetInt(keys::CityLevel(session.cityLevel), 1);
   PrefsStore::SetInt(keys::LevelCash, kCompletionReward);
-  PrefsStore::SetInt(keys::TotalCash, PrefsStore::GetInt(keys::TotalCash, 0) + kCompletionReward);
+  PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(PrefsStore::GetInt(keys::TotalCash, 0), kCompletionReward));
   TotalScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
   LevelScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
 }
