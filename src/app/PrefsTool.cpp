@@ -5,6 +5,7 @@
 
 #include "app/RuntimeSetup.h"
 #include "runtime/DataDir.h"
+#include "runtime/DataDirLock.h"
 #include "runtime/Runtime.h"
 #include "runtime/SqlitePrefs.h"
 
@@ -58,7 +59,13 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   if (action == "reset") {
+    // Removing the store under a running game would lose what it saves next.
+    DataDirLock lock;
     std::string error;
+    if (!lock.Take(DataDir::Get(), error)) {
+      std::fprintf(stderr, "truckgame prefs: %s\n", error.c_str());
+      return 1;
+    }
     if (!SqlitePrefs::RemoveFile(file, error)) {
       std::fprintf(stderr, "truckgame prefs: cannot remove %s\n", error.c_str());
       return 1;
