@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,13 +36,17 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-// Waits until a game on `dir` holds the lock: a second run is refused.
+// Waits until a process holds the lock of `dir`, as the kernel lists it (testing for it by taking
+// the lock would race with the game taking it).
 bool WaitUntilLocked(const fs::path& dir) {
-  for (int i = 0; i < 200; ++i) {
-    std::string out;
-    if (testing::RunBinary("--headless --frames 1 --log-level off --data-dir " + dir.string(), &out) == 1 &&
-        out.find("another truckgame is using") != std::string::npos)
-      return true;
+  for (int i = 0; i < 600; ++i) {
+    struct stat st {};
+    if (::stat((dir / "truckgame.lock").c_str(), &st) == 0) {
+      std::ifstream locks("/proc/locks");
+      const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+      for (std::string line; std::getline(locks, line);)
+        if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

@@ -381,7 +381,8 @@ TEST(PrefsTool, ShowPrintsEveryValueAndResetRemovesTheFile) {
   EXPECT_EQ(rc, 1) << out;
   EXPECT_NE(out.find("damaged store"), std::string::npos) << out;
   std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "truckgame.lock") left.push_back(e.path().filename().string());  // reset's lock
   EXPECT_EQ(left, std::vector<std::string>{"prefs.sqlite"});
   fs::remove_all(dir);
 }
