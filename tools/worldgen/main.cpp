@@ -1,5 +1,5 @@
-// worldgen CONTENT_DIR: writes the play scenes (scenes/NAME.json) and the textures and sounds
-// they use into CONTENT_DIR. The output is checked in; the same input gives the same bytes.
+// worldgen CONTENT_DIR: writes the play scenes (scenes/NAME.json), the models (models/NAME.glb) and
+// the textures and sounds they use into CONTENT_DIR. The output is checked in; the same input gives the same bytes.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +7,7 @@
 
 #include "Assets.h"
 #include "Json.h"
+#include "Models.h"
 #include "Offroad.h"
 #include "Worlds.h"
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!worldgen::WriteTextures(dir) || !worldgen::WriteSounds(dir) || !worldgen::offroad::WriteOffroadAssets(dir))
+  if (!worldgen::WriteTextures(dir) || !worldgen::WriteSounds(dir) || !worldgen::offroad::WriteOffroadAssets(dir) ||
+      !worldgen::models::WriteModels(dir))
     return 1;
   for (const auto& w : worldgen::Worlds()) {
     worldgen::ResetMaterialUses();

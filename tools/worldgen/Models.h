@@ -1,0 +1,54 @@
+#pragma once
+// The generated models (content/models/NAME.glb): every vehicle, figure, animal, building, tree
+// and piece of street furniture the scenes can name, each with its triangle budget.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Gltf.h"
+#include "GltfShapes.h"
+
+namespace worldgen::models {
+
+using gltf::Model;
+using gltf::P2;
+using gltf::Shaper;
+
+struct ModelSpec {
+  std::string name;                 // content/models/NAME.glb
+  int maxTriangles;                 // the budget for its kind (art direction)
+  std::function<void(Model&)> build;
+};
+
+// Every model, in the order they are written.
+std::vector<ModelSpec> AllModels();
+// Writes every model under contentDir/models; false (with a message) on an error or a model
+// over its budget.
+bool WriteModels(const std::string& contentDir);
+
+// Materials used across builders.
+int Solid(Model& m, const std::string& name, Rgb c, double roughness = 0.8, double metallic = 0);
+int Glow(Model& m, const std::string& name, Rgb c, Rgb emissive);
+int Textured(Model& m, const std::string& name, int image, Rgb tint = {1, 1, 1}, double roughness = 0.8);
+int Glass(Model& m);
+
+// Builders by kind, each adding its models to the list.
+void AddTruckModels(std::vector<ModelSpec>& out);
+void AddTrailerModels(std::vector<ModelSpec>& out);
+void AddVehicleModels(std::vector<ModelSpec>& out);
+void AddPeopleModels(std::vector<ModelSpec>& out);
+void AddAnimalModels(std::vector<ModelSpec>& out);
+void AddBuildingModels(std::vector<ModelSpec>& out);
+void AddNatureModels(std::vector<ModelSpec>& out);
+void AddStreetModels(std::vector<ModelSpec>& out);
+
+// A road wheel under `parent`: tyre with sidewalls and tread, a grey rim, hub and studs; its
+// axis along x. `twin` draws the pair of a drive axle.
+void AddWheel(Model& m, int node, double radius, double width, bool twin, int tyre, int rim, int hub);
+// Materials of road wheels shared by a model's wheels.
+struct WheelMats {
+  int tyre, rim, hub;
+};
+WheelMats WheelMaterials(Model& m);
+
+}  // namespace worldgen::models
