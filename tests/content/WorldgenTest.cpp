@@ -37,6 +37,10 @@ TEST(Worldgen, RegeneratingReproducesTheCheckedInContent) {
         << rel << " differs from what the generator writes; run: build/tools/worldgen/worldgen content";
   }
   EXPECT_GT(files, 0);
+  // The other way round for the models: a checked-in model the generator no longer writes is
+  // stale (a renamed or dropped model would otherwise linger and still be loadable).
+  for (const auto& e : fs::directory_iterator(content / "models"))
+    EXPECT_TRUE(fs::exists(out / "models" / e.path().filename())) << e.path().filename() << " is checked in but not generated";
   fs::remove_all(out);
 }
 

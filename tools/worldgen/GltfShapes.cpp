@@ -117,8 +117,20 @@ void Shaper::Box(V3 c, V3 size, double bevel, int steps) {
           } else {
             Set(n, axis, sign);
           }
-          // Texture metres on the face, so tiling pictures keep their scale on any box.
-          ids.push_back(Vertex(c + q, n, sign * Get(q, ua) * (axis == 1 ? 1 : -1) + Get(h, ua), Get(q, va) + Get(h, va)));
+          // Texture metres on the face, so tiling pictures keep their scale on any box: on the
+          // sides u runs to the right as seen from outside and v down from the top edge.
+          double tu, tv;
+          if (axis == 1) {
+            tu = q.x + h.x;
+            tv = sign * q.z + h.z;
+          } else if (axis == 0) {
+            tu = sign * q.z + h.z;
+            tv = h.y - q.y;
+          } else {
+            tu = -sign * q.x + h.x;
+            tv = h.y - q.y;
+          }
+          ids.push_back(Vertex(c + q, n, tu, tv));
         }
       const std::size_t nu = gu.size();
       for (std::size_t j = 0; j + 1 < gv.size(); ++j)

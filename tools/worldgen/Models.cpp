@@ -53,7 +53,7 @@ WheelMats WheelMaterials(Model& m) {
           Solid(m, "Hub", {0.3, 0.3, 0.32}, 0.5, 0.5)};
 }
 
-void AddWheel(Model& m, int node, double r, double w, bool twin, int tyre, int rim, int hub) {
+void AddWheel(Model& m, int node, double r, double w, bool twin, int tyre, int rim, int hub, int segments) {
   Shaper s(m, node, tyre);
   const double rimR = r * 0.55, hw = w / 2;
   auto one = [&](double x, double width) {
@@ -70,7 +70,7 @@ void AddWheel(Model& m, int node, double r, double w, bool twin, int tyre, int r
              {r * 0.97, h - 0.03},
              {r * 0.82, h},
              {rimR, h - 0.02}},
-            18);
+            segments);
     s.UvScale(1, 1);
     s.Pop();
   };
@@ -86,13 +86,13 @@ void AddWheel(Model& m, int node, double r, double w, bool twin, int tyre, int r
   s.Mat(rim).Lathe({{0, -hw + 0.06}, {rimR * 0.35, -hw + 0.06}, {rimR * 0.4, -hw + 0.04}, {rimR, -hw + 0.02},
                     {rimR, -hw + 0.02}, {rimR, hw - 0.02}, {rimR, hw - 0.02}, {rimR * 0.4, hw - 0.04},
                     {rimR * 0.35, hw - 0.06}, {0, hw - 0.06}},
-                   14);
+                   segments - 4);
   s.Mat(hub);
   for (int side = -1; side <= 1; side += 2) {
     s.Push();
     if (side < 0) s.Turn({180, 0, 0});
-    s.Cylinder({0, hw - 0.06, 0}, rimR * 0.22, 0.08, 10);
-    for (int k = 0; k < 8 && side > 0; ++k) {
+    s.Cylinder({0, hw - 0.06, 0}, rimR * 0.22, 0.08, segments / 2);
+    for (int k = 0; k < 8 && side > 0 && segments > 12; ++k) {
       const double a = k * 3.14159265358979 / 4;
       s.Cylinder({rimR * 0.3 * std::cos(a), hw - 0.06, rimR * 0.3 * std::sin(a)}, 0.018, 0.035, 4);
     }

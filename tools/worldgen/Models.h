@@ -43,8 +43,9 @@ void AddNatureModels(std::vector<ModelSpec>& out);
 void AddStreetModels(std::vector<ModelSpec>& out);
 
 // A road wheel under `parent`: tyre with sidewalls and tread, a grey rim, hub and studs; its
-// axis along x. `twin` draws the pair of a drive axle.
-void AddWheel(Model& m, int node, double radius, double width, bool twin, int tyre, int rim, int hub);
+// axis along x. `twin` draws the pair of a drive axle; `segments` round the tyre (fewer on
+// trailers and cars, which come in numbers).
+void AddWheel(Model& m, int node, double radius, double width, bool twin, int tyre, int rim, int hub, int segments = 18);
 // Materials of road wheels shared by a model's wheels.
 struct WheelMats {
   int tyre, rim, hub;

@@ -146,13 +146,16 @@ void AddInterior(Model& m, const Mats& k, const TruckLook& look) {
   sw.Pop();
   sw.Box({0, 0, 0}, {0.4, 0.03, 0.03});
   sw.Mat(k.trim).Box({0, 0, 0.01}, {0.1, 0.1, 0.04}, 0.02);
+  // The floor over the engine, and the seats the driver and a companion sit on (the figures'
+  // hips at 0.91 m over their origin, 0.64 m up in the cab).
+  s.Mat(k.trim).Box({0, 0.97, 2.6}, {2 * kHalfWidth - 0.2, 0.06, 1.9});
   for (const char* name : {"DriverSeat", "CompanionSeat"}) {
     const double x = name[0] == 'D' ? -0.55 : 0.55;
-    Shaper seat(m, m.AddNode(name, in, {x, 0.2, 2.25}), k.seat);
-    seat.Box({0, 0.45, 0}, {0.55, 0.14, 0.55}, 0.05);
-    seat.Box({0, 0.9, -0.28}, {0.55, 0.8, 0.12}, 0.05);
-    seat.Box({0, 1.42, -0.28}, {0.3, 0.22, 0.1});
-    seat.Mat(k.dark).Box({0, 0.2, 0}, {0.3, 0.4, 0.3});
+    Shaper seat(m, m.AddNode(name, in, {x, 0, 2.43}), k.seat);
+    seat.Box({0, 1.49, 0}, {0.55, 0.12, 0.55}, 0.05);
+    seat.Box({0, 1.95, -0.28}, {0.55, 0.8, 0.12}, 0.05);
+    seat.Box({0, 2.47, -0.3}, {0.3, 0.22, 0.1});
+    seat.Mat(k.dark).Box({0, 1.21, 0}, {0.3, 0.44, 0.3});
   }
 }
 
