@@ -7,29 +7,30 @@
 
 namespace worldgen::models {
 
-int Solid(Model& m, const std::string& name, Rgb c, double roughness, double metallic) {
+namespace {
+gltf::Material Base(const std::string& name, Rgb c, double roughness, double metallic) {
   gltf::Material mat;
   mat.name = name;
   mat.color = {c.r, c.g, c.b, 1};
   mat.roughness = roughness;
   mat.metallic = metallic;
-  return m.AddMaterial(mat);
+  return mat;
+}
+}  // namespace
+
+int Solid(Model& m, const std::string& name, Rgb c, double roughness, double metallic) {
+  return m.AddMaterial(Base(name, c, roughness, metallic));
 }
 
 int Glow(Model& m, const std::string& name, Rgb c, Rgb e) {
-  gltf::Material mat;
-  mat.name = name;
-  mat.color = {c.r, c.g, c.b, 1};
+  gltf::Material mat = Base(name, c, 0.8, 0);
   mat.emissive = {e.r, e.g, e.b};
   return m.AddMaterial(mat);
 }
 
 int Textured(Model& m, const std::string& name, int image, Rgb tint, double roughness) {
-  gltf::Material mat;
-  mat.name = name;
-  mat.color = {tint.r, tint.g, tint.b, 1};
+  gltf::Material mat = Base(name, tint, roughness, 0);
   mat.image = image;
-  mat.roughness = roughness;
   return m.AddMaterial(mat);
 }
 

@@ -159,6 +159,23 @@ void AddInterior(Model& m, const Mats& k, const TruckLook& look) {
   }
 }
 
+// The indicators (front lamps at +-x of `front`, rear ones on the light bar) and the brake
+// lamps, each group a node the controls switch.
+void AddSwitchedLamps(Model& m, const Mats& k, V3 front, V3 size) {
+  for (int side = -1; side <= 1; side += 2) {
+    const int ind = m.AddNode(side < 0 ? "LeftIndicator" : "RightIndicator");
+    Shaper f(m, m.AddNode("Front", ind), k.amberGlow);
+    f.Box({side * front.x, front.y, front.z}, size);
+    Shaper r(m, m.AddNode("Rear", ind), k.amberGlow);
+    r.Box({side * 1.1, 0.1, -3.99}, {0.16, 0.14, 0.02});
+  }
+  const int brake = m.AddNode("BrakeLights");
+  for (int side = -1; side <= 1; side += 2) {
+    Shaper b(m, m.AddNode(side < 0 ? "Left" : "Right", brake), k.brakeGlow);
+    b.Box({side * 0.8, 0.1, -3.99}, {0.3, 0.14, 0.02});
+  }
+}
+
 void AddLamps(Model& m, const Mats& k, double front) {
   // Housings and lenses in the body; the switched glow parts under the template's groups.
   Shaper s(m, m.FindNode("Cab"), k.lens);
@@ -172,18 +189,7 @@ void AddLamps(Model& m, const Mats& k, double front) {
     Shaper l(m, m.AddNode(side < 0 ? "Left" : "Right", head), k.headGlow);
     l.Box({side * 0.95, 0.6, front + 0.03}, {0.45, 0.22, 0.02}, 0.02);
   }
-  for (int side = -1; side <= 1; side += 2) {
-    const int ind = m.AddNode(side < 0 ? "LeftIndicator" : "RightIndicator");
-    Shaper f(m, m.AddNode("Front", ind), k.amberGlow);
-    f.Box({side * 1.2, 0.6, front + 0.03}, {0.14, 0.16, 0.02});
-    Shaper r(m, m.AddNode("Rear", ind), k.amberGlow);
-    r.Box({side * 1.1, 0.1, -3.99}, {0.16, 0.14, 0.02});
-  }
-  const int brake = m.AddNode("BrakeLights");
-  for (int side = -1; side <= 1; side += 2) {
-    Shaper b(m, m.AddNode(side < 0 ? "Left" : "Right", brake), k.brakeGlow);
-    b.Box({side * 0.8, 0.1, -3.99}, {0.3, 0.14, 0.02});
-  }
+  AddSwitchedLamps(m, k, {1.2, 0.6, front + 0.03}, {0.14, 0.16, 0.02});
 }
 
 void AddChassis(Model& m, const Mats& k, const TruckLook& look) {
@@ -321,18 +327,7 @@ void AddFront(Model& m, const Mats& k, const TruckLook& look) {
     l.Cylinder({0, 0, 0}, 0.12, 0.01, 14);
     l.Pop();
   }
-  for (int side = -1; side <= 1; side += 2) {
-    const int ind = m.AddNode(side < 0 ? "LeftIndicator" : "RightIndicator");
-    Shaper fr(m, m.AddNode("Front", ind), k.amberGlow);
-    fr.Box({side * 1.1, 0.35, f + 0.28}, {0.16, 0.1, 0.02});
-    Shaper r(m, m.AddNode("Rear", ind), k.amberGlow);
-    r.Box({side * 1.1, 0.1, -3.99}, {0.16, 0.14, 0.02});
-  }
-  const int brake = m.AddNode("BrakeLights");
-  for (int side = -1; side <= 1; side += 2) {
-    Shaper br(m, m.AddNode(side < 0 ? "Left" : "Right", brake), k.brakeGlow);
-    br.Box({side * 0.8, 0.1, -3.99}, {0.3, 0.14, 0.02});
-  }
+  AddSwitchedLamps(m, k, {1.1, 0.35, f + 0.28}, {0.16, 0.1, 0.02});
 }
 
 void BuildTruck(Model& m, const TruckLook& look) {
