@@ -7,10 +7,14 @@
 
 #include "CityMap.h"
 #include "Route.h"
+#include "SceneNames.h"
 #include "Trucks.h"
 
 namespace worldgen {
 namespace {
+
+// Slot indexes and paths below are the city scene's names.
+using namespace cityscene;
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kRightTurn = 20, kLeftTurn = 24;  // m: lane radii of the rounded route turns
@@ -47,6 +51,15 @@ V3 Ground(double x, double z, double above = 0) { return {x, CityGroundY(x, z) +
 
 Node Box(const std::string& name, V3 pos, V3 size, const std::string& mat) { return Piece(name, "box", pos, size, mat); }
 
+std::string NameOf(const Node& n) { return n.json()["name"].get<std::string>(); }
+// The path of a level's object, Levels/L{k}.
+std::string LevelPath(const Node& level) { return std::string(kLevels) + "/" + NameOf(level); }
+// Adds `child` to the level and names it in slot `slot` of the controller's array `field`.
+void Place(Node& level, Slots& slots, const std::string& field, int slot, Node child) {
+  slots.Set(field, slot, LevelPath(level) + "/" + NameOf(child));
+  level.Child(std::move(child));
+}
+
 // A level's route leg: the arrow object with its path and chevrons, and the triggers it guards.
 struct Leg {
   int arrow;
@@ -60,7 +73,7 @@ Node ArrowNode(const std::string& levelPath, const Leg& leg, Path& rounded) {
   Path pts;
   for (const auto& c : leg.corners) pts.push_back(Ground(c.x, c.z));
   rounded = RoundTurns(pts, kRightTurn, kLeftTurn);
-  const std::string name = "Arrow" + std::to_string(leg.arrow);
+  const std::string name = ArrowName(leg.arrow);
   Node a(name);
   a.Active(false);
   const std::string target = leg.target.find('/') == std::string::npos ? levelPath + "/" + name + "/" + leg.target : leg.target;
@@ -175,15 +188,16 @@ struct Key {
   bool look = false;
   V3 lookAt{};
 };
+constexpr int kNoTimeline = -1;  // a camera-only shot
 void Cutscene(Node& level, Slots& slots, int timeline, int camera, double duration, const std::vector<Key>& keys) {
   if (timeline >= 0) {
     Node tl("Timeline" + std::to_string(timeline));
     tl.Active(false);
     tl.Comp("PlayableDirector", {{"duration", duration}});
     level.Child(std::move(tl));
-    slots.Set("Timelines", timeline, "Levels/" + level.json()["name"].get<std::string>() + "/Timeline" + std::to_string(timeline));
+    slots.Set("Timelines", timeline, LevelPath(level) + "/Timeline" + std::to_string(timeline));
   }
-  const std::string lp = "Levels/" + level.json()["name"].get<std::string>();
+  const std::string lp = LevelPath(level);
   // the keys stay put while the camera travels along them
   Node k("CamKeys" + std::to_string(camera));
   double length = 0;
@@ -220,18 +234,15 @@ void Cutscene(Node& level, Slots& slots, int timeline, int camera, double durati
 
 Node Gate(Node& level, Slots& slots, int index, const std::string& name, V3 pos, double yaw, double width) {
   Node g = GateLeaf(name, Ground(pos.x, pos.z), yaw, width);
-  slots.Set("Animations", index, "Levels/" + level.json()["name"].get<std::string>() + "/" + name);
+  slots.Set("Animations", index, LevelPath(level) + "/" + name);
   return g;
 }
-
-std::string NameOf(const Node& n) { return n.json()["name"].get<std::string>(); }
 
 // Adds a leg's arrow to the level and remembers its path for checkpoint headings.
 void AddLeg(Node& level, Slots& slots, const Leg& leg, std::vector<Path>& paths) {
   Path rounded;
-  const std::string lp = "Levels/" + NameOf(level);
-  level.Child(ArrowNode(lp, leg, rounded));
-  slots.Set("Arrows", leg.arrow, lp + "/Arrow" + std::to_string(leg.arrow));
+  level.Child(ArrowNode(LevelPath(level), leg, rounded));
+  slots.Set("Arrows", leg.arrow, ArrowPath(leg.arrow));
   paths.push_back(rounded);
 }
 
@@ -255,7 +266,7 @@ Node CheckpointGroup(Node& level, Slots& slots, int index, const std::vector<std
   g.Active(active);
   int k = 0;
   for (auto [x, z] : at) g.Child(Checkpoint("CheckPoint" + std::to_string(k++), x, z, HeadingOn(paths, x, z)));
-  slots.Set("Checkpoints", index, "Levels/" + NameOf(level) + "/" + NameOf(g));
+  slots.Set("Checkpoints", index, LevelPath(level) + "/" + NameOf(g));
   return g;
 }
 
@@ -282,54 +293,55 @@ Node Sound(const std::string& name, const std::string& clip, bool loop, bool awa
 
 // Poses/: where each level starts the truck and where its trailer, coupling and drop-off stand.
 Node PosesNode(Slots& s) {
-  Node poses("Poses");
+  Node poses(kPoses);
   auto pose = [&](const std::string& field, int idx, double x, double z, double yaw) {
     const std::string name = field + std::to_string(idx);
     poses.Child(Marker(name, Ground(x, z, kRideHeight), yaw));
-    s.Set(field, idx, "Poses/" + name);
+    s.Set(field, idx, std::string(kPoses) + "/" + name);
   };
-  pose("LevelPosition", 0, -160, -180, 90);
-  pose("LevelPosition", 1, -200, -180, 270);
-  pose("LevelPosition", 2, 270, -483, 90);
-  pose("LevelPosition", 3, 420, 320, 0);
-  pose("LevelPosition", 4, 540, -150, 0);
-  pose("LevelPosition", 5, -175, -180, 270);
-  pose("TrailerPosition", 0, 120, -178, 180);
-  pose("TrailerPosition", 1, -420, 185, 0);
-  pose("TrailerPosition", 2, 540, -195, 0);
-  pose("TrailerPosition", 3, 420, 320 - kCouplingOffset, 0);
-  pose("TrailerPosition", 4, 445, -300, 0);
-  pose("TrailerPosition", 5, 180, -205, 90);
-  pose("AttachmentPosition", 0, 120, -178 - kCouplingOffset, 180);
-  pose("AttachmentPosition", 1, -420, 185 + kCouplingOffset, 0);
-  pose("AttachmentPosition", 2, 540, -195 + kCouplingOffset, 0);
-  pose("AttachmentPosition", 3, 445, -300 + kCouplingOffset, 0);
-  pose("AttachmentPosition", 4, 180 + kCouplingOffset, -205, 90);
-  pose("DestPositions", 0, -40 + kCouplingOffset, -525, 90);
-  pose("DestPositions", 1, -40, -525, 90);
-  pose("DestPositions", 2, -300, 55, 180);
-  pose("DestPositions", 3, -300, 410, 180);
-  pose("DestPositions", 4, -280, 430, 0);
+  pose("LevelPosition", kL1StartPose, -160, -180, 90);
+  pose("LevelPosition", kL2StartPose, -200, -180, 270);
+  pose("LevelPosition", kL3StartPose, 270, -483, 90);
+  pose("LevelPosition", kWorkshopTruckPose, 420, 320, 0);
+  pose("LevelPosition", kL4StartPose, 540, -150, 0);
+  pose("LevelPosition", kL5StartPose, -175, -180, 270);
+  pose("TrailerPosition", kL1TrailerPose, 120, -178, 180);
+  pose("TrailerPosition", kL2TrailerPose, -420, 185, 0);
+  pose("TrailerPosition", kL3TrailerPose, 540, -195, 0);
+  pose("TrailerPosition", kWorkshopTrailerPose, 420, 320 - kCouplingOffset, 0);
+  pose("TrailerPosition", kL4TrailerPose, 445, -300, 0);
+  pose("TrailerPosition", kL5TrailerPose, 180, -205, 90);
+  pose("AttachmentPosition", kL1CouplingPose, 120, -178 - kCouplingOffset, 180);
+  pose("AttachmentPosition", kL2CouplingPose, -420, 185 + kCouplingOffset, 0);
+  pose("AttachmentPosition", kL3CouplingPose, 540, -195 + kCouplingOffset, 0);
+  pose("AttachmentPosition", kL4CouplingPose, 445, -300 + kCouplingOffset, 0);
+  pose("AttachmentPosition", kL5CouplingPose, 180 + kCouplingOffset, -205, 90);
+  pose("DestPositions", kL1DeliveryTruckPose, -40 + kCouplingOffset, -525, 90);
+  pose("DestPositions", kL1DeliveryTrailerPose, -40, -525, 90);
+  pose("DestPositions", kWashBayPose, -300, 55, 180);
+  pose("DestPositions", kL2DropTrailerPose, -300, 410, 180);
+  pose("DestPositions", kL2DropTruckPose, -280, 430, 0);
   return poses;
 }
 
 // Trailers/T1..T5, standing kinematic until their pick-up.
 Node TrailersNode(Slots& s) {
-  Node trailers("Trailers");
+  Node trailers(kTrailers);
+  // Trailer slot n is the trailer of level n + 1.
   auto trailer = [&](int n, TrailerKind kind, double x, double z, double yaw) {
     const std::string name = "T" + std::to_string(n + 1);
     Node t = TrailerObject(name, kind, Ground(x, z, kRideHeight), yaw, false, true);
-    s.Set("Trailers", n, "Trailers/" + name);
-    s.Set("TrailerCOMs", 2 * n, "Trailers/" + name + "/COM");
-    s.Set("TrailerCOMs", 2 * n + 1, "Trailers/" + name + "/COMLoaded");
+    s.Set("Trailers", n, TrailerRoot(n));
+    s.Set("TrailerCOMs", TrailerCom(n + 1), TrailerRoot(n) + "/COM");
+    s.Set("TrailerCOMs", CoupledTrailerCom(n + 1), TrailerRoot(n) + "/COMLoaded");
     return t;
   };
-  trailers.Child(trailer(0, TrailerKind::Container, 120, -145, 180));
-  trailers.Child(trailer(1, TrailerKind::Flatbed, -420, 185, 0));
-  trailers.Child(trailer(2, TrailerKind::Box, 540, -195, 0));
-  trailers.Child(trailer(3, TrailerKind::Tanker, 445, -300, 0));
+  trailers.Child(trailer(kL1Trailer, TrailerKind::Container, 120, -145, 180));
+  trailers.Child(trailer(kL2Trailer, TrailerKind::Flatbed, -420, 185, 0));
+  trailers.Child(trailer(kL3Trailer, TrailerKind::Box, 540, -195, 0));
+  trailers.Child(trailer(kL4Trailer, TrailerKind::Tanker, 445, -300, 0));
   {
-    Node t5 = trailer(4, TrailerKind::Container, 180, -205, 90);
+    Node t5 = trailer(kL5Trailer, TrailerKind::Container, 180, -205, 90);
     // The fifth level's pick-up trigger exists once this trailer is shown (a static collider:
     // it has no body of its own). World (185,-190) in the trailer's frame, heading east.
     Node trig = TriggerBox("L5Trailer", "L5Trailer", {-15, -kRideHeight, 5}, {10, 4, 12});
@@ -346,51 +358,44 @@ Node Level1(Slots& s, J& single) {
   L.Active(false);
   std::vector<Path> paths;
   const double h1 = 90;  // heading into the yard
-  AddLeg(L, s, {0, {{-160, 0, -180}, {-117, 0, -180}, {-117, 0, -3}, {-3, 0, -3}, {-3, 0, -180}, {9, 0, -182}, {100, 0, -182}},
+  AddLeg(L, s, {kL1TrailerArrow, {{-160, 0, -180}, {-117, 0, -180}, {-117, 0, -3}, {-3, 0, -3}, {-3, 0, -180}, {9, 0, -182}, {100, 0, -182}},
                 "L1Trailer", "L1Trailer", {Trigger("L1Trailer", "L1Trailer", 100, -182, 12, 4, 12, h1)}},
          paths);
-  single["l1Trigger"] = "Levels/L1/Arrow0/L1Trailer";
+  single["l1Trigger"] = L1PickUpTrigger();
   AddLeg(L, s,
-         {1,
+         {kL1DeliveryArrow,
           {{120, 0, -186}, {120, 0, -231}, {117, 0, -245}, {117, 0, -357}, {-243, 0, -357}, {-243, 0, -483}, {-63, 0, -483},
            {-60, 0, -489}, {-60, 0, -518}},
           "DestinationL1", "DestinationL1",
           {Trigger("L1Gate", "L1Gate", 120, -231, 12, 5, 50, 180), Trigger("L1Dest", "L1Dest", -60, -489, 12, 5, 50, 180),
            Trigger("DestinationL1", "DestinationL1", -60, -518, 14, 4, 10, 180)}},
          paths);
-  L.Child(Gate(L, s, 0, "GateL1W", {117, 0, -231}, 0, 6));
-  L.Child(Gate(L, s, 1, "GateL1E", {123, 0, -231}, 0, 6));
-  L.Child(Gate(L, s, 2, "GateL1Dest", {-60, 0, -489}, 0, 12));
-  L.Child(Gate(L, s, 3, "HallDoor", {120, 0, -160}, 0, 10));
-  L.Child(CheckpointGroup(L, s, 0, {{120, -300}, {-60, -360}, {-240, -420}, {-150, -480}}, paths));
-  L.Child(TrafficGroup("Traffic0", {{-120, 0, -360, -240}, {-240, -120, -480, -360}}));
-  s.Set("Traffic", 0, "Levels/L1/Traffic0");
-  L.Child(WalkerGroup("Walkers0", 0, 120, -360, -240, 6));
-  s.Set("WalkingPopulation", 0, "Levels/L1/Walkers0");
-  L.Child(PeopleGroup("YardWorkers", {{110, 0, -170}, {120, 180, -171}, {130, 90, -169}}, false));
-  s.Set("AnimatedPersons", 0, "Levels/L1/YardWorkers");
-  L.Child(PeopleGroup("DockWorkers", {{-30, 0, -533}, {-25, 270, -534}, {-20, 180, -532}}, false, "ShirtYellow"));
-  s.Set("AnimatedPersons", 1, "Levels/L1/DockWorkers");
+  L.Child(Gate(L, s, kL1GateWest, "GateL1W", {117, 0, -231}, 0, 6));
+  L.Child(Gate(L, s, kL1GateEast, "GateL1E", {123, 0, -231}, 0, 6));
+  L.Child(Gate(L, s, kL1DestGate, "GateL1Dest", {-60, 0, -489}, 0, 12));
+  L.Child(Gate(L, s, kL1YardDoor, "HallDoor", {120, 0, -160}, 0, 10));
+  L.Child(CheckpointGroup(L, s, kL1Checkpoints, {{120, -300}, {-60, -360}, {-240, -420}, {-150, -480}}, paths));
+  Place(L, s, "Traffic", kL1Traffic, TrafficGroup("Traffic0", {{-120, 0, -360, -240}, {-240, -120, -480, -360}}));
+  Place(L, s, "WalkingPopulation", kL1Walkers, WalkerGroup("Walkers0", 0, 120, -360, -240, 6));
+  Place(L, s, "AnimatedPersons", kL1YardWorkers, PeopleGroup("YardWorkers", {{110, 0, -170}, {120, 180, -171}, {130, 90, -169}}, false));
+  Place(L, s, "AnimatedPersons", kL1DockWorkers, PeopleGroup("DockWorkers", {{-30, 0, -533}, {-25, 270, -534}, {-20, 180, -532}}, false, "ShirtYellow"));
   {
     Node pallets("PalletStack");
     pallets.Pos(Ground(95, -165));
     for (int i = 0; i < 4; ++i) pallets.Child(Box("Pallet" + std::to_string(i), {(i % 2) * 2.4, 0.6 + (i / 2) * 1.2, 0}, {2.2, 1.1, 2.2}, "Timber"));
-    L.Child(std::move(pallets));
-    s.Set("Items", 0, "Levels/L1/PalletStack");
+    Place(L, s, "Items", kL1YardCargo, std::move(pallets));
   }
-  L.Child(PropVehicle("ReachStacker", Ground(-15, -532), 270, "CityYellow", 9, false));
-  s.Set("Vehicles", 0, "Levels/L1/ReachStacker");
+  Place(L, s, "Vehicles", kL1DockVehicle, PropVehicle("ReachStacker", Ground(-15, -532), 270, "CityYellow", 9, false));
   {
     Node puffs("ExhaustPuffs");
     puffs.Active(false).Pos({-180, 3, -200});
     puffs.Comp("ParticleSystem", {{"emissionRate", 8}, {"startLifetime", 4}, {"startColor", Col(0.5, 0.5, 0.5, 0.6)}});
-    L.Child(std::move(puffs));
-    s.Set("Particles", 2, "Levels/L1/ExhaustPuffs");
+    Place(L, s, "Particles", kL1ExhaustPuffs, std::move(puffs));
   }
-  Cutscene(L, s, 0, 0, 20, {{0, {-260, 60, -290}, true, {-160, 2, -180}}, {10, {-200, 14, -205}}, {20, {-140, 3, -172}}});
-  Cutscene(L, s, 1, 1, 18, {{0, {95, 5, -200}, true, {120, 2, -175}}, {9, {145, 4, -195}, true, {120, 2, -178}},
+  Cutscene(L, s, kL1IntroTimeline, kL1IntroCamera, 20, {{0, {-260, 60, -290}, true, {-160, 2, -180}}, {10, {-200, 14, -205}}, {20, {-140, 3, -172}}});
+  Cutscene(L, s, kL1PickUpTimeline, kL1PickUpCamera, 18, {{0, {95, 5, -200}, true, {120, 2, -175}}, {9, {145, 4, -195}, true, {120, 2, -178}},
                             {18, {130, 14, -225}, true, {120, 1, -182}}});
-  Cutscene(L, s, 2, 2, 15.5, {{0, {-75, 9, -505}, true, {-36, 2, -525}}, {8, {-20, 4, -512}, true, {-36, 2, -528}},
+  Cutscene(L, s, kL1DeliveryTimeline, kL1DeliveryCamera, 15.5, {{0, {-75, 9, -505}, true, {-36, 2, -525}}, {8, {-20, 4, -512}, true, {-36, 2, -528}},
                               {15.5, {0, 16, -500}, true, {-36, 1, -525}}});
   return L;
 }
@@ -399,11 +404,11 @@ Node Level2(Slots& s) {
   Node L("L2");
   L.Active(false);
   std::vector<Path> paths;
-  AddLeg(L, s, {2, {{-200, 0, -180}, {-237, 0, -180}, {-237, 0, 123}, {-357, 0, 123}, {-357, 0, 180}, {-369, 0, 182}, {-400, 0, 183}},
+  AddLeg(L, s, {kL2TrailerArrow, {{-200, 0, -180}, {-237, 0, -180}, {-237, 0, 123}, {-357, 0, 123}, {-357, 0, 180}, {-369, 0, 182}, {-400, 0, 183}},
                 "L2Trailer", "L2Trailer", {Trigger("L2Trailer", "L2Trailer", -400, 183, 12, 4, 12, 270)}},
          paths);
   AddLeg(L, s,
-         {3,
+         {kL2DeliveryArrow,
           {{-420, 0, 193}, {-420, 0, 231}, {-417, 0, 237}, {-357, 0, 237}, {-357, 0, 357}, {-237, 0, 357}, {-237, 0, 483},
            {-303, 0, 483}, {-300, 0, 471}, {-300, 0, 438}},
           "DestinationL2", "DestinationL2",
@@ -411,19 +416,17 @@ Node Level2(Slots& s) {
            Trigger("DestinationL2", "DestinationL2", -300, 438, 14, 4, 10, 180)}},
          paths);
   AddLeg(L, s,
-         {4,
+         {kWashBayArrow,
           {{-280, 0, 430}, {-280, 0, 455}, {-300, 0, 471}, {-297, 0, 483}, {-363, 0, 483}, {-363, 0, 117}, {-303, 0, 117},
            {-300, 0, 111}, {-300, 0, 92}},
           "Workshopwash", "Workshopwash", {Trigger("Workshopwash", "Workshopwash", -300, 92, 12, 4, 8, 180)}},
          paths);
-  L.Child(Gate(L, s, 4, "GateL2", {-420, 0, 231}, 0, 12));
-  L.Child(Gate(L, s, 5, "GateL2DestW", {-303, 0, 471}, 0, 6));
-  L.Child(Gate(L, s, 6, "GateL2DestE", {-297, 0, 471}, 0, 6));
-  L.Child(CheckpointGroup(L, s, 1, {{-360, 300}, {-300, 360}, {-240, 420}, {-360, 420}, {-360, 200}}, paths));
-  L.Child(TrafficGroup("Traffic1", {{-360, -240, 120, 240}, {-360, -240, 360, 480}}));
-  s.Set("Traffic", 1, "Levels/L2/Traffic1");
-  L.Child(WalkerGroup("Walkers1", -360, -240, 240, 360, 5));
-  s.Set("WalkingPopulation", 1, "Levels/L2/Walkers1");
+  L.Child(Gate(L, s, kL2Gate, "GateL2", {-420, 0, 231}, 0, 12));
+  L.Child(Gate(L, s, kL2DestGateWest, "GateL2DestW", {-303, 0, 471}, 0, 6));
+  L.Child(Gate(L, s, kL2DestGateEast, "GateL2DestE", {-297, 0, 471}, 0, 6));
+  L.Child(CheckpointGroup(L, s, kL2Checkpoints, {{-360, 300}, {-300, 360}, {-240, 420}, {-360, 420}, {-360, 200}}, paths));
+  Place(L, s, "Traffic", kL2Traffic, TrafficGroup("Traffic1", {{-360, -240, 120, 240}, {-360, -240, 360, 480}}));
+  Place(L, s, "WalkingPopulation", kL2Walkers, WalkerGroup("Walkers1", -360, -240, 240, 360, 5));
   {
     // people crossing at the zebra by the truck park
     Node g("Crossing");
@@ -435,21 +438,18 @@ Node Level2(Slots& s) {
       p.Comp("WaypointFollower", {{"waypoints", J::array({i % 2 ? "../P0" : "../P1", i % 2 ? "../P1" : "../P0"})}, {"speed", kWalkSpeed}, {"loop", true}});
       g.Child(std::move(p));
     }
-    L.Child(std::move(g));
-    s.Set("WalkingPopulation", 2, "Levels/L2/Crossing");
+    Place(L, s, "WalkingPopulation", kL2CrossingWalkers, std::move(g));
   }
-  L.Child(WalkerGroup("Walkers3", -480, -360, 360, 480, 6));
-  s.Set("WalkingPopulation", 3, "Levels/L2/Walkers3");
+  Place(L, s, "WalkingPopulation", kL2DropWalkers, WalkerGroup("Walkers3", -480, -360, 360, 480, 6));
   {
     Node sparkle("Sparkle");
     sparkle.Active(false).Pos({-300, 2, 55});
     sparkle.Comp("ParticleSystem", {{"emissionRate", 30}, {"startLifetime", 1.5}, {"startColor", Col(0.8, 0.95, 1, 0.9)}});
-    L.Child(std::move(sparkle));
-    s.Set("Particles", 0, "Levels/L2/Sparkle");
+    Place(L, s, "Particles", kWashSparkle, std::move(sparkle));
   }
-  Cutscene(L, s, 3, 3, 13.3, {{0, {-262, 3, -150}, true, {-240, 1.5, -165}}, {3.8, {-225, 6, -160}, true, {-200, 2, -180}},
+  Cutscene(L, s, kL2IntroTimeline, kL2IntroCamera, 13.3, {{0, {-262, 3, -150}, true, {-240, 1.5, -165}}, {3.8, {-225, 6, -160}, true, {-200, 2, -180}},
                               {13.3, {-185, 4, -172}, true, {-200, 2, -180}}});
-  Cutscene(L, s, 4, 5, 7, {{0, {-292, 4, 40}, true, {-300, 1.5, 55}}, {7, {-310, 5, 72}}});
+  Cutscene(L, s, kWashTimeline, kWashCamera, 7, {{0, {-292, 4, 40}, true, {-300, 1.5, 55}}, {7, {-310, 5, 72}}});
   return L;
 }
 
@@ -457,11 +457,11 @@ Node Level3(Slots& s) {
   Node L("L3");
   L.Active(false);
   std::vector<Path> paths;
-  AddLeg(L, s, {5, {{270, 0, -483}, {483, 0, -483}, {483, 0, -183}, {489, 0, -181}, {525, 0, -180}}, "L3Trailer", "L3Trailer",
+  AddLeg(L, s, {kL3TrailerArrow, {{270, 0, -483}, {483, 0, -483}, {483, 0, -183}, {489, 0, -181}, {525, 0, -180}}, "L3Trailer", "L3Trailer",
                 {Trigger("L3Trailer", "L3Trailer", 525, -180, 12, 4, 12, 90)}},
          paths);
   AddLeg(L, s,
-         {6,
+         {kWorkshopArrow,
           {{540, 0, -187}, {540, 0, -129}, {540, 0, -117}, {483, 0, -117}, {483, 0, 40}, {483, 0, 243}, {423, 0, 243}, {420, 0, 249},
            {420, 0, 262}},
           "Workshop", "Workshop",
@@ -469,27 +469,23 @@ Node Level3(Slots& s) {
            Trigger("Workshop", "Workshop", 420, 262, 12, 4, 8, 0)}},
          paths);
   AddLeg(L, s,
-         {7,
+         {kL3DeliveryArrow,
           {{420, 0, 320}, {420, 0, 351}, {423, 0, 357}, {483, 0, 357}, {483, 0, 483}, {297, 0, 483}, {300, 0, 471}, {300, 0, 440}},
           "DestinationL3", "DestinationL3",
           {Trigger("L3Dest", "L3Dest", 300, 471, 12, 5, 50, 180), Trigger("DestinationL3", "DestinationL3", 300, 440, 14, 4, 10, 180)}},
          paths);
-  L.Child(Gate(L, s, 7, "GateL3", {540, 0, -129}, 0, 12));
-  L.Child(Gate(L, s, 8, "GateL3Dest", {300, 0, 471}, 0, 12));
-  L.Child(CheckpointGroup(L, s, 2, {{510, -120}, {480, -40}, {480, 160}, {480, 420}, {390, 480}}, paths));
-  L.Child(TrafficGroup("Traffic2", {{360, 480, -120, 0}, {360, 480, 360, 480}}));
-  s.Set("Traffic", 2, "Levels/L3/Traffic2");
-  L.Child(TrafficGroup("Traffic3", {{480, 600, -360, -240}}));
-  s.Set("Traffic", 3, "Levels/L3/Traffic3");
-  L.Child(WalkerGroup("Walkers4", 360, 480, 0, 120, 5));
-  s.Set("WalkingPopulation", 4, "Levels/L3/Walkers4");
-  L.Child(PeopleGroup("Mechanics", {{410, 90, 305}, {430, 270, 318}, {415, 180, 330}}, true, "ShirtBlue"));
-  s.Set("AnimatedPersons", 4, "Levels/L3/Mechanics");
-  Cutscene(L, s, 5, 6, 11.5, {{0, {310, 30, -530}, true, {270, 2, -483}}, {11.5, {255, 4, -476}, true, {280, 2, -483}}});
-  Cutscene(L, s, 6, 7, 8, {{0, {500, 22, 125}, true, {483, 1, 70}}, {8, {470, 12, 110}, true, {483, 1, 65}}});
-  Cutscene(L, s, 7, 8, 30, {{0, {410, 5, 298}, true, {420, 2, 315}}, {15, {433, 3, 326}, true, {420, 1.5, 318}},
+  L.Child(Gate(L, s, kL3Gate, "GateL3", {540, 0, -129}, 0, 12));
+  L.Child(Gate(L, s, kL3DestGate, "GateL3Dest", {300, 0, 471}, 0, 12));
+  L.Child(CheckpointGroup(L, s, kL3Checkpoints, {{510, -120}, {480, -40}, {480, 160}, {480, 420}, {390, 480}}, paths));
+  Place(L, s, "Traffic", kL3Traffic, TrafficGroup("Traffic2", {{360, 480, -120, 0}, {360, 480, 360, 480}}));
+  Place(L, s, "Traffic", kL3BreakdownTraffic, TrafficGroup("Traffic3", {{480, 600, -360, -240}}));
+  Place(L, s, "WalkingPopulation", kL3Walkers, WalkerGroup("Walkers4", 360, 480, 0, 120, 5));
+  Place(L, s, "AnimatedPersons", kWorkshopMechanics, PeopleGroup("Mechanics", {{410, 90, 305}, {430, 270, 318}, {415, 180, 330}}, true, "ShirtBlue"));
+  Cutscene(L, s, kL3IntroTimeline, kL3IntroCamera, 11.5, {{0, {310, 30, -530}, true, {270, 2, -483}}, {11.5, {255, 4, -476}, true, {280, 2, -483}}});
+  Cutscene(L, s, kBreakdownTimeline, kBreakdownCamera, 8, {{0, {500, 22, 125}, true, {483, 1, 70}}, {8, {470, 12, 110}, true, {483, 1, 65}}});
+  Cutscene(L, s, kWorkshopTimeline, kWorkshopCamera, 30, {{0, {410, 5, 298}, true, {420, 2, 315}}, {15, {433, 3, 326}, true, {420, 1.5, 318}},
                             {30, {420, 9, 342}, true, {420, 2, 314}}});
-  Cutscene(L, s, 8, 9, 5.5, {{0, {318, 6, 415}, true, {300, 2, 432}}, {5.5, {284, 10, 418}}});
+  Cutscene(L, s, kL3DeliveryTimeline, kL3DeliveryCamera, 5.5, {{0, {318, 6, 415}, true, {300, 2, 432}}, {5.5, {284, 10, 418}}});
   return L;
 }
 
@@ -498,24 +494,22 @@ Node Level4(Slots& s) {
   L.Active(false);
   std::vector<Path> paths;
   AddLeg(L, s,
-         {8, {{540, 0, -150}, {540, 0, -117}, {357, 0, -117}, {357, 0, -363}, {420, 0, -363}, {420, 0, -351}, {425, 0, -305}},
+         {kL4TrailerArrow, {{540, 0, -150}, {540, 0, -117}, {357, 0, -117}, {357, 0, -363}, {420, 0, -363}, {420, 0, -351}, {425, 0, -305}},
           "L4Trailer", "L4Trailer", {Trigger("L4Trailer", "L4Trailer", 425, -305, 10, 4, 12, 0)}},
          paths);
   AddLeg(L, s,
-         {9,
+         {kL4DeliveryArrow,
           {{445, 0, -292}, {440, 0, -249}, {443, 0, -243}, {603, 0, -243}, {603, 0, 300}, {591, 0, 302}, {555, 0, 300}},
           "DestinationL4", "DestinationL4",
           {Trigger("L4Gate", "L4Gate", 440, -249, 12, 5, 50, 0), Trigger("L4Dest", "L4Dest", 591, 300, 12, 5, 50, 270),
            Trigger("DestinationL4", "DestinationL4", 555, 300, 14, 4, 10, 270)}},
          paths);
-  L.Child(Gate(L, s, 9, "GateL4", {440, 0, -249}, 0, 12));
-  L.Child(Gate(L, s, 10, "GateL4DestN", {591, 0, 303}, 90, 6));
-  L.Child(Gate(L, s, 11, "GateL4DestS", {591, 0, 297}, 90, 6));
-  L.Child(CheckpointGroup(L, s, 3, {{520, -240}, {600, -60}, {600, 180}}, paths));
-  L.Child(TrafficGroup("Traffic4", {{480, 600, -240, -120}, {480, 600, 0, 120}}));
-  s.Set("Traffic", 4, "Levels/L4/Traffic4");
-  L.Child(WalkerGroup("Walkers5", 360, 480, -360, -240, 5));
-  s.Set("WalkingPopulation", 5, "Levels/L4/Walkers5");
+  L.Child(Gate(L, s, kL4Gate, "GateL4", {440, 0, -249}, 0, 12));
+  L.Child(Gate(L, s, kL4DestGateNorth, "GateL4DestN", {591, 0, 303}, 90, 6));
+  L.Child(Gate(L, s, kL4DestGateSouth, "GateL4DestS", {591, 0, 297}, 90, 6));
+  L.Child(CheckpointGroup(L, s, kL4Checkpoints, {{520, -240}, {600, -60}, {600, 180}}, paths));
+  Place(L, s, "Traffic", kL4Traffic, TrafficGroup("Traffic4", {{480, 600, -240, -120}, {480, 600, 0, 120}}));
+  Place(L, s, "WalkingPopulation", kL4Walkers, WalkerGroup("Walkers5", 360, 480, -360, -240, 5));
   {
     Node g("Walkers6");
     g.Active(false);
@@ -526,60 +520,51 @@ Node Level4(Slots& s) {
       p.Comp("WaypointFollower", {{"waypoints", J::array({i % 2 ? "../P0" : "../P1", i % 2 ? "../P1" : "../P0"})}, {"speed", kWalkSpeed}, {"loop", true}});
       g.Child(std::move(p));
     }
-    L.Child(std::move(g));
-    s.Set("WalkingPopulation", 6, "Levels/L4/Walkers6");
+    Place(L, s, "WalkingPopulation", kL4LateWalkers, std::move(g));
   }
-  Cutscene(L, s, 9, 10, 14, {{0, {600, 40, -240}, true, {540, 2, -150}}, {14, {528, 4, -132}}});
-  Cutscene(L, s, 10, 11, 9, {{0, {535, 6, 282}, true, {550, 2, 300}}, {9, {525, 12, 322}}});
+  Cutscene(L, s, kL4IntroTimeline, kL4IntroCamera, 14, {{0, {600, 40, -240}, true, {540, 2, -150}}, {14, {528, 4, -132}}});
+  Cutscene(L, s, kL4DeliveryTimeline, kL4DeliveryCamera, 9, {{0, {535, 6, 282}, true, {550, 2, 300}}, {9, {525, 12, 322}}});
   return L;
 }
 
 Node Level5(Slots& s, J& single) {
   Node L("L5");
   L.Active(false);
+  const std::string lp = LevelPath(L);
   std::vector<Path> paths;
   // one arrow through the cutscene point and on to the trailer
   AddLeg(L, s,
-         {10,
+         {kL5TrailerArrow,
           {{-175, 0, -180}, {-237, 0, -180}, {-237, 0, -3}, {-3, 0, -3}, {-3, 0, -140}, {-3, 0, -180}, {9, 0, -182}, {175, 0, -182},
            {185, 0, -190}},
-          "Trailers/T5/L5Trailer", "L5Trailer", {Trigger("CutsceneL5", "CutsceneL5", 0, -140, 12, 4, 8, 180)}},
+          TrailerRoot(kL5Trailer) + "/L5Trailer", "L5Trailer", {Trigger("CutsceneL5", "CutsceneL5", 0, -140, 12, 4, 8, 180)}},
          paths);
-  single["l5CutSceneTrigger"] = "Levels/L5/Arrow10/CutsceneL5";
+  single["l5CutSceneTrigger"] = L5CutsceneTrigger();
   AddLeg(L, s,
-         {11,
+         {kL5DeliveryArrow,
           {{188, 0, -205}, {231, 0, -205}, {237, 0, -205}, {237, 0, -363}, {483, 0, -363}, {483, 0, -63}, {489, 0, -61}, {530, 0, -60}},
           "DestinationL5", "DestinationL5",
           {Trigger("L5Gate", "L5Gate", 231, -205, 12, 5, 50, 90), Trigger("DestinationL5", "DestinationL5", 530, -60, 14, 4, 10, 90)}},
          paths);
-  L.Child(Gate(L, s, 12, "GateL5", {231, 0, -205}, 90, 12));
-  L.Child(CheckpointGroup(L, s, 4, {{-240, -90}, {-180, 0}, {0, -70}}, paths));
-  L.Child(CheckpointGroup(L, s, 5, {{240, -300}, {300, -360}, {480, -200}}, paths));
-  L.Child(TrafficGroup("Traffic5", {{240, 360, -360, -240}, {360, 480, -240, -120}}));
-  s.Set("Traffic", 5, "Levels/L5/Traffic5");
-  L.Child(WalkerGroup("Walkers7", 240, 360, -360, -240, 5));
-  s.Set("WalkingPopulation", 7, "Levels/L5/Walkers7");
-  L.Child(PeopleGroup("WarehouseWorkers", {{60, 0, -165}, {85, 90, -166}, {110, 180, -164}, {130, 270, -165}, {155, 0, -166}, {180, 90, -165}}, true));
-  s.Set("WarehousePopulation", 1, "Levels/L5/WarehouseWorkers");
-  L.Child(PeopleGroup("BayCrew", {{215, 0, -215}, {220, 90, -214}, {225, 180, -216}, {228, 270, -215}, {230, 0, -212}}, false, "ShirtYellow"));
-  s.Set("WarehousePopulation", 2, "Levels/L5/BayCrew");
+  L.Child(Gate(L, s, kL5Gate, "GateL5", {231, 0, -205}, 90, 12));
+  L.Child(CheckpointGroup(L, s, kL5IntroCheckpoints, {{-240, -90}, {-180, 0}, {0, -70}}, paths));
+  L.Child(CheckpointGroup(L, s, kL5Checkpoints, {{240, -300}, {300, -360}, {480, -200}}, paths));
+  Place(L, s, "Traffic", kL5Traffic, TrafficGroup("Traffic5", {{240, 360, -360, -240}, {360, 480, -240, -120}}));
+  Place(L, s, "WalkingPopulation", kL5Walkers, WalkerGroup("Walkers7", 240, 360, -360, -240, 5));
+  Place(L, s, "WarehousePopulation", kL5WarehouseWorkers, PeopleGroup("WarehouseWorkers", {{60, 0, -165}, {85, 90, -166}, {110, 180, -164}, {130, 270, -165}, {155, 0, -166}, {180, 90, -165}}, true));
+  Place(L, s, "WarehousePopulation", kL5BayCrew, PeopleGroup("BayCrew", {{215, 0, -215}, {220, 90, -214}, {225, 180, -216}, {228, 270, -215}, {230, 0, -212}}, false, "ShirtYellow"));
   {
     Node shunter = PropVehicle("YardShunter", Ground(120, -165), 135, "CityYellow", 6, false);
     L.Child(Marker("ShunterEnd", Ground(160, -215)));
-    shunter.Comp("WaypointFollower", {{"waypoints", J::array({"Levels/L5/ShunterEnd"})}, {"speed", 2}});
-    L.Child(std::move(shunter));
+    shunter.Comp("WaypointFollower", {{"waypoints", J::array({lp + "/ShunterEnd"})}, {"speed", 2}});
+    Place(L, s, "Vehicles", kL5YardShunter, std::move(shunter));
     Node fork = PropVehicle("Forklift", Ground(150, -170), 150, "CarRed", 3, false);
     L.Child(Marker("ForkliftEnd", Ground(172, -196)));
-    fork.Comp("WaypointFollower", {{"waypoints", J::array({"Levels/L5/ForkliftEnd"})}, {"speed", 1.5}});
-    L.Child(std::move(fork));
-    s.Set("Vehicles", 1, "Levels/L5/YardShunter");
-    s.Set("Vehicles", 2, "Levels/L5/Forklift");
-    L.Child(PropVehicle("ParkedRig", Ground(185, -205), 90, "TruckPaint1", 14, true));
-    s.Set("Vehicles", 3, "Levels/L5/ParkedRig");
-    L.Child(PropVehicle("Lorry1", Ground(60, -215), 90, "BoxWhite", 10, false));
-    L.Child(PropVehicle("Lorry2", Ground(80, -215), 90, "ContainerRed", 10, false));
-    s.Set("Vehicles", 4, "Levels/L5/Lorry1");
-    s.Set("Vehicles", 5, "Levels/L5/Lorry2");
+    fork.Comp("WaypointFollower", {{"waypoints", J::array({lp + "/ForkliftEnd"})}, {"speed", 1.5}});
+    Place(L, s, "Vehicles", kL5Forklift, std::move(fork));
+    Place(L, s, "Vehicles", kL5ParkedRig, PropVehicle("ParkedRig", Ground(185, -205), 90, "TruckPaint1", 14, true));
+    Place(L, s, "Vehicles", kL5Lorry1, PropVehicle("Lorry1", Ground(60, -215), 90, "BoxWhite", 10, false));
+    Place(L, s, "Vehicles", kL5Lorry2, PropVehicle("Lorry2", Ground(80, -215), 90, "ContainerRed", 10, false));
     // stand-ins at the cutscene's end, shown by the skip
     L.Child(PropVehicle("ShunterParked", Ground(160, -215), 135, "CityYellow", 6, false));
     L.Child(PropVehicle("ForkliftParked", Ground(172, -196), 150, "CarRed", 3, false));
@@ -589,10 +574,9 @@ Node Level5(Slots& s, J& single) {
     arm.Child(Box("Post", {0, 0.6, 0}, {0.3, 1.2, 0.3}, "CitySteel"));
     arm.Child(Box("Arm", {0, 3.5, 0}, {0.15, 6, 0.15}, "CityYellow"));
     L.Child(std::move(arm));
-    s.Set("l5", 0, "Levels/L5/ShunterParked");
-    s.Set("l5", 1, "Levels/L5/ForkliftParked");
-    s.Set("l5", 2, "Levels/L5/Marshal");
-    s.Set("l5", 3, "Levels/L5/BarrierArm");
+    // the controller's l5 array, in this order
+    const char* standIns[] = {"ShunterParked", "ForkliftParked", "Marshal", "BarrierArm"};
+    for (int i = 0; i < 4; ++i) s.Set("l5", i, lp + "/" + standIns[i]);
   }
   {
     Node board("Billboard");
@@ -601,54 +585,50 @@ Node Level5(Slots& s, J& single) {
     board.Child(Box("PostR", {4, 4, 0}, {0.3, 8, 0.3}, "CitySteel"));
     board.Child(Box("Board", {0, 8, 0}, {10, 3, 0.3}, "Billboard"));
     board.Child(Box("Stripe", {0, 8, 0.2}, {9, 0.5, 0.1}, "CityYellow"));
-    L.Child(std::move(board));
-    s.Set("Instructions", 1, "Levels/L5/Billboard");
+    Place(L, s, "Instructions", kL5Billboard, std::move(board));
   }
-  Cutscene(L, s, 11, 12, 9.5, {{0, {-150, 20, -150}, true, {-175, 2, -180}}, {9.5, {-195, 4, -172}, true, {-178, 2, -180}}});
-  Cutscene(L, s, 12, 13, 61.5, {{0, {-15, 12, -150}, true, {60, 2, -180}}, {20, {100, 25, -232}, true, {150, 2, -190}},
+  Cutscene(L, s, kL5IntroTimeline, kL5IntroCamera, 9.5, {{0, {-150, 20, -150}, true, {-175, 2, -180}}, {9.5, {-195, 4, -172}, true, {-178, 2, -180}}});
+  Cutscene(L, s, kL5CutsceneTimeline, kL5CutsceneCamera, 61.5, {{0, {-15, 12, -150}, true, {60, 2, -180}}, {20, {100, 25, -232}, true, {150, 2, -190}},
                                 {40, {165, 8, -220}, true, {180, 2, -205}}, {61.5, {15, 6, -160}, true, {0, 2, -140}}});
   // extra shots of the fifth level's cutscene: cameras only, switched off at its end
-  Cutscene(L, s, -1, 14, 20, {{20, {170, 3, -193}, true, {180, 1.5, -205}}, {40, {190, 3, -193}}});
-  Cutscene(L, s, -1, 15, 15, {{40, {225, 6, -225}, true, {200, 2, -200}}, {55, {230, 10, -185}, true, {150, 2, -180}}});
-  Cutscene(L, s, 13, 16, 9, {{0, {515, 6, -42}, true, {540, 2, -60}}, {9, {560, 12, -38}}});
+  Cutscene(L, s, kNoTimeline, kL5CutsceneShot2Camera, 20, {{20, {170, 3, -193}, true, {180, 1.5, -205}}, {40, {190, 3, -193}}});
+  Cutscene(L, s, kNoTimeline, kL5CutsceneShot3Camera, 15, {{40, {225, 6, -225}, true, {200, 2, -200}}, {55, {230, 10, -185}, true, {150, 2, -180}}});
+  Cutscene(L, s, kL5DeliveryTimeline, kL5DeliveryCamera, 9, {{0, {515, 6, -42}, true, {540, 2, -60}}, {9, {560, 12, -38}}});
   return L;
 }
 
 // Audio/: the city's own sounds.
 Node AudioNode(Slots& s) {
-  Node audio("Audio");
-  audio.Child(Sound("AirBrakeChime", "airbrake", false, false, 1));
-  audio.Child(Sound("DrivingLoop", "drive_loop", true, true, 0.5));
-  audio.Child(Sound("Breakdown", "breakdown", false, false, 1));
-  audio.Child(Sound("CityAmbience", "city_ambience", true, true, 0.4));
-  s.Set("GameSounds", 0, "Audio/AirBrakeChime");
-  s.Set("GameSounds", 1, "World/Facilities/WashHall/Pressurewasher");
-  s.Set("GameSounds", 2, "Audio/DrivingLoop");
-  s.Set("GameSounds", 3, "Audio/Breakdown");
-  s.Set("GameSounds", 4, "Audio/CityAmbience");
+  Node audio(kAudio);
+  auto sound = [&](int slot, Node source) {
+    s.Set("GameSounds", slot, std::string(kAudio) + "/" + NameOf(source));
+    audio.Child(std::move(source));
+  };
+  sound(kDropChime, Sound("AirBrakeChime", "airbrake", false, false, 1));
+  s.Set("GameSounds", kWashSound, kPressureWasher);
+  sound(kDrivingSound, Sound("DrivingLoop", "drive_loop", true, true, 0.5));
+  sound(kBreakdownSound, Sound("Breakdown", "breakdown", false, false, 1));
+  sound(kAmbienceSound, Sound("CityAmbience", "city_ambience", true, true, 0.4));
   return audio;
 }
 
 // Slots that name objects outside the levels (the HUD, the town's parts) and the arrays'
 // lengths.
 void SetSceneSlots(Slots& s) {
-  s.Set("Levels", 0, "Levels/L1");
-  s.Set("Levels", 1, "Levels/L2");
-  s.Set("Levels", 2, "Levels/L3");
-  s.Set("Levels", 3, "Levels/L4");
-  s.Set("Levels", 4, "Levels/L5");
-  for (int k = 0; k < 5; ++k) s.Set("LevelSliders", k, "Canvas/HUD/Level" + std::to_string(k));
-  s.Set("EnvParts", 0, "ENV/EnvParts/West");
-  s.Set("EnvParts", 1, "ENV/EnvParts/Central");
-  s.Set("EnvParts", 2, "ENV/EnvParts/East");
-  s.Set("Buttons", 0, "Canvas/WashButtons/Wash");
-  s.Set("Buttons", 1, "Canvas/WashButtons/Rinse");
+  for (int k = 0; k < kLevelCount; ++k) s.Set("Levels", k, LevelRoot(k));
+  for (int k = 0; k < kLevelCount; ++k) s.Set("LevelSliders", k, playscene::LevelBanner(k));
+  const std::string parts = std::string(kEnv) + "/EnvParts/";
+  s.Set("EnvParts", kEnvWest, parts + "West");
+  s.Set("EnvParts", kEnvCentral, parts + "Central");
+  s.Set("EnvParts", kEnvEast, parts + "East");
+  s.Set("Buttons", kWashButton, playscene::kWash);
+  s.Set("Buttons", kRinseButton, playscene::kRinse);
   // unused slots stay null, arrays one past the highest index any operation uses
-  s.Length("LevelCamera", 17);
-  s.Length("Particles", 3);
-  s.Length("AnimatedPersons", 5);
-  s.Length("Instructions", 2);
-  s.Length("WarehousePopulation", 3);
+  s.Length("LevelCamera", kLevelCameraCount);
+  s.Length("Particles", kL1ExhaustPuffs + 1);
+  s.Length("AnimatedPersons", kWorkshopMechanics + 1);
+  s.Length("Instructions", kL5Billboard + 1);
+  s.Length("WarehousePopulation", kL5BayCrew + 1);
 }
 
 }  // namespace
@@ -709,7 +689,7 @@ J AddCityLevels(SceneFile& scene) {
   J single = J::object();
   scene.Add(PosesNode(s));
   scene.Add(TrailersNode(s));
-  Node levels("Levels");
+  Node levels(cityscene::kLevels);
   levels.Child(Level1(s, single));
   levels.Child(Level2(s));
   levels.Child(Level3(s));

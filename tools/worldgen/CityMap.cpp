@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "SceneNames.h"
 #include "Trucks.h"
 
 namespace worldgen {
@@ -472,7 +473,7 @@ Node CityWorld() {
 }
 
 Node CityEnvironment() {
-  Node env("ENV");
+  Node env(cityscene::kEnv);
   env.Active(false);
   Node parts("EnvParts");
   const char* names[] = {"West", "Central", "East"};

@@ -3,6 +3,7 @@
 #include "CityLevels.h"
 #include "CityMap.h"
 #include "PlayScene.h"
+#include "SceneNames.h"
 #include "Trucks.h"
 #include "Weather.h"
 #include "Worlds.h"
@@ -14,8 +15,8 @@ SceneFile BuildCityScene() {
   PlayOptions o;
   o.hud.city = true;
   o.hud.controller = "GameManager#GamePlay";
-  o.hud.washedBody = CompRef(TruckParts::Of(0, "Cab"), "MeshRenderer");
-  o.hud.washingParticles = "World/Facilities/WashHall/Pressurewasher/Spray";
+  o.hud.washedBody = CompRef(playscene::TruckPart(0, "Cab"), "MeshRenderer");
+  o.hud.washingParticles = std::string(cityscene::kPressureWasher) + "/Spray";
   o.hud.cleanMaterial = "TruckPaint0";
   o.hud.banners = {"Collect the container from the warehouse hall and take it to the docks",
                    "Pick up the bricks at Building Supplies, deliver them to the site, then wash the truck",
@@ -23,7 +24,7 @@ SceneFile BuildCityScene() {
                    "Take the tanker from the Rail Cargo Yard to the Distribution Centre",
                    "Report to the Warehouse Yard, then take the container to the Cold Store"};
   o.truckScript = "TruckPlayer";
-  o.truckScriptFields = {{"TruckRef", "GameManager"}, {"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
+  o.truckScriptFields = {{"TruckRef", "GameManager"}, {"TotalScore", playscene::kTotalScore}, {"LevelScore", playscene::kLevelScore},
                          {"TruckCleantexture", "./Cab"}, {"TruckDustyMat", "TruckDusty"}};
   AddPlayCommon(scene, o);
   AddCityTemplates(scene);
@@ -35,10 +36,10 @@ SceneFile BuildCityScene() {
   for (auto& [k, v] : levels.items()) gp[k] = v;
   gp["Player"] = nullptr;
   gp["Firstperson"] = "World/Facilities/WashHall/Firstperson";
-  gp["Pressurewasher"] = "World/Facilities/WashHall/Pressurewasher";
+  gp["Pressurewasher"] = cityscene::kPressureWasher;
   gp["PointLight"] = "World/Facilities/WashHall/PointLight";
   gp["EnvLight"] = "EnvLight";
-  gp["ENV"] = "ENV";
+  gp["ENV"] = cityscene::kEnv;
   Node env("EnvLight");
   env.Rot({40, 150, 0});
   env.Comp("Light", {{"type", 0}, {"color", Col(0.75, 0.8, 0.9)}, {"intensity", 0.3}});

@@ -110,7 +110,7 @@ Node Hold(Node b, const std::string& rig, const std::string& down, const std::st
 // The driving HUD on a 1920x1080 reference that the canvas always shows whole: each group keeps
 // to its corner or edge, so wider (21:9) and taller (4:3) windows only add room between them.
 Node ControlsGroup(const HudOptions& o) {
-  const std::string c0 = hud::kControls + "/";
+  const std::string c0 = std::string(playscene::kControls) + "/";
   const J dark = Col(0.12, 0.14, 0.18, 0.85);
   Node c = Fill(Node("Controls"));
   c.Active(false);
@@ -119,7 +119,7 @@ Node ControlsGroup(const HudOptions& o) {
   Node speedText = At(TextBox("Speed", 150, -20, 260, 80, " 0 KM/H", 44), 0, 1);
   J bodies = J::array();
   for (const auto& body : o.speedBodies) bodies.push_back(body);
-  speedText.Comp("speed", {{"carRigidbodies", bodies}, {"speedText", hud::kSpeedText + "#Text"}});
+  speedText.Comp("speed", {{"carRigidbodies", bodies}, {"speedText", std::string(playscene::kSpeedText) + "#Text"}});
   c.Child(std::move(speedText));
   c.Child(At(TextBox("FuelLabel", 430, -18, 120, 30, "FUEL", 22), 0, 1));
   Node gauge = At(Node("FuelGauge"), 0, 1);
@@ -176,7 +176,7 @@ Node ControlsGroup(const HudOptions& o) {
 
   // The touch rig: the steering wheel or the arrow buttons bottom left, the pedals bottom right.
   // Which steering shows follows the kit's control type (the pause menu's WHEEL and BUTTONS).
-  const std::string rigPath = hud::kRigCanvas;
+  const std::string rigPath = playscene::kRigCanvas;
   Node rig = Fill(Node("RigCanvas"));
   rig.Comp("TouchControls", {{"steeringWheel", rigPath + "/SteeringWheel"},
                              {"steerButtons", rigPath + "/SteerButtons"},
@@ -228,7 +228,7 @@ void AddHudTemplates(SceneFile& scene) {
 
 Node HudCanvas(const HudOptions& o) {
   gController = o.controller;
-  Node canvas("Canvas");
+  Node canvas(playscene::kCanvas);
   // Expand: the whole reference area is always on screen, and the anchored groups move out to
   // the edges of a wider or taller window.
   canvas.Comp("CanvasScaler", {{"referenceResolution", Arr({kW, kH})}, {"screenMatchMode", "Expand"}});
@@ -266,7 +266,7 @@ Node HudCanvas(const HudOptions& o) {
     // The wash bay's buttons finish the wash (ButtonsControl); the washed body is the first
     // truck's cab, as the wash cutscene films it.
     Node wash = Fill(Node("WashButtons"));
-    const std::string finish = "Canvas/WashButtons#ButtonsControl";
+    const std::string finish = std::string(playscene::kWashButtons) + "#ButtonsControl";
     wash.Comp("ButtonsControl", {{"ButtonRef", o.controller},
                                  {"Truck", o.washedBody},
                                  {"WashingParticles", o.washingParticles},
@@ -350,7 +350,7 @@ Node HudCanvas(const HudOptions& o) {
     w5.push_back(TextBox("Message", 0, 20, 700, 140, "This needs an internet connection. Please connect and try again.", 30));
     // The panel closes itself: it is shown by the advert skip, whose buttons work again then.
     Node close = Button("Close", 0, -130, 240, 80, "OK", Col(0.3, 0.3, 0.34, 0.95), 32);
-    close.Comp("Button", {{"onClick", J::array({{{"target", hud::kNoInternet + "#ClosePanel"}, {"op", "Close"}}})}});
+    close.Comp("Button", {{"onClick", J::array({{{"target", std::string(playscene::kNoInternet) + "#ClosePanel"}, {"op", "Close"}}})}});
     w5.push_back(std::move(close));
     Node panel = Panel("NoInternet", 800, 420, "NO INTERNET", Col(1, 0.5, 0.4), std::move(w5));
     panel.Comp("ClosePanel");

@@ -2,12 +2,14 @@
 // The play scenes' canvas: driving controls, start-engine button, cutscene overlay, skip buttons,
 // pause, level-complete and level-failed panels, warning, no-internet, loading and black covers,
 // laid out on a 1920x1080 reference that the canvas always shows whole (16:9, 4:3 and 21:9 alike),
-// each group anchored to its corner or edge. Every object has a stable path under Canvas/.
+// each group anchored to its corner or edge. Every object has a stable path under Canvas/
+// (playscene:: names those the controllers' fields and the tests use).
 #include <string>
 #include <vector>
 
 #include "Json.h"
 #include "Scene.h"
+#include "SceneNames.h"
 
 namespace worldgen {
 
@@ -23,35 +25,5 @@ struct HudOptions {
 
 void AddHudTemplates(SceneFile& scene);
 Node HudCanvas(const HudOptions& options);
-
-// Paths the controllers' fields name.
-namespace hud {
-inline const std::string kControls = "Canvas/HUD/Controls";
-inline const std::string kRigCanvas = "Canvas/HUD/Controls/RigCanvas";
-inline const std::string kStartengine = "Canvas/Startengine";
-inline const std::string kCutscenepanel = "Canvas/Cutscenepanel";
-inline const std::string kSkipAd = "Canvas/SkipAd";
-inline const std::string kSkipWait = "Canvas/SkipWait";
-inline const std::string kWash = "Canvas/WashButtons/Wash";
-inline const std::string kRinse = "Canvas/WashButtons/Rinse";
-inline const std::string kWeather = "Canvas/Weather";
-inline const std::string kPausePanel = "Canvas/PausePanel";
-inline const std::string kLevelComplete = "Canvas/LevelCompletePanel";
-inline const std::string kTotalScore = "Canvas/LevelCompletePanel/Window/TotalScore";
-inline const std::string kLevelScore = "Canvas/LevelCompletePanel/Window/LevelScore";
-inline const std::string kLevelFail = "Canvas/LevelFail";
-inline const std::string kWarning = "Canvas/Warning";
-inline const std::string kNoInternet = "Canvas/NoInternet";
-inline const std::string kLoading = "Canvas/Loading";
-inline const std::string kBlack = "Canvas/Black";
-inline const std::string kVolumeBar = "Canvas/HUD/Controls/VolumeBar";  // Seg0..Seg6
-inline const std::string kFuelGauge = "Canvas/HUD/Controls/FuelGauge";
-inline const std::string kFuelFilling = "Canvas/HUD/Controls/FuelFilling";
-inline const std::string kWarnBtn = "Canvas/HUD/Controls/Warn";
-inline const std::string kHungryDone = "Canvas/HUD/Controls/f0";
-inline const std::string kHungry = "Canvas/HUD/Controls/f1";
-inline const std::string kSpeedText = "Canvas/HUD/Controls/Speed";
-inline std::string LevelBanner(int k) { return "Canvas/HUD/Level" + std::to_string(k); }
-}  // namespace hud
 
 }  // namespace worldgen

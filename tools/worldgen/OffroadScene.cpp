@@ -33,7 +33,7 @@ Node TruckPlayer2Node() {
   V3 at{460, GroundAt(460, 482) + kRideHeight, 482};
   t.Tag("Player").Active(false).Pos(at).Yaw(270);
   TuneTruck(t, DumpTruck(), true);
-  t.Comp("OffRoadTruckPlayer", {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
+  t.Comp("OffRoadTruckPlayer", {{"TotalScore", playscene::kTotalScore}, {"LevelScore", playscene::kLevelScore},
                                 {"Truck2", "TruckPlayer2/DumpBody"}});
   PaintCab(t, "OffroadDumpPaint");
   // The dump body over the rear axles; its animator, off in the data, tips it at the roadworks.
@@ -163,7 +163,7 @@ Node ControllerNode() {
   f["RotateSpeed"] = 1.2;
   f["intensity"] = 1.3;
   f["T2Audiolistener"] = CompRef("TruckPlayer2/TAudiolistener", "AudioListener");
-  f["TruckPlayer"] = CompRef(TruckParts::Root(0), "VehicleController");
+  f["TruckPlayer"] = CompRef(playscene::TruckRoot(0), "VehicleController");
   f["CutsceneCamera"] = cams;
   for (const char* k : {"warningPanel", "warnBTN", "fuelFilling", "f0", "f1", "objects"}) f[k] = common[k];
   f["currentIndex"] = 6;
@@ -193,7 +193,7 @@ SceneFile BuildOffroadScene() {
   o.hud.speedBodies = {CompRef("TruckPlayer2", "Rigidbody")};
   o.hud.controller = kController + "#OffroadGameplay";
   o.truckScript = "OffRoadTruckPlayer";
-  o.truckScriptFields = {{"TotalScore", hud::kTotalScore}, {"LevelScore", hud::kLevelScore},
+  o.truckScriptFields = {{"TotalScore", playscene::kTotalScore}, {"LevelScore", playscene::kLevelScore},
                          {"Truck2", "TruckPlayer2/DumpBody"}};
   o.farClip = kFarClip;
   AddPlayCommon(scene, o);

@@ -23,28 +23,28 @@ void AddPlayCommon(SceneFile& scene, const PlayOptions& o) {
                {"fogEndDistance", 520}});
   scene.Add(std::move(render));
 
-  Node sun("Sun");
+  Node sun(playscene::kSun);
   sun.Rot({50, -30, 0});
   sun.Comp("Light", {{"type", 0}, {"color", Col(1, 0.96, 0.88)}, {"intensity", 1.0}});
   scene.Add(std::move(sun));
 
-  Node trucks("Trucks");
+  Node trucks(playscene::kTrucks);
   const auto& cat = TruckCatalogue();
   HudOptions hudOptions = o.hud;
   // The speedometer reads the garage's trucks first, then the scene's own.
   for (std::size_t t = 0; t < cat.size(); ++t)
     hudOptions.speedBodies.insert(hudOptions.speedBodies.begin() + static_cast<long>(t),
-                                  CompRef(TruckParts::Root(static_cast<int>(t)), "Rigidbody"));
+                                  CompRef(playscene::TruckRoot(static_cast<int>(t)), "Rigidbody"));
   for (std::size_t t = 0; t < cat.size(); ++t)
     trucks.Child(TruckObject(static_cast<int>(t), cat[t], o.truckScriptFields, o.truckScript, !o.hud.city));
   scene.Add(std::move(trucks));
 
   // The kit's camera rig, off until a level hands control to the player; its rendering camera
   // hears nothing: the truck's own listener does.
-  Node rig("RigCamera");
+  Node rig(playscene::kRigCamera);
   rig.Active(false);
   const TruckSettings::Camera& view = cat.front().camera;
-  rig.Comp("VehicleCamera", {{"playerCar", TruckParts::Root(0)}, {"TPSDistance", view.distance}, {"TPSHeight", view.height},
+  rig.Comp("VehicleCamera", {{"playerCar", playscene::TruckRoot(0)}, {"TPSDistance", view.distance}, {"TPSHeight", view.height},
                              {"TPSPitchAngle", view.pitch}});
   Node cam("Camera");
   cam.Tag("MainCamera");
@@ -57,35 +57,35 @@ void AddPlayCommon(SceneFile& scene, const PlayOptions& o) {
 
 J CommonControllerFields(bool city) {
   J f = J::object();
-  f["skipBTNAd"] = hud::kSkipAd;
-  f["SkipinFewSeconds"] = hud::kSkipWait;
-  f["noInternetPanel"] = hud::kNoInternet;
-  f["RigCanvas"] = hud::kRigCanvas;
-  f["DirectionalLight"] = "Sun";
-  f["RigCamera"] = "RigCamera";
-  f["BlackPanel"] = hud::kBlack;
-  f["Startengine"] = hud::kStartengine;
-  f["PausePanel"] = hud::kPausePanel;
-  f["LevelCompletePanel"] = hud::kLevelComplete;
-  f["levelFail"] = hud::kLevelFail;
-  f["LoadingPanel"] = hud::kLoading;
-  f["Controls"] = hud::kControls;
-  f["Cutscenepanel"] = hud::kCutscenepanel;
-  f["warningPanel"] = hud::kWarning;
-  f["warnBTN"] = hud::kWarnBtn;
-  f["fuelFilling"] = hud::kFuelFilling;
-  f["f0"] = hud::kHungryDone;
-  f["f1"] = hud::kHungry;
+  f["skipBTNAd"] = playscene::kSkipAd;
+  f["SkipinFewSeconds"] = playscene::kSkipWait;
+  f["noInternetPanel"] = playscene::kNoInternet;
+  f["RigCanvas"] = playscene::kRigCanvas;
+  f["DirectionalLight"] = playscene::kSun;
+  f["RigCamera"] = playscene::kRigCamera;
+  f["BlackPanel"] = playscene::kBlack;
+  f["Startengine"] = playscene::kStartengine;
+  f["PausePanel"] = playscene::kPausePanel;
+  f["LevelCompletePanel"] = playscene::kLevelComplete;
+  f["levelFail"] = playscene::kLevelFail;
+  f["LoadingPanel"] = playscene::kLoading;
+  f["Controls"] = playscene::kControls;
+  f["Cutscenepanel"] = playscene::kCutscenepanel;
+  f["warningPanel"] = playscene::kWarning;
+  f["warnBTN"] = playscene::kWarnBtn;
+  f["fuelFilling"] = playscene::kFuelFilling;
+  f["f0"] = playscene::kHungryDone;
+  f["f1"] = playscene::kHungry;
   J segs = J::array();
-  for (int i = 0; i < 7; ++i) segs.push_back(hud::kVolumeBar + "/Seg" + std::to_string(i));
+  for (int i = 0; i < playscene::kVolumeSegments; ++i) segs.push_back(playscene::VolumeSegment(i));
   f["objects"] = segs;
-  f["slider"] = hud::kFuelGauge;
+  f["slider"] = playscene::kFuelGauge;
 
   const int n = static_cast<int>(TruckCatalogue().size());
   auto each = [&](const std::string& part, const std::string& cls = "") {
     J a = J::array();
     for (int t = 0; t < n; ++t) {
-      const std::string p = part.empty() ? TruckParts::Root(t) : TruckParts::Of(t, part);
+      const std::string p = part.empty() ? playscene::TruckRoot(t) : playscene::TruckPart(t, part);
       a.push_back(cls.empty() ? p : CompRef(p, cls));
     }
     return a;

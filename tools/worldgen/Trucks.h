@@ -98,12 +98,6 @@ Node TruckObject(int index, const TruckSettings& spec, const J& playerScript, co
 // Paints the outside of a tractor's cab (built from the template "Truck") with `material`.
 void PaintCab(Node& truck, const std::string& material);
 
-// Per-truck paths inside Truck{t}, as the level controllers' arrays name them.
-struct TruckParts {
-  static std::string Root(int t) { return "Trucks/Truck" + std::to_string(t); }
-  static std::string Of(int t, const std::string& part) { return Root(t) + "/" + part; }
-};
-
 enum class TrailerKind { Container, Flatbed, Box, Tanker, Logs };
 // A trailer T{n} with its COM markers ("COM", "COMLoaded") and its load. `kinematic` for one that
 // stands uncoupled until a pick-up: left free on its legs a trailer does not stay put in the

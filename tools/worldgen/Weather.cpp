@@ -20,7 +20,7 @@ constexpr const char* kFaceNames[] = {"front", "back", "left", "right", "up", "d
 constexpr const char* kFaceProps[] = {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"};
 constexpr int kSkySize = 128;  // px per face edge; the sky is smooth, the renderer filters it
 
-const std::string kWindow = hud::kWeather + "/Window";
+const std::string kWindow = std::string(playscene::kWeather) + "/Window";
 
 // ---------------------------------------------------------------- sky images
 
@@ -250,7 +250,7 @@ void AddWeather(SceneFile& scene, const WeatherOptions& o) {
   far.Comp("ParticleSystem", {{"emissionRate", 2400}, {"startLifetime", 1}, {"startColor", Col(0.7, 0.74, 0.82, 0.55)}});
   weather.Child(std::move(curtain));
   weather.Child(std::move(far));
-  weather.Comp("WeatherManager", {{"directionalLight", "Sun"},
+  weather.Comp("WeatherManager", {{"directionalLight", playscene::kSun},
                                   {"rainParticleSystem", J::array({"Weather/Rain", "Weather/RainFar"})},
                                   {"rainParticleSystem2gbOff", J::array({"Weather/RainFar"})},
                                   {"daySkybox", day},
@@ -270,7 +270,7 @@ void AddWeather(SceneFile& scene, const WeatherOptions& o) {
   // (for a showcase), so it must not run beside the player's choice.
   Node cycle("WeatherCycle");
   cycle.Active(false);
-  cycle.Comp("AutoWeatherManager", {{"directionalLight", "Sun"},
+  cycle.Comp("AutoWeatherManager", {{"directionalLight", playscene::kSun},
                                     {"rainParticleSystem", J::array({"Weather/Rain"})},
                                     {"daySkybox", "DaySky"},
                                     {"rainSkybox", "RainSky"},
@@ -289,9 +289,9 @@ void AddWeather(SceneFile& scene, const WeatherOptions& o) {
   scene.Add(std::move(weather));
 
   // The panel's buttons: the weather button opens it, the three weathers preview, CLOSE shuts it.
-  if (J* panel = FindPath(scene, hud::kWeather)) AddComponent(*panel, "ClosePanel", J::object());
-  const std::string panel = hud::kWeather + "#ClosePanel";
-  Bind(scene, hud::kControls + "/WeatherButton", panel, "Open");
+  if (J* panel = FindPath(scene, playscene::kWeather)) AddComponent(*panel, "ClosePanel", J::object());
+  const std::string panel = std::string(playscene::kWeather) + "#ClosePanel";
+  Bind(scene, playscene::ControlButton("WeatherButton"), panel, "Open");
   Bind(scene, kWindow + "/Close", panel, "Close");
   for (const char* op : {"DayWeatherReward", "RainyWeatherReward", "EveningWeatherReward"})
     Bind(scene, kWindow + "/" + op, "Weather#WeatherManager", op);
