@@ -378,7 +378,7 @@ Node Level1(Slots& s, J& single) {
   Place(L, s, "Traffic", kL1Traffic, TrafficGroup("Traffic0", {{-120, 0, -360, -240}, {-240, -120, -480, -360}}));
   Place(L, s, "WalkingPopulation", kL1Walkers, WalkerGroup("Walkers0", 0, 120, -360, -240, 6));
   Place(L, s, "AnimatedPersons", kL1YardWorkers, PeopleGroup("YardWorkers", {{110, 0, -170}, {120, 180, -171}, {130, 90, -169}}, false));
-  Place(L, s, "AnimatedPersons", kL1DockWorkers, PeopleGroup("DockWorkers", {{-30, 0, -533}, {-25, 270, -534}, {-20, 180, -532}}, false, "ShirtYellow"));
+  Place(L, s, "AnimatedPersons", kL1DeliveryWorkers, PeopleGroup("DockWorkers", {{-30, 0, -533}, {-25, 270, -534}, {-20, 180, -532}}, false, "ShirtYellow"));
   {
     Node pallets("PalletStack");
     pallets.Pos(Ground(95, -165));
