@@ -20,12 +20,20 @@ inline constexpr char kWashButtons[] = "Canvas/WashButtons";  // city only
 inline constexpr char kWash[] = "Canvas/WashButtons/Wash";
 inline constexpr char kRinse[] = "Canvas/WashButtons/Rinse";
 inline constexpr char kWeather[] = "Canvas/Weather";
+// The end-flow panels and their buttons (each panel's buttons sit in its Window).
 inline constexpr char kPausePanel[] = "Canvas/PausePanel";
 inline constexpr char kResume[] = "Canvas/PausePanel/Window/Resume";
+inline constexpr char kPauseRestart[] = "Canvas/PausePanel/Window/RestartLevel";
+inline constexpr char kPauseHome[] = "Canvas/PausePanel/Window/home";
 inline constexpr char kLevelComplete[] = "Canvas/LevelCompletePanel";
 inline constexpr char kTotalScore[] = "Canvas/LevelCompletePanel/Window/TotalScore";
 inline constexpr char kLevelScore[] = "Canvas/LevelCompletePanel/Window/LevelScore";
+inline constexpr char kNextLevel[] = "Canvas/LevelCompletePanel/Window/NextLevel";
+inline constexpr char kCompleteRestart[] = "Canvas/LevelCompletePanel/Window/RestartLevel";
+inline constexpr char kCompleteHome[] = "Canvas/LevelCompletePanel/Window/home";
 inline constexpr char kLevelFail[] = "Canvas/LevelFail";
+inline constexpr char kFailRestart[] = "Canvas/LevelFail/Window/RestartLevel";
+inline constexpr char kFailHome[] = "Canvas/LevelFail/Window/home";
 inline constexpr char kWarning[] = "Canvas/Warning";
 inline constexpr char kNoInternet[] = "Canvas/NoInternet";
 inline constexpr char kLoading[] = "Canvas/Loading";
@@ -41,6 +49,7 @@ inline constexpr char kWarnBtn[] = "Canvas/HUD/Controls/Warn";
 inline constexpr char kHungryDone[] = "Canvas/HUD/Controls/f0";
 inline constexpr char kHungry[] = "Canvas/HUD/Controls/f1";
 inline constexpr char kSpeedText[] = "Canvas/HUD/Controls/Speed";
+inline constexpr char kPauseButton[] = "Canvas/HUD/Controls/Pause";
 // The objective banner of level k (zero-based), the city controller's LevelSliders[k].
 inline std::string LevelBanner(int k) { return std::string(kHud) + "/Level" + std::to_string(k); }
 // A button of the driving controls by its name ("Pause", "Eat", "Parking", "MusicON", ...).

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ShippedScene.h"
 #include "TestRuntime.h"
+#include "level/CitySceneSlots.h"
 #include "level/RoutePath.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
@@ -59,10 +60,7 @@ std::pair<float, float> NearestOnPath(const Array<Vec3>& pts, const Vec3& p) {
 class CityRoutesTest : public testing::RuntimeTest {
  protected:
   void SetUp() override {
-    const auto file = ContentDir() / "scenes" / "GamePlay.json";
-    ASSERT_TRUE(std::filesystem::exists(file));
-    runtime.scenes().Add("GamePlay", SceneFilePreparation(file));
-    ASSERT_TRUE(runtime.LoadNow("GamePlay"));
+    ASSERT_TRUE(testing::LoadShippedScene(runtime, "GamePlay"));
     for (BoxCollider* b : runtime.FindComponents<BoxCollider>(true))
       if (!b->isTrigger && !b->gameObject().GetComponentInParent<Rigidbody>() && b->gameObject().activeInHierarchy())
         walls.push_back({b, PathOf(b->gameObject())});
@@ -105,7 +103,7 @@ TEST_F(CityRoutesTest, EveryPoseLeavesTheRigClearOfTheWalls) {
   constexpr float kHalfLength = 6.8f;  // m: half a trailer, more than half a tractor
   const GameObject* poses = nullptr;
   for (const auto& r : runtime.roots())
-    if (r->name() == "Poses") poses = r.get();
+    if (r->name() == cityscene::kPoses) poses = r.get();
   ASSERT_TRUE(poses);
   EXPECT_GE(poses->childCount(), 22);
   for (const auto& p : poses->children()) {

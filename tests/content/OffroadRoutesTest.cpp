@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ShippedScene.h"
 #include "TestRuntime.h"
+#include "level/OffroadSceneSlots.h"
 #include "level/RoutePath.h"
 #include "platform/Physics.h"
 #include "runtime/SceneLoader.h"
@@ -38,12 +39,7 @@ std::pair<float, float> NearestOnPath(const Array<Vec3>& pts, const Vec3& p) {
 
 class OffroadRoutesTest : public testing::RuntimeTest {
  protected:
-  void SetUp() override {
-    const auto file = ContentDir() / "scenes" / "OffRoadGamePlay.json";
-    ASSERT_TRUE(std::filesystem::exists(file));
-    runtime.scenes().Add("OffRoadGamePlay", SceneFilePreparation(file));
-    ASSERT_TRUE(runtime.LoadNow("OffRoadGamePlay"));
-  }
+  void SetUp() override { ASSERT_TRUE(testing::LoadShippedScene(runtime, "OffRoadGamePlay")); }
   GameObject* Find(const std::string& path) { return runtime.FindAny(path); }
 };
 
@@ -63,36 +59,34 @@ TEST_F(OffroadRoutesTest, EveryLegEndsInItsTrigger) {
 
 // Each leg and the triggers it must pass, in driving order.
 struct LegOrder {
-  const char* arrow;
-  std::vector<const char*> triggers;
+  std::string arrow;
+  std::vector<std::string> triggers;
 };
 
 TEST_F(OffroadRoutesTest, EveryLegPassesItsTriggersInMissionOrder) {
+  using namespace offroadscene;
+  const auto cp = [](int level, int i) { return CheckpointPath(level, i); };
+  const auto torque = [](const char* zone) { return L1TorqueZones() + "/" + zone; };
+  const auto zone = [](const char* name) { return AnimalZone(name); };
   const std::vector<LegOrder> table = {
-      {"Levels/L1/Arrows/Arrow0",
-       {"Levels/L1/Checkpoints/CheckPoint0", "World/Animals/Zones/OrchardFly", "Levels/L1/Torque/FootA",
-        "World/Animals/Zones/PastureGoats", "Levels/L1/Checkpoints/CheckPoint1", "Levels/L1/Torque/ApexH1",
-        "Levels/L1/Torque/FootB", "Levels/L1/Checkpoints/CheckPoint2", "Levels/L1/Torque/ApexH2",
-        "Levels/L1/Torque/FootC", "Levels/L1/Checkpoints/CheckPoint3", "Levels/L1/Torque/Top", "World/Gates/LodgeGate",
-        "Levels/L1/OFL1Destination"}},
-      {"Levels/L2/Arrows/Arrow1", {"World/Gates/FarmGate", "Levels/L2/Arrows/Arrow1/TrailerL2"}},
-      {"Levels/L2/Arrows/Arrow2",
-       {"World/Animals/Zones/PaddockGoats", "Levels/L2/Checkpoints/CheckPoint0", "World/Animals/Zones/BarnPigeons",
-        "Levels/L2/Checkpoints/CheckPoint1", "Levels/L2/Arrows/Arrow2/L2Cutscene", "Levels/L2/Checkpoints/CheckPoint2",
-        "Levels/L2/Checkpoints/CheckPoint3", "Levels/L2/OFL2Destination"}},
-      {"Levels/L3/Arrows/Arrow3",
-       {"Levels/L3/Checkpoints/CheckPoint0", "World/Animals/Zones/MillPigeons", "Levels/L3/Checkpoints/CheckPoint1",
-        "Levels/L3/Checkpoints/CheckPoint2", "World/Animals/Zones/ForestDeer", "World/Gates/RoadworksBarrier",
-        "Levels/L3/OFL3Destination"}},
-      {"Levels/L4/Arrows/Arrow4", {"Levels/L4/Arrows/Arrow4/TrailerL4"}},
-      {"Levels/L4/Arrows/Arrow5",
-       {"World/Gates/ReserveGate", "Levels/L4/Checkpoints/CheckPoint0", "World/Animals/Zones/ReserveZebras",
-        "Levels/L4/Checkpoints/CheckPoint1", "Levels/L4/Checkpoints/CheckPoint2", "Levels/L4/Checkpoints/CheckPoint3",
-        "Levels/L4/OFL4Destination"}},
-      {"Levels/L5/Arrows/Arrow6", {"World/Gates/LumberGate", "Levels/L5/Arrows/Arrow6/TrailerL5"}},
-      {"Levels/L5/Arrows/Arrow7",
-       {"Levels/L5/Checkpoints/CheckPoint0", "Levels/L5/Checkpoints/CheckPoint1", "Levels/L5/Checkpoints/CheckPoint2",
-        "World/Animals/Zones/MillPigeons", "Levels/L5/Checkpoints/CheckPoint3", "Levels/L5/OFL5Destination"}},
+      {ArrowPath(kL1DeliveryArrow),
+       {cp(0, 0), zone("OrchardFly"), torque("FootA"), zone("PastureGoats"), cp(0, 1), torque("ApexH1"),
+        torque("FootB"), cp(0, 2), torque("ApexH2"), torque("FootC"), cp(0, 3), torque("Top"),
+        GatePath("LodgeGate"), DeliveryTrigger(0)}},
+      {ArrowPath(kL2TrailerArrow), {GatePath("FarmGate"), L2PickUpTrigger()}},
+      {ArrowPath(kL2DeliveryArrow),
+       {zone("PaddockGoats"), cp(1, 0), zone("BarnPigeons"), cp(1, 1), L2FordTrigger(), cp(1, 2), cp(1, 3),
+        DeliveryTrigger(1)}},
+      {ArrowPath(kL3DeliveryArrow),
+       {cp(2, 0), zone("MillPigeons"), cp(2, 1), cp(2, 2), zone("ForestDeer"), GatePath("RoadworksBarrier"),
+        DeliveryTrigger(2)}},
+      {ArrowPath(kL4TrailerArrow), {L4PickUpTrigger()}},
+      {ArrowPath(kL4DeliveryArrow),
+       {GatePath("ReserveGate"), cp(3, 0), zone("ReserveZebras"), cp(3, 1), cp(3, 2), cp(3, 3),
+        DeliveryTrigger(3)}},
+      {ArrowPath(kL5TrailerArrow), {GatePath("LumberGate"), L5PickUpTrigger()}},
+      {ArrowPath(kL5DeliveryArrow),
+       {cp(4, 0), cp(4, 1), cp(4, 2), zone("MillPigeons"), cp(4, 3), DeliveryTrigger(4)}},
   };
   for (const LegOrder& leg : table) {
     GameObject* arrow = Find(leg.arrow);
@@ -101,7 +95,7 @@ TEST_F(OffroadRoutesTest, EveryLegPassesItsTriggersInMissionOrder) {
     ASSERT_TRUE(route) << leg.arrow;
     float last = -1;
     std::string lastName = "the start";
-    for (const char* path : leg.triggers) {
+    for (const std::string& path : leg.triggers) {
       GameObject* trigger = Find(path);
       ASSERT_TRUE(trigger) << path;
       const auto [dist, at] = NearestOnPath(route->points, trigger->transform().position());

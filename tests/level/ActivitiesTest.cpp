@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PlayFixture.h"
+#include "level/PlayScenePaths.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "runtime/DeviceServices.h"
@@ -157,18 +158,18 @@ TEST_F(ActivitiesTest, TheWarningVibratesTwiceAndBlocksItsButtonForASecond) {
     SCOPED_TRACE(SceneOf(mode));
     ASSERT_TRUE(Start(mode, 0, false));
     const int before = DeviceServices::Of(runtime).vibrations();
-    const std::string button = "Canvas/HUD/Controls/Warn";
-    Obj("Canvas/HUD/Controls").SetActive(true);
+    const std::string button = playscene::kWarnBtn;
+    Obj(playscene::kControls).SetActive(true);
     ASSERT_TRUE(Tap(button));
-    EXPECT_TRUE(Active("Canvas/Warning"));
+    EXPECT_TRUE(Active(playscene::kWarning));
     EXPECT_FALSE(Interactable(button));
     EXPECT_EQ(DeviceServices::Of(runtime).vibrations(), before + 1);
     EXPECT_FALSE(Tap(button));
     Run(0.5 + kFrame);
     EXPECT_EQ(DeviceServices::Of(runtime).vibrations(), before + 2);
-    EXPECT_TRUE(Active("Canvas/Warning"));
+    EXPECT_TRUE(Active(playscene::kWarning));
     Run(0.5);
-    EXPECT_FALSE(Active("Canvas/Warning"));
+    EXPECT_FALSE(Active(playscene::kWarning));
     EXPECT_TRUE(Interactable(button));
     EXPECT_EQ(DeviceServices::Of(runtime).vibrations(), before + 2);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PlayFixture.h"
+#include "level/PlayScenePaths.h"
 #include "core/ProgressKeys.h"
 #include "platform/Physics.h"
 #include "platform/VehicleKit.h"
@@ -15,7 +16,8 @@ namespace {
 using testing::PlayMode;
 using testing::PlayTest;
 
-constexpr const char* kControls = "Canvas/HUD/Controls";
+using playscene::kControls;
+using playscene::kStartengine;
 constexpr float kStep = 1.0f / 7;
 
 class ControlsTest : public PlayTest {
@@ -103,7 +105,7 @@ TEST_F(ControlsTest, CityStartEngineTogglesAndKillEngineHoldsTheTruck) {
   EXPECT_FLOAT_EQ(TruckBody().drag, 0);
   EXPECT_EQ(TruckBody().interpolation, RigidbodyInterpolation::Interpolate);
   EXPECT_TRUE(Active(kControls));
-  EXPECT_FALSE(Active("Canvas/Startengine"));
+  EXPECT_FALSE(Active(kStartengine));
   Call("StartEngine");
   EXPECT_FALSE(TruckKit().engineRunning);
   EXPECT_TRUE(Active(kControls));
@@ -113,7 +115,7 @@ TEST_F(ControlsTest, CityStartEngineTogglesAndKillEngineHoldsTheTruck) {
   EXPECT_FALSE(TruckKit().engineRunning);
   EXPECT_FLOAT_EQ(TruckBody().drag, 10);
   EXPECT_FALSE(Active(kControls));
-  EXPECT_TRUE(Active("Canvas/Startengine"));
+  EXPECT_TRUE(Active(kStartengine));
 }
 
 // Offroad stops and starts whatever truck the kit drives (the fixed truck in the third level)
@@ -139,7 +141,7 @@ TEST_F(ControlsTest, OffroadStopAndStartSetTheFixedTrucksDragInEveryLevel) {
     EXPECT_FLOAT_EQ(TruckBody().drag, 10);
     EXPECT_FLOAT_EQ(fixed.drag, 7);
     EXPECT_FALSE(Active(kControls));
-    EXPECT_TRUE(Active("Canvas/Startengine"));
+    EXPECT_TRUE(Active(kStartengine));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "level/CitySceneSlots.h"
 #include "level/LevelSetup.h"
 #include "platform/Rendering.h"
 
@@ -17,44 +18,44 @@ constexpr double kEarly = 0.1;  // s before a step is due
 TEST_F(PlayTest, TheWashButtonsCleanTheTruckAndOpenTheLevelCompletePanelInTime) {
   ASSERT_TRUE(Start(PlayMode::City, 1, false));
   GamePlay& level = city();
-  auto* cab = Obj("Trucks/Truck0/Cab").GetComponent<MeshRenderer>();
+  auto* cab = Obj(playscene::TruckPart(0, "Cab")).GetComponent<MeshRenderer>();
   level::SwapBodyMaterial(*cab, Material::Named("TruckDusty"));  // as the mission leaves it before the wash
-  auto* side = Obj("Trucks/Truck0/CabSideL").GetComponent<MeshRenderer>();
+  auto* side = Obj(playscene::TruckPart(0, "CabSideL")).GetComponent<MeshRenderer>();
   ASSERT_EQ(side->sharedMaterial()->name, "TruckDusty");
   level.TAudiolistener[0]->SetEnabled(false);
-  Obj("Canvas/WashButtons/Wash").SetActive(true);
-  Obj("Canvas/WashButtons/Rinse").SetActive(true);
-  ASSERT_TRUE(Tap("Canvas/WashButtons/Wash"));
-  EXPECT_TRUE(Active("Canvas/Black"));
-  EXPECT_FALSE(Active("Canvas/WashButtons/Wash"));
-  EXPECT_FALSE(Active("Canvas/WashButtons/Rinse"));
-  EXPECT_FALSE(Obj("World/Facilities/WashHall/Pressurewasher/Spray").activeSelf());
-  EXPECT_FALSE(level.GameSounds[1]->isPlaying());
+  Obj(playscene::kWash).SetActive(true);
+  Obj(playscene::kRinse).SetActive(true);
+  ASSERT_TRUE(Tap(playscene::kWash));
+  EXPECT_TRUE(Active(playscene::kBlack));
+  EXPECT_FALSE(Active(playscene::kWash));
+  EXPECT_FALSE(Active(playscene::kRinse));
+  EXPECT_FALSE(Obj(std::string(cityscene::kPressureWasher) + "/Spray").activeSelf());
+  EXPECT_FALSE(level.GameSounds[cityscene::kWashSound]->isPlaying());
 
   Run(2 + kEarly);
-  EXPECT_FALSE(Active("Canvas/Black"));
+  EXPECT_FALSE(Active(playscene::kBlack));
   EXPECT_FALSE(level.Pressurewasher->activeSelf());
-  EXPECT_TRUE(level.LevelCamera[5]->activeSelf());
-  EXPECT_TRUE(level.Particles[0]->activeSelf());
-  EXPECT_TRUE(level.Timelines[4]->activeSelf());
+  EXPECT_TRUE(level.LevelCamera[cityscene::kWashCamera]->activeSelf());
+  EXPECT_TRUE(level.Particles[cityscene::kWashSparkle]->activeSelf());
+  EXPECT_TRUE(level.Timelines[cityscene::kWashTimeline]->activeSelf());
   EXPECT_EQ(cab->sharedMaterial()->name, "TruckPaint0");
   EXPECT_EQ(side->sharedMaterial()->name, "TruckPaint0");
   EXPECT_FALSE(level.Firstperson->GetComponent<Camera>()->enabled());
   EXPECT_FALSE(level.Firstperson->GetComponent<AudioListener>()->enabled());
 
   Run(7);
-  EXPECT_TRUE(Active("Canvas/Black"));
-  EXPECT_TRUE(level.Timelines[4]->activeSelf());
+  EXPECT_TRUE(Active(playscene::kBlack));
+  EXPECT_TRUE(level.Timelines[cityscene::kWashTimeline]->activeSelf());
   Run(1.5);
-  EXPECT_FALSE(Active("Canvas/Black"));
-  EXPECT_FALSE(level.Timelines[4]->activeSelf());
-  EXPECT_FALSE(level.LevelCamera[5]->activeSelf());
+  EXPECT_FALSE(Active(playscene::kBlack));
+  EXPECT_FALSE(level.Timelines[cityscene::kWashTimeline]->activeSelf());
+  EXPECT_FALSE(level.LevelCamera[cityscene::kWashCamera]->activeSelf());
   EXPECT_TRUE(level.TAudiolistener[0]->enabled());
-  EXPECT_TRUE(Active("Canvas/Loading"));
-  EXPECT_FALSE(Active("Canvas/LevelCompletePanel"));
+  EXPECT_TRUE(Active(playscene::kLoading));
+  EXPECT_FALSE(Active(playscene::kLevelComplete));
   Run(5);
-  EXPECT_FALSE(Active("Canvas/Loading"));
-  EXPECT_TRUE(Active("Canvas/LevelCompletePanel"));
+  EXPECT_FALSE(Active(playscene::kLoading));
+  EXPECT_TRUE(Active(playscene::kLevelComplete));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PlayFixture.h"
+#include "level/PlayScenePaths.h"
 #include "core/ProgressKeys.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
@@ -17,11 +18,12 @@ using testing::PlayMode;
 using testing::PlayTest;
 using A = AdsRemoteCheck;
 
-constexpr const char* kLoading = "Canvas/Loading";
-constexpr const char* kPausePanel = "Canvas/PausePanel";
-constexpr const char* kPauseButton = "Canvas/HUD/Controls/Pause";
-constexpr const char* kResume = "Canvas/PausePanel/Window/Resume";
-constexpr const char* kNext = "Canvas/LevelCompletePanel/Window/NextLevel";
+using playscene::kControls;
+using playscene::kLoading;
+using playscene::kPausePanel;
+using playscene::kPauseButton;
+using playscene::kResume;
+using playscene::kNextLevel;
 constexpr const char* kFlowSeconds = "every flow takes 6 s";
 constexpr double kFlow = 6;          // s from the tap to the end of every flow
 constexpr double kEarly = 0.1;       // s before that end
@@ -34,11 +36,12 @@ class FlowsTest : public PlayTest {
     return *players[GarageManager::currentTruckIndex]->GetComponent<Rigidbody>();
   }
   AudioSource& DrivingSound() {
-    return mode_ == PlayMode::City ? *city().GameSounds[2] : *offroad().GameSounds[2];
+    const int sound = playscene::kPauseSilencedSound;
+    return mode_ == PlayMode::City ? *city().GameSounds[sound] : *offroad().GameSounds[sound];
   }
   // The HUD as the player has it after starting the engine.
-  void ShowControls() { Obj("Canvas/HUD/Controls").SetActive(true); }
-  void OpenLevelComplete() { Obj("Canvas/LevelCompletePanel").SetActive(true); }
+  void ShowControls() { Obj(kControls).SetActive(true); }
+  void OpenLevelComplete() { Obj(playscene::kLevelComplete).SetActive(true); }
 };
 
 // Without a facade every flow still covers the screen, takes its full time and ends where it
@@ -151,8 +154,8 @@ TEST_F(FlowsTest, TheNextLevelGateAsksTheSwitchOfTheLevelAboutToBePlayed) {
     ASSERT_TRUE(Start(c.mode, c.level));
     LoadInterstitial();
     OpenLevelComplete();
-    ASSERT_TRUE(Tap(kNext));
-    EXPECT_FALSE(Active("Canvas/LevelCompletePanel"));
+    ASSERT_TRUE(Tap(kNextLevel));
+    EXPECT_FALSE(Active(playscene::kLevelComplete));
     EXPECT_TRUE(Active(kLoading));
     Run(4 + kEarly);
     EXPECT_EQ(AdvertUp(), c.advert);
@@ -240,11 +243,11 @@ TEST_F(FlowsTest, ASecondTapWhileAFlowIsUnderWayIsIgnored) {
     int levelAfter;
   };
   const Case cases[] = {
-      {"double tap on next level", kNext, kNext, "GamePlay", 2},
-      {"pause during the next-level wait", kNext, kPauseButton, "GamePlay", 2},
-      {"restart then next level", "Canvas/LevelCompletePanel/Window/RestartLevel", kNext,
+      {"double tap on next level", kNextLevel, kNextLevel, "GamePlay", 2},
+      {"pause during the next-level wait", kNextLevel, kPauseButton, "GamePlay", 2},
+      {"restart then next level", playscene::kCompleteRestart, kNextLevel,
        "GamePlay", 1},
-      {"home then restart", "Canvas/LevelFail/Window/home", "Canvas/LevelFail/Window/RestartLevel",
+      {"home then restart", playscene::kFailHome, playscene::kFailRestart,
        "MainMenu", 1},
   };
   for (const Case& c : cases) {
@@ -252,7 +255,7 @@ TEST_F(FlowsTest, ASecondTapWhileAFlowIsUnderWayIsIgnored) {
     ASSERT_TRUE(Start(PlayMode::City, 1, false));
     ShowControls();
     OpenLevelComplete();
-    Obj("Canvas/LevelFail").SetActive(true);
+    Obj(playscene::kLevelFail).SetActive(true);
     AudioListener::SetVolume(1);
     ASSERT_TRUE(Tap(c.first));
     Run(0.3);

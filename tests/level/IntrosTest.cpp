@@ -5,6 +5,8 @@
 #include <string>
 
 #include "PlayFixture.h"
+#include "level/CitySceneSlots.h"
+#include "level/OffroadSceneSlots.h"
 #include "missions/TruckPlayer.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -17,13 +19,15 @@ using testing::PlayMode;
 using testing::PlayTest;
 using A = AdsRemoteCheck;
 
-constexpr const char* kStartengine = "Canvas/Startengine";
-constexpr const char* kBlack = "Canvas/Black";
-constexpr const char* kSkipAd = "Canvas/SkipAd";
-constexpr const char* kSkipWait = "Canvas/SkipWait";
-constexpr const char* kNoInternet = "Canvas/NoInternet";
-constexpr const char* kControls = "Canvas/HUD/Controls";
-constexpr const char* kCutscene = "Canvas/Cutscenepanel";
+using playscene::kBlack;
+using playscene::kControls;
+using playscene::kCutscenepanel;
+using playscene::kNoInternet;
+using playscene::kSkipAd;
+using playscene::kSkipWait;
+using playscene::kStartengine;
+namespace cs = cityscene;
+namespace os = offroadscene;
 constexpr double kEarly = 0.1;          // s either side of a step
 constexpr float kMinCameraTravel = 1;   // m a cutscene camera moves before the cut
 constexpr float kPoseTolerance = 0.5f;  // m a posed body may settle in the frames after
@@ -74,14 +78,19 @@ TEST_F(IntrosTest, EveryIntroPlaysItsCutsceneCutsToBlackAndHandsTheTruckOver) {
     int level;
     double black;  // s from the start to the cut
     double total;  // s to the hand-over
-    int timeline, camera, arrow;
+    int timeline, camera, arrow;  // camera -1: offroad, the camera under the timeline
   };
   const Row rows[] = {
-      {PlayMode::City, 0, 18, 20, 0, 0, 0},           {PlayMode::City, 1, 11.3, 13.3, 3, 3, 2},
-      {PlayMode::City, 2, 9.5, 11.5, 5, 6, 5},        {PlayMode::City, 3, 12, 14, 9, 10, 8},
-      {PlayMode::City, 4, 7.5, 9.5, 11, 12, 10},      {PlayMode::Offroad, 0, 58, 60, 0, -1, 0},
-      {PlayMode::Offroad, 1, 15, 17, 2, -1, 1},       {PlayMode::Offroad, 2, 11.5, 13.5, 5, -1, 3},
-      {PlayMode::Offroad, 3, 11.55, 13.55, 7, -1, 4}, {PlayMode::Offroad, 4, 8.5, 10.5, 9, -1, 6},
+      {PlayMode::City, 0, 18, 20, cs::kL1IntroTimeline, cs::kL1IntroCamera, cs::kL1TrailerArrow},
+      {PlayMode::City, 1, 11.3, 13.3, cs::kL2IntroTimeline, cs::kL2IntroCamera, cs::kL2TrailerArrow},
+      {PlayMode::City, 2, 9.5, 11.5, cs::kL3IntroTimeline, cs::kL3IntroCamera, cs::kL3TrailerArrow},
+      {PlayMode::City, 3, 12, 14, cs::kL4IntroTimeline, cs::kL4IntroCamera, cs::kL4TrailerArrow},
+      {PlayMode::City, 4, 7.5, 9.5, cs::kL5IntroTimeline, cs::kL5IntroCamera, cs::kL5TrailerArrow},
+      {PlayMode::Offroad, 0, 58, 60, os::kL1IntroTimeline, -1, os::kL1DeliveryArrow},
+      {PlayMode::Offroad, 1, 15, 17, os::kL2IntroTimeline, -1, os::kL2TrailerArrow},
+      {PlayMode::Offroad, 2, 11.5, 13.5, os::kL3IntroTimeline, -1, os::kL3DeliveryArrow},
+      {PlayMode::Offroad, 3, 11.55, 13.55, os::kL4IntroTimeline, -1, os::kL4TrailerArrow},
+      {PlayMode::Offroad, 4, 8.5, 10.5, os::kL5IntroTimeline, -1, os::kL5TrailerArrow},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(SceneOf(r.mode)) + " level " + std::to_string(r.level));
@@ -142,22 +151,22 @@ TEST_F(IntrosTest, SkippingTheFirstCityLevelLeavesTheTruckCoupledWithTheStartEng
   EXPECT_TRUE(Active(kStartengine));
   EXPECT_FALSE(Active(kControls));
   EXPECT_FALSE(Active(kSkipAd));
-  EXPECT_FALSE(Active(kCutscene));
-  EXPECT_FALSE(g.LevelCamera[0]->activeInHierarchy());
+  EXPECT_FALSE(Active(kCutscenepanel));
+  EXPECT_FALSE(g.LevelCamera[cs::kL1IntroCamera]->activeInHierarchy());
   EXPECT_TRUE(g.RigCamera->activeInHierarchy());
-  EXPECT_FALSE(g.Arrows[0]->activeSelf());
-  EXPECT_TRUE(g.Arrows[1]->activeSelf());
-  EXPECT_TRUE(g.Checkpoints[0]->activeSelf());
+  EXPECT_FALSE(g.Arrows[cs::kL1TrailerArrow]->activeSelf());
+  EXPECT_TRUE(g.Arrows[cs::kL1DeliveryArrow]->activeSelf());
+  EXPECT_TRUE(g.Checkpoints[cs::kL1Checkpoints]->activeSelf());
   EXPECT_FALSE(g.l1Trigger->activeSelf());
-  EXPECT_TRUE(g.Animations[3]->GetBool("Close"));
-  ExpectAt(*g.Trailers[0], *g.TrailerPosition[0], "trailer at its coupling pose");
-  ExpectAt(Truck(), *g.AttachmentPosition[0], "truck at its coupling pose");
-  EXPECT_FALSE(g.Trailers[0]->GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_TRUE(g.Animations[cs::kL1YardDoor]->GetBool("Close"));
+  ExpectAt(*g.Trailers[cs::kL1Trailer], *g.TrailerPosition[cs::kL1TrailerPose], "trailer at its coupling pose");
+  ExpectAt(Truck(), *g.AttachmentPosition[cs::kL1CouplingPose], "truck at its coupling pose");
+  EXPECT_FALSE(g.Trailers[cs::kL1Trailer]->GetComponent<Rigidbody>()->isKinematic);
   const VehicleController& kit = *Truck().GetComponent<VehicleController>();
   EXPECT_FLOAT_EQ(kit.engineTorque, 400);
   EXPECT_FLOAT_EQ(kit.highspeedsteerAngle, 45);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
-  EXPECT_TRUE(g.GameSounds[2]->isPlaying());
+  EXPECT_TRUE(g.GameSounds[cs::kDrivingSound]->isPlaying());
 
   Run(20);  // past the intro's own cut: it was stopped
   EXPECT_FALSE(Active(kBlack));
@@ -230,8 +239,8 @@ TEST_F(IntrosTest, TheFifthCityLevelsSkipAsksTheLevelFiveSwitchAndStopsTheMissio
     EXPECT_FALSE(TruckPlayer::instance->IsRunning(cutscene));
     EXPECT_FALSE(Active(kSkipAd));
     EXPECT_FALSE(g.l5CutSceneTrigger->activeSelf());
-    EXPECT_TRUE(g.Trailers[4]->activeSelf());
-    EXPECT_TRUE(g.Arrows[10]->activeSelf());
+    EXPECT_TRUE(g.Trailers[cs::kL5Trailer]->activeSelf());
+    EXPECT_TRUE(g.Arrows[cs::kL5TrailerArrow]->activeSelf());
     EXPECT_TRUE(Active(kControls));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(g.l5[i]->activeSelf()) << i;
   }
@@ -245,9 +254,9 @@ TEST_F(IntrosTest, SkipElsewhereAndSkippiWithoutAFacadeDoNothing) {
     int level;
     const char* op;
     int timeline;  // the intro's
-  } cases[] = {{PlayMode::City, 2, "Skip", 5},
-               {PlayMode::Offroad, 1, "Skip", 2},
-               {PlayMode::Offroad, 0, "skippi", 0}};
+  } cases[] = {{PlayMode::City, 2, "Skip", cs::kL3IntroTimeline},
+               {PlayMode::Offroad, 1, "Skip", os::kL2IntroTimeline},
+               {PlayMode::Offroad, 0, "skippi", os::kL1IntroTimeline}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(SceneOf(c.mode)) + " level " + std::to_string(c.level) + " " + c.op);
     ASSERT_TRUE(Start(c.mode, c.level, false));
@@ -268,12 +277,12 @@ TEST_F(IntrosTest, SkippingTheFirstOffroadLevelPosesTheTruckAndHandsItOver) {
   OffroadGameplay& o = offroad();
   EXPECT_TRUE(Active(kStartengine));
   EXPECT_FALSE(Active(kSkipAd));
-  EXPECT_FALSE(o.Timelines[0]->activeSelf());
-  EXPECT_TRUE(o.Arrows[0]->activeSelf());
-  EXPECT_TRUE(o.Checkpoints[0]->activeSelf());
-  EXPECT_TRUE(o.Items[0]->activeSelf());
-  EXPECT_TRUE(o.Traffic[0]->activeSelf());
-  ExpectAt(Truck(), *o.LevelPosition[0], "truck at its start");
+  EXPECT_FALSE(o.Timelines[os::kL1IntroTimeline]->activeSelf());
+  EXPECT_TRUE(o.Arrows[os::kL1DeliveryArrow]->activeSelf());
+  EXPECT_TRUE(o.Checkpoints[os::kL1Checkpoints]->activeSelf());
+  EXPECT_TRUE(o.Items[os::kL1Load]->activeSelf());
+  EXPECT_TRUE(o.Traffic[os::kL1Traffic]->activeSelf());
+  ExpectAt(Truck(), *o.LevelPosition[os::kL1StartPose], "truck at its start");
   EXPECT_FLOAT_EQ(Truck().GetComponent<VehicleController>()->engineTorque, 280);
   Run(60);
   EXPECT_FALSE(Active(kBlack)) << "the intro was stopped";

@@ -10,6 +10,7 @@
 
 #include "RunBinary.h"
 #include "app/MissionAutopilot.h"
+#include "level/CitySceneSlots.h"
 #include "level/PlayFixture.h"
 #include "level/RoutePath.h"
 
@@ -75,7 +76,7 @@ class CityAutopilotTest : public testing::PlayTest {};
 // A shown arrow without a path ends the run at once, naming the leg; the truck stays put.
 TEST_F(CityAutopilotTest, ALegWithoutAPathEndsTheRunNamingTheLeg) {
   ASSERT_TRUE(Start(testing::PlayMode::City, 3));
-  city().Arrows[8]->GetComponent<RoutePath>()->points.clear();
+  city().Arrows[cityscene::kL4TrailerArrow]->GetComponent<RoutePath>()->points.clear();
   const Vec3 before = city().Players[0]->transform().position();
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunMissionAutopilot(runtime), 1);
@@ -83,7 +84,7 @@ TEST_F(CityAutopilotTest, ALegWithoutAPathEndsTheRunNamingTheLeg) {
   const MissionAutopilot& pilot = *runtime.GetSystem<MissionAutopilot>();
   EXPECT_EQ(pilot.outcome(), MissionAutopilot::Outcome::Failed);
   EXPECT_NE(pilot.failure().find("leg 1"), std::string::npos) << pilot.failure();
-  EXPECT_NE(pilot.failure().find("Arrow8 (L4Trailer) has no route path"), std::string::npos) << pilot.failure();
+  EXPECT_NE(pilot.failure().find(cityscene::ArrowName(cityscene::kL4TrailerArrow) + " (L4Trailer) has no route path"), std::string::npos) << pilot.failure();
   EXPECT_LT(Distance(city().Players[0]->transform().position(), before), 1.0f);
 }
 

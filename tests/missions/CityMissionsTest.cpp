@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ProgressKeys.h"
+#include "level/CitySceneSlots.h"
 #include "level/PlayFixture.h"
 #include "missions/TruckPlayer.h"
 #include "platform/Physics.h"
@@ -20,6 +21,7 @@ namespace {
 
 using testing::PlayMode;
 using testing::PlayTest;
+using namespace cityscene;
 
 constexpr double kIntroEnd = 30;  // s: every city intro has handed over by then
 
@@ -65,8 +67,15 @@ TEST_F(CityMissionsTest, GatesOpenOnEveryEntryAndCloseOnEveryExitCheckpointsReco
   const struct {
     const char* tag;
     std::vector<int> gates;
-  } rows[] = {{"L1Gate", {0, 1}}, {"L2Gate", {4}},  {"L1Dest", {2}}, {"L2Dest", {5, 6}}, {"L3Gate", {7}},
-              {"L4Gate", {9}},    {"L5Gate", {12}}, {"L3Dest", {8}}, {"L4Dest", {10, 11}}};
+  } rows[] = {{"L1Gate", {kL1GateWest, kL1GateEast}},
+              {"L2Gate", {kL2Gate}},
+              {"L1Dest", {kL1DestGate}},
+              {"L2Dest", {kL2DestGateWest, kL2DestGateEast}},
+              {"L3Gate", {kL3Gate}},
+              {"L4Gate", {kL4Gate}},
+              {"L5Gate", {kL5Gate}},
+              {"L3Dest", {kL3DestGate}},
+              {"L4Dest", {kL4DestGateNorth, kL4DestGateSouth}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.tag);
     GameObject& trigger = Tagged(row.tag);
@@ -93,12 +102,12 @@ TEST_F(CityMissionsTest, GatesOpenOnEveryEntryAndCloseOnEveryExitCheckpointsReco
   }
   EXPECT_EQ(before(), changes);
 
-  GameObject& first = city().Checkpoints[0]->GetChild(0);
-  GameObject& second = city().Checkpoints[0]->GetChild(1);
+  GameObject& first = city().Checkpoints[kL1Checkpoints]->GetChild(0);
+  GameObject& second = city().Checkpoints[kL1Checkpoints]->GetChild(1);
   for (GameObject* cp : {&first, &first, &second}) {
     Enter(*cp);
-    EXPECT_FALSE(cp->GetChild(0).activeSelf());
-    EXPECT_TRUE(cp->GetChild(1).activeSelf());
+    EXPECT_FALSE(cp->GetChild(playscene::kCheckpointRing).activeSelf());
+    EXPECT_TRUE(cp->GetChild(playscene::kCheckpointPassed).activeSelf());
     EXPECT_TRUE(cp->activeSelf());
     EXPECT_EQ(Missions().CheckPoint.get(), cp);
   }
@@ -113,20 +122,20 @@ TEST_F(CityMissionsTest, SecondLevelCouplesAtThePickUpDropsAtTheDeliveryAndPaysB
   ASSERT_TRUE(StartLevel(1));
   StartDriving();
   GamePlay& g = city();
-  GameObject& trailer = *g.Trailers[1];
+  GameObject& trailer = *g.Trailers[kL2Trailer];
   Enter("L2Trailer");
-  EXPECT_EQ(Truck().transform().position(), g.AttachmentPosition[1]->transform().position());
-  EXPECT_EQ(trailer.transform().position(), g.TrailerPosition[1]->transform().position());
+  EXPECT_EQ(Truck().transform().position(), g.AttachmentPosition[kL2CouplingPose]->transform().position());
+  EXPECT_EQ(trailer.transform().position(), g.TrailerPosition[kL2TrailerPose]->transform().position());
   EXPECT_EQ(TruckBody().interpolation, RigidbodyInterpolation::None);
   EXPECT_FLOAT_EQ(TruckBody().drag, 8);
   EXPECT_FLOAT_EQ(Kit().engineTorque, 400);
-  EXPECT_FALSE(g.Arrows[2]->activeSelf());
+  EXPECT_FALSE(g.Arrows[kL2TrailerArrow]->activeSelf());
 
   Run(2.1);
   EXPECT_FALSE(trailer.GetComponent<Rigidbody>()->isKinematic);
   EXPECT_EQ(TruckBody().interpolation, RigidbodyInterpolation::Interpolate);
   EXPECT_FLOAT_EQ(TruckBody().drag, 0);
-  EXPECT_TRUE(g.Arrows[3]->activeSelf());
+  EXPECT_TRUE(g.Arrows[kL2DeliveryArrow]->activeSelf());
   ASSERT_TRUE(Kit().HasTrailer());
   EXPECT_EQ(Kit().attachedTrailer.get(), trailer.GetComponent<VehicleTrailer>());
 
@@ -137,7 +146,7 @@ TEST_F(CityMissionsTest, SecondLevelCouplesAtThePickUpDropsAtTheDeliveryAndPaysB
   Run(4.6);
   EXPECT_FALSE(Kit().HasTrailer());
   EXPECT_FALSE(trailer.GetComponent<VehicleTrailer>()->IsAttached());
-  EXPECT_LT(Distance(trailer.transform().position(), g.DestPositions[3]->transform().position()), 0.5f);
+  EXPECT_LT(Distance(trailer.transform().position(), g.DestPositions[kL2DropTrailerPose]->transform().position()), 0.5f);
   EXPECT_EQ(Missions().TruckCleantexture->sharedMaterial(), Missions().TruckDustyMat);
   // The whole painted cab turns dusty, not one of its panels.
   for (const char* panel : {"CabSideL", "CabSideR", "CabBack", "Roof", "PillarL"}) {
@@ -148,13 +157,13 @@ TEST_F(CityMissionsTest, SecondLevelCouplesAtThePickUpDropsAtTheDeliveryAndPaysB
   EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(1), 0), 1);
   EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), 500);
   EXPECT_TRUE(g.Startengine->activeSelf());
-  EXPECT_TRUE(g.Arrows[4]->activeSelf());
+  EXPECT_TRUE(g.Arrows[kWashBayArrow]->activeSelf());
   EXPECT_FALSE(g.LevelCompletePanel->activeSelf());
 
   Enter("Workshopwash");
   Run(3.1);
-  EXPECT_TRUE(g.Buttons[0]->activeSelf() && g.Buttons[1]->activeSelf());
-  EXPECT_LT(Distance(Truck().transform().position(), g.DestPositions[2]->transform().position()), 0.5f);
+  EXPECT_TRUE(g.Buttons[kWashButton]->activeSelf() && g.Buttons[kRinseButton]->activeSelf());
+  EXPECT_LT(Distance(Truck().transform().position(), g.DestPositions[kWashBayPose]->transform().position()), 0.5f);
   Call("home");
   Run(8);
   EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(1), 0), 1);
@@ -178,7 +187,7 @@ TEST_F(CityMissionsTest, TheDrivenTruckIsWashedBackToItsOwnPaint) {
   ASSERT_EQ(side.sharedMaterial(), Missions().TruckDustyMat);
   Enter("Workshopwash");
   Run(3.1);
-  ASSERT_TRUE(g.Buttons[0]->GetComponent<Button>()->Press());
+  ASSERT_TRUE(g.Buttons[kWashButton]->GetComponent<Button>()->Press());
   Run(2.1);
   EXPECT_EQ(Missions().TruckCleantexture->sharedMaterial(), paint);
   EXPECT_EQ(side.sharedMaterial(), paint);
@@ -225,7 +234,7 @@ TEST_F(CityMissionsTest, BreakdownAndWorkshopSetTheEnginePitchRanges) {
   EXPECT_FLOAT_EQ(Kit().minEngineSoundPitch, 0.5f);
   EXPECT_FLOAT_EQ(Kit().maxEngineSoundPitch, 1);
   EXPECT_TRUE(g.Smoke[GarageManager::currentTruckIndex]->activeSelf());
-  EXPECT_TRUE(g.Arrows[6]->activeSelf());
+  EXPECT_TRUE(g.Arrows[kWorkshopArrow]->activeSelf());
   EXPECT_TRUE(g.Controls->activeSelf());
 
   Enter("Workshop");
@@ -233,9 +242,9 @@ TEST_F(CityMissionsTest, BreakdownAndWorkshopSetTheEnginePitchRanges) {
   EXPECT_FLOAT_EQ(Kit().minEngineSoundPitch, 0.75f);
   EXPECT_FLOAT_EQ(Kit().maxEngineSoundPitch, 1.75f);
   EXPECT_FALSE(g.Smoke[GarageManager::currentTruckIndex]->activeSelf());
-  EXPECT_LT(Distance(Truck().transform().position(), g.LevelPosition[3]->transform().position()), 0.5f);
+  EXPECT_LT(Distance(Truck().transform().position(), g.LevelPosition[kWorkshopTruckPose]->transform().position()), 0.5f);
   EXPECT_TRUE(g.Startengine->activeSelf());
-  EXPECT_TRUE(g.Arrows[7]->activeSelf());
+  EXPECT_TRUE(g.Arrows[kL3DeliveryArrow]->activeSelf());
 }
 
 // Two "fail" entries 3 s apart run two failure sequences: each asks for its own level-failed
@@ -270,15 +279,15 @@ TEST_F(CityMissionsTest, ASkippedFifthLevelCutsceneNeverReachesItsOwnLastStep) {
   GamePlay& g = city();
   Enter(*g.l5CutSceneTrigger);
   Run(3);
-  ASSERT_TRUE(g.Timelines[12]->activeSelf());
+  ASSERT_TRUE(g.Timelines[kL5CutsceneTimeline]->activeSelf());
   g.Skip();
-  EXPECT_TRUE(g.Arrows[10]->activeSelf());
-  EXPECT_TRUE(g.Trailers[4]->activeSelf());
+  EXPECT_TRUE(g.Arrows[kL5TrailerArrow]->activeSelf());
+  EXPECT_TRUE(g.Trailers[kL5Trailer]->activeSelf());
   // What the last step would set again stays as the player leaves it.
-  g.Arrows[10]->SetActive(false);
+  g.Arrows[kL5TrailerArrow]->SetActive(false);
   g.Controls->SetActive(false);
   Run(65);
-  EXPECT_FALSE(g.Arrows[10]->activeSelf());
+  EXPECT_FALSE(g.Arrows[kL5TrailerArrow]->activeSelf());
   EXPECT_FALSE(g.Controls->activeSelf());
 }
 
@@ -286,11 +295,12 @@ TEST_F(CityMissionsTest, ASkippedFifthLevelCutsceneNeverReachesItsOwnLastStep) {
 // while the other is still inside; anything else leaves it alone.
 TEST_F(CityMissionsTest, TrafficGivesWayToTheTruckAndItsTrailerUntilTheFirstExit) {
   ASSERT_TRUE(StartLevel(1));
-  GameObject& car = city().Traffic[1]->GetChild(city().Traffic[1]->childCount() - 1);
+  GameObject& traffic = *city().Traffic[kL2Traffic];
+  GameObject& car = traffic.GetChild(traffic.childCount() - 1);
   TrafficStop* stop = car.GetComponent<TrafficStop>();
   ASSERT_NE(stop, nullptr);
   Rigidbody& body = *car.GetComponent<Rigidbody>();
-  GameObject& trailer = *city().Trailers[1];
+  GameObject& trailer = *city().Trailers[kL2Trailer];
   auto stray = GameObject::Create("Lamp");
   stop->OnTriggerEnter(*stray);
   EXPECT_FLOAT_EQ(body.drag, 0.01f);
@@ -312,18 +322,18 @@ TEST_F(CityMissionsTest, AMissingArrayEntryIsSwallowedAndTheNextArrowStillShows)
   ASSERT_TRUE(StartLevel(2));
   StartDriving();
   GamePlay& g = city();
-  g.Traffic[3] = Ref<GameObject>();
+  g.Traffic[kL3BreakdownTraffic] = Ref<GameObject>();
   Log::ClearCapture();
   Enter("L3Trailer");
   EXPECT_FALSE(Tagged("L3Trailer").activeSelf());
-  EXPECT_FALSE(g.Arrows[5]->activeSelf());
-  EXPECT_TRUE(g.Arrows[6]->activeSelf());
+  EXPECT_FALSE(g.Arrows[kL3TrailerArrow]->activeSelf());
+  EXPECT_TRUE(g.Arrows[kWorkshopArrow]->activeSelf());
   EXPECT_FLOAT_EQ(TruckBody().drag, 0);  // stopped before the brake hold: the truck drives on
-  g.Animations.resize(1);
+  g.Animations.resize(kL1GateWest + 1);  // the second of the pair is missing
   Enter("L1Gate");
-  EXPECT_TRUE(Open(0));
+  EXPECT_TRUE(Open(kL1GateWest));
   Exit(Tagged("L1Gate"));
-  EXPECT_TRUE(Closed(0));
+  EXPECT_TRUE(Closed(kL1GateWest));
   for (const LogLine& line : Log::Captured()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
   Run(1);
   EXPECT_TRUE(Kit().engineRunning);

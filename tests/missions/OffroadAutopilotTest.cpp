@@ -10,12 +10,14 @@
 #include "OffroadMissionFixture.h"
 #include "app/MissionAutopilot.h"
 #include "core/ProgressKeys.h"
+#include "level/OffroadSceneSlots.h"
 #include "platform/PrefsStore.h"
 
 namespace truck {
 namespace {
 
 using testing::OffroadMissionTest;
+using namespace offroadscene;
 
 constexpr double kRunLimit = 900;  // s of game time, well beyond the longest level
 
@@ -59,13 +61,13 @@ TEST_F(OffroadAutopilotTest, EveryLevelIsDrivenFromItsIntroToItsPanel) {
     EXPECT_EQ(PrefsStore::GetInt(keys::OffroadLevel(run.level), 0), 1);
     EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), cash + 500);
     for (const std::string& zone : run.fired)
-      EXPECT_FALSE(Active("World/Animals/Zones/" + zone)) << zone << " was not passed";
+      EXPECT_FALSE(Active(AnimalZone(zone))) << zone << " was not passed";
     if (run.flock) {
-      const std::string trigger = std::string("World/Animals/") + run.flock + "/Trigger";
+      const std::string trigger = std::string(kAnimals) + "/" + run.flock + "/Trigger";
       EXPECT_FALSE(Obj(trigger).GetComponent<BoxCollider>()->enabled()) << run.flock << " was not passed";
     }
     if (run.level == 0) {
-      for (const auto& zone : Obj("Levels/L1/Torque").children())
+      for (const auto& zone : Obj(L1TorqueZones()).children())
         EXPECT_FALSE(zone->activeSelf()) << zone->name() << " was not passed";
       EXPECT_TRUE(Follower(*offroad().Goats[0]).enabled());
     }
@@ -76,7 +78,7 @@ TEST_F(OffroadAutopilotTest, EveryLevelIsDrivenFromItsIntroToItsPanel) {
 // gives up on the leg and names it.
 TEST_F(OffroadAutopilotTest, WithoutItsTorqueZonesTheFirstLevelsTruckStallsOnTheClimb) {
   ASSERT_TRUE(Start(testing::PlayMode::Offroad, 0, false));
-  Obj("Levels/L1/Torque").SetActive(false);
+  Obj(L1TorqueZones()).SetActive(false);
   // s from the load: long enough for a truck with the zones to be past the first hairpin.
   Pilot().legTimeLimit = 240;
   Play();

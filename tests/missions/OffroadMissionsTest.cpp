@@ -8,6 +8,7 @@
 
 #include "OffroadMissionFixture.h"
 #include "core/ProgressKeys.h"
+#include "level/OffroadSceneSlots.h"
 #include "missions/OffroadAnimals.h"
 #include "platform/Audio.h"
 #include "platform/PrefsStore.h"
@@ -16,6 +17,7 @@ namespace truck {
 namespace {
 
 using testing::OffroadMissionTest;
+using namespace offroadscene;
 
 constexpr double kJustBefore = 0.1;  // s before a sequence's step
 constexpr double kJustAfter = 0.1;   // s after it
@@ -32,7 +34,7 @@ TEST_F(OffroadMissionTest, TorqueZonesRaiseAndLowerTheTorqueInDrivingOrderEachOn
                {"ApexH2", 280}, {"FootC", 400}, {"Top", 280}};
   for (const auto& step : order) {
     SCOPED_TRACE(step.zone);
-    const std::string path = std::string("Levels/L1/Torque/") + step.zone;
+    const std::string path = L1TorqueZones() + "/" + step.zone;
     Enter(path);
     EXPECT_FLOAT_EQ(Kit().engineTorque, step.torque);
     EXPECT_FALSE(Active(path));
@@ -40,8 +42,8 @@ TEST_F(OffroadMissionTest, TorqueZonesRaiseAndLowerTheTorqueInDrivingOrderEachOn
     EXPECT_FLOAT_EQ(Kit().engineTorque, step.torque);
   }
   // Every zone has fired and gone: none is left for a second contact.
-  EXPECT_EQ(Obj("Levels/L1/Torque").childCount(), 6);
-  for (const auto& zone : Obj("Levels/L1/Torque").children()) EXPECT_FALSE(zone->activeSelf());
+  EXPECT_EQ(Obj(L1TorqueZones()).childCount(), 6);
+  for (const auto& zone : Obj(L1TorqueZones()).children()) EXPECT_FALSE(zone->activeSelf());
 }
 
 // Every kind of animal trigger plays its own sound and fires once; the herd and the flocks
@@ -59,13 +61,15 @@ TEST_F(OffroadMissionTest, AnimalTriggersPlayTheirSoundAndSetTheirHerdMovingOnce
   const struct {
     const char* zone;
     int sound;
-  } zones[] = {{"PastureGoats", 1}, {"BarnPigeons", 3}, {"ReserveGiraffes", 4},
-               {"FarmHens", 5},     {"LodgeSparrows", 6}, {"OrchardFly", 7},
-               {"FarmRooster", 8},  {"ReserveElephants", 9}, {"SpurDeer", 10},
-               {"ReserveZebras", 11}, {"PaddockGoats", 12}};
+  } zones[] = {{"PastureGoats", kGoatSound},        {"BarnPigeons", kPigeonSound},
+               {"ReserveGiraffes", kGiraffeSound},    {"FarmHens", kHenSound},
+               {"LodgeSparrows", kSparrowSound},      {"OrchardFly", kFlockSound},
+               {"FarmRooster", kRoosterSound},        {"ReserveElephants", kElephantSound},
+               {"SpurDeer", kDeerSound},              {"ReserveZebras", kZebraSound},
+               {"PaddockGoats", kPaddockGoatSound}};
   for (const auto& z : zones) {
     SCOPED_TRACE(z.zone);
-    const std::string path = std::string("World/Animals/Zones/") + z.zone;
+    const std::string path = AnimalZone(z.zone);
     Enter(path);
     EXPECT_FALSE(Active(path));
     EXPECT_TRUE(offroad().GameSounds[z.sound]->isPlaying());
@@ -87,16 +91,16 @@ TEST_F(OffroadMissionTest, AnimalTriggersPlayTheirSoundAndSetTheirHerdMovingOnce
 // and switches its collider off.
 TEST_F(OffroadMissionTest, PigeonsCallThenFlapAndTheirFlockTakesOffOnce) {
   ASSERT_TRUE(Level(1));
-  AudioSource& wings = *offroad().GameSounds[2];
+  AudioSource& wings = *offroad().GameSounds[kPigeonWings];
   const double called = runtime.time().time;
-  Enter("World/Animals/Zones/BarnPigeons");
-  EXPECT_TRUE(offroad().GameSounds[3]->isPlaying());
+  Enter(AnimalZone("BarnPigeons"));
+  EXPECT_TRUE(offroad().GameSounds[kPigeonSound]->isPlaying());
   RunUntilTime(called + 2 - kJustBefore);
   EXPECT_FALSE(wings.isPlaying());
   RunUntilTime(called + 2 + kJustAfter);
   EXPECT_TRUE(wings.isPlaying());
 
-  const std::string flock = "World/Animals/BarnFlock/Trigger";
+  const std::string flock = std::string(kAnimals) + "/BarnFlock/Trigger";
   auto& animals = *Obj(flock).GetComponent<OffroadAnimals>();
   ASSERT_FALSE(animals.Pigeon.empty());
   GameObject& bird = *animals.Pigeon[0];
@@ -113,7 +117,7 @@ TEST_F(OffroadMissionTest, PigeonsCallThenFlapAndTheirFlockTakesOffOnce) {
 
 TEST_F(OffroadMissionTest, GatesOpenOnEntryAndCloseBehindTheTruckAndCheckpointsTurnGreen) {
   ASSERT_TRUE(Level(0));
-  const std::string gate = "World/Gates/LodgeGate";
+  const std::string gate = GatePath("LodgeGate");
   Enter(gate);
   EXPECT_TRUE(Anim(Obj(gate)).GetBool("Open"));
   EXPECT_FALSE(Anim(Obj(gate)).GetBool("Close"));
@@ -122,12 +126,12 @@ TEST_F(OffroadMissionTest, GatesOpenOnEntryAndCloseBehindTheTruckAndCheckpointsT
   EXPECT_TRUE(Anim(Obj(gate)).GetBool("Close"));
   EXPECT_FALSE(Anim(Obj(gate)).GetBool("Open"));
 
-  const std::string checkpoint = "Levels/L1/Checkpoints/CheckPoint1";
+  const std::string checkpoint = CheckpointPath(0, 1);
   Enter(checkpoint);
   GameObject& c = Obj(checkpoint);
-  EXPECT_FALSE(c.GetChild(0).activeSelf());
-  EXPECT_TRUE(c.GetChild(1).activeSelf());
-  EXPECT_FALSE(c.GetChild(2).activeSelf());
+  EXPECT_FALSE(c.GetChild(playscene::kCheckpointRing).activeSelf());
+  EXPECT_TRUE(c.GetChild(playscene::kCheckpointPassed).activeSelf());
+  EXPECT_FALSE(c.GetChild(playscene::kCheckpointBeacon).activeSelf());
   EXPECT_TRUE(Active(checkpoint)) << "checkpoints stay";
   EXPECT_EQ(Mission().CheckPoint.get(), &c);
 }
@@ -137,18 +141,21 @@ TEST_F(OffroadMissionTest, GatesOpenOnEntryAndCloseBehindTheTruckAndCheckpointsT
 TEST_F(OffroadMissionTest, PickUpsCoupleTheTrailerAndOpenTheNextLeg) {
   const struct {
     int level;
-    const char* trigger;
+    std::string trigger;
     int arrowOff, arrowOn, checkpoints, trailer, truckPose, trailerPose;
     float torque;
-  } cases[] = {{1, "Levels/L2/Arrows/Arrow1/TrailerL2", 1, 2, 1, 1, 0, 1, 260},
-               {3, "Levels/L4/Arrows/Arrow4/TrailerL4", 4, 5, 3, 2, 2, 3, 280},
-               {4, "Levels/L5/Arrows/Arrow6/TrailerL5", 6, 7, 4, 3, 4, 5, 280}};
+  } cases[] = {{1, L2PickUpTrigger(), kL2TrailerArrow, kL2DeliveryArrow, kL2Checkpoints, kL2Trailer,
+                kL2CouplingTruckPose, kL2CouplingTrailerPose, 260},
+               {3, L4PickUpTrigger(), kL4TrailerArrow, kL4DeliveryArrow, kL4Checkpoints, kL4Trailer,
+                kL4CouplingTruckPose, kL4CouplingTrailerPose, 280},
+               {4, L5PickUpTrigger(), kL5TrailerArrow, kL5DeliveryArrow, kL5Checkpoints, kL5Trailer,
+                kL5CouplingTruckPose, kL5CouplingTrailerPose, 280}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
     ASSERT_TRUE(Level(c.level));
     OffroadGameplay& g = offroad();
     Rigidbody& trailer = *g.Trailers[c.trailer]->GetComponent<Rigidbody>();
-    Script(std::string("enter ") + c.trigger + "\nwait 0.05\n");
+    Script("enter " + c.trigger + "\nwait 0.05\n");
     EXPECT_FALSE(Active(c.trigger));
     EXPECT_TRUE(Body().isKinematic);
     EXPECT_TRUE(trailer.isKinematic);
@@ -159,7 +166,7 @@ TEST_F(OffroadMissionTest, PickUpsCoupleTheTrailerAndOpenTheNextLeg) {
     EXPECT_FALSE(g.Arrows[c.arrowOff]->activeSelf());
     EXPECT_TRUE(g.Arrows[c.arrowOn]->activeSelf());
     EXPECT_TRUE(g.Checkpoints[c.checkpoints]->activeSelf());
-    EXPECT_EQ(g.Traffic[1]->activeSelf(), c.level == 1);
+    EXPECT_EQ(g.Traffic[kL2Traffic]->activeSelf(), c.level == 1);
     EXPECT_FALSE(Body().isKinematic);
     EXPECT_FALSE(trailer.isKinematic);
     EXPECT_EQ(Body().interpolation, RigidbodyInterpolation::Interpolate);
@@ -175,20 +182,20 @@ TEST_F(OffroadMissionTest, PickUpsCoupleTheTrailerAndOpenTheNextLeg) {
 TEST_F(OffroadMissionTest, TheFordCutsceneHandsBackAfterThePeopleSetOff) {
   ASSERT_TRUE(Level(1));
   OffroadGameplay& g = offroad();
-  Enter("Levels/L2/Arrows/Arrow1/TrailerL2");
+  Enter(L2PickUpTrigger());
   Run(0.6);
   g.Controls->SetActive(true);  // as after the engine start
   const double entered = runtime.time().time;
-  Enter("Levels/L2/Arrows/Arrow2/L2Cutscene");
+  Enter(L2FordTrigger());
   EXPECT_FALSE(g.Controls->activeSelf());
-  EXPECT_FALSE(g.Arrows[2]->activeSelf());
-  EXPECT_FALSE(g.Checkpoints[1]->activeSelf());
-  EXPECT_TRUE(g.Timelines[3]->activeSelf());
-  EXPECT_TRUE(g.Items[1]->activeSelf());
+  EXPECT_FALSE(g.Arrows[kL2DeliveryArrow]->activeSelf());
+  EXPECT_FALSE(g.Checkpoints[kL2Checkpoints]->activeSelf());
+  EXPECT_TRUE(g.Timelines[kL2FordTimeline]->activeSelf());
+  EXPECT_TRUE(g.Items[kL2StuckJeep]->activeSelf());
   EXPECT_FALSE(g.RigCamera->activeSelf());
   EXPECT_FLOAT_EQ(Body().drag, 8);
-  GameObject& runner = *g.AnimatedPersons[0];
-  GameObject& crawler = *g.AnimatedPersons[1];
+  GameObject& runner = *g.AnimatedPersons[kRunner];
+  GameObject& crawler = *g.AnimatedPersons[kCrawler];
 
   RunUntilTime(entered + 34 - kJustBefore);
   EXPECT_FALSE(g.BlackPanel->activeSelf());
@@ -197,7 +204,7 @@ TEST_F(OffroadMissionTest, TheFordCutsceneHandsBackAfterThePeopleSetOff) {
   EXPECT_FALSE(runner.activeSelf());
   RunUntilTime(entered + 36 + kJustAfter);
   EXPECT_FALSE(g.BlackPanel->activeSelf());
-  EXPECT_FALSE(g.Timelines[3]->activeSelf());
+  EXPECT_FALSE(g.Timelines[kL2FordTimeline]->activeSelf());
   EXPECT_TRUE(runner.activeSelf() && crawler.activeSelf());
   EXPECT_TRUE(Anim(runner).GetBool("Run"));
   EXPECT_TRUE(Anim(crawler).GetBool("Crawl"));
@@ -205,9 +212,9 @@ TEST_F(OffroadMissionTest, TheFordCutsceneHandsBackAfterThePeopleSetOff) {
   const Vec3 runnerAt = runner.transform().position(), crawlerAt = crawler.transform().position();
   RunUntilTime(entered + 36.4 + kJustAfter);
   EXPECT_TRUE(g.Controls->activeSelf());
-  EXPECT_TRUE(g.Arrows[2]->activeSelf());
-  EXPECT_TRUE(g.Checkpoints[1]->activeSelf());
-  EXPECT_TRUE(g.Traffic[1]->activeSelf());
+  EXPECT_TRUE(g.Arrows[kL2DeliveryArrow]->activeSelf());
+  EXPECT_TRUE(g.Checkpoints[kL2Checkpoints]->activeSelf());
+  EXPECT_TRUE(g.Traffic[kL2Traffic]->activeSelf());
   EXPECT_TRUE(g.RigCamera->activeSelf());
   EXPECT_FLOAT_EQ(Body().drag, 0);
   Run(4);
@@ -223,23 +230,21 @@ TEST_F(OffroadMissionTest, TheFordCutsceneHandsBackAfterThePeopleSetOff) {
 TEST_F(OffroadMissionTest, EveryDeliveryPaysOnceAndOpensTheLevelCompletePanelOnTime) {
   const struct {
     int level;
-    const char* trigger;
     double toPanel;  // s from the entry
-  } cases[] = {{0, "Levels/L1/OFL1Destination", 15},   {1, "Levels/L2/OFL2Destination", 18},
-               {2, "Levels/L3/OFL3Destination", 25.3}, {3, "Levels/L4/OFL4Destination", 17.5},
-               {4, "Levels/L5/OFL5Destination", 18}};
+  } cases[] = {{0, 15}, {1, 18}, {2, 25.3}, {3, 17.5}, {4, 18}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.trigger);
+    const std::string trigger = DeliveryTrigger(c.level);
+    SCOPED_TRACE(trigger);
     ASSERT_TRUE(Level(c.level));
     OffroadGameplay& g = offroad();
     PrefsStore::SetInt(keys::TotalCash, 1200);
     Kit().StartEngine();
     const double entered = runtime.time().time;
-    Enter(c.trigger);
+    Enter(trigger);
     EXPECT_FLOAT_EQ(Body().drag, 10);
     EXPECT_FALSE(Kit().engineRunning);
-    EXPECT_TRUE(Active(c.trigger)) << "the delivery trigger stays";
-    Script("leave\nwait 1\nenter " + std::string(c.trigger) + "\nwait 0.05\n");
+    EXPECT_TRUE(Active(trigger)) << "the delivery trigger stays";
+    Script("leave\nwait 1\nenter " + trigger + "\nwait 0.05\n");
     RunUntilTime(entered + c.toPanel - kJustBefore);
     EXPECT_FALSE(g.LevelCompletePanel->activeSelf());
     EXPECT_TRUE(g.LoadingPanel->activeSelf());
@@ -247,7 +252,7 @@ TEST_F(OffroadMissionTest, EveryDeliveryPaysOnceAndOpensTheLevelCompletePanelOnT
     RunUntilTime(entered + c.toPanel + kJustAfter);
     EXPECT_TRUE(g.LevelCompletePanel->activeSelf());
     EXPECT_FALSE(g.LoadingPanel->activeSelf());
-    Script("leave\nwait 1\nenter " + std::string(c.trigger) + "\nwait 30\n");
+    Script("leave\nwait 1\nenter " + trigger + "\nwait 30\n");
     EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), 1700);
     EXPECT_EQ(PrefsStore::GetInt(keys::LevelCash, 0), 500);
     EXPECT_EQ(Mission().TotalScore->text, "1700");
@@ -264,7 +269,7 @@ TEST_F(OffroadMissionTest, TheThirdLevelsTruckTipsItsLoadDuringTheDelivery) {
   Animator& tip = *Mission().Truck2;
   EXPECT_FALSE(tip.enabled());
   const double entered = runtime.time().time;
-  Enter("Levels/L3/OFL3Destination");
+  Enter(DeliveryTrigger(2));
   RunUntilTime(entered + 2 + 8.3 - kJustBefore);
   EXPECT_FALSE(tip.enabled());
   EXPECT_FALSE(offroad().T2Audiolistener->enabled());
@@ -279,7 +284,7 @@ TEST_F(OffroadMissionTest, TheFailureSilencesTheLevelAndShowsTheFailedPanelWitho
   OffroadGameplay& g = offroad();
   g.Controls->SetActive(true);
   const double entered = runtime.time().time;
-  Enter("World/Fail/RiverNorth");
+  Enter(std::string(kFail) + "/RiverNorth");
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
   EXPECT_FALSE(g.Controls->activeSelf());
   EXPECT_TRUE(g.LoadingPanel->activeSelf());
@@ -322,7 +327,7 @@ TEST_F(OffroadMissionTest, UnknownTagsAreIgnoredAndMissingEntriesAreSwallowed) {
   Ref<GameObject> checkpoint = trigger("CheckPoint");
   Mission().OnTriggerEnter(*checkpoint);
   EXPECT_FALSE(Mission().CheckPoint.IsSet());
-  g.GameSounds.resize(1);
+  g.GameSounds.resize(kGoatSound);  // the goats' sound and all after it are gone
   Ref<GameObject> goats = trigger("GoatSound");
   Mission().OnTriggerEnter(*goats);
   EXPECT_FALSE(goats->activeSelf());
@@ -330,8 +335,8 @@ TEST_F(OffroadMissionTest, UnknownTagsAreIgnoredAndMissingEntriesAreSwallowed) {
   g.Goats[3].Reset();
   g.GameSounds.clear();
   g.Sparrow.clear();
-  Enter("World/Animals/Zones/OrchardFly");
-  Enter("Levels/L1/Torque/FootA");
+  Enter(AnimalZone("OrchardFly"));
+  Enter(L1TorqueZones() + "/FootA");
   EXPECT_FLOAT_EQ(Kit().engineTorque, 400) << "the level goes on";
 }
 

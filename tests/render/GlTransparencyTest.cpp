@@ -9,6 +9,7 @@
 #include "TestRuntime.h"
 #include "level/GamePlay.h"
 #include "level/OffroadGameplay.h"
+#include "level/PlayScenePaths.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "platform/VehicleKit.h"
@@ -149,7 +150,7 @@ TEST_F(GlCabView, EveryTruckSeesTheRoadThroughTheWindscreen) {
       ASSERT_TRUE(kit->useHoodCameraMode);
 
       const auto cab = Draw();
-      GameObject* body = runtime.FindAny("Trucks/Truck" + std::to_string(truck));
+      GameObject* body = runtime.FindAny(playscene::TruckRoot(truck));
       ASSERT_NE(body, nullptr);
       body->SetActive(false);
       const auto outside = Draw();  // the same view with no truck round it

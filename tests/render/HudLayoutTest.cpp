@@ -16,6 +16,7 @@
 #include "TestRuntime.h"
 #include "ads/AdmobManager.h"
 #include "level/GamePlay.h"
+#include "level/PlayScenePaths.h"
 #include "level/OffroadGameplay.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
@@ -28,7 +29,7 @@
 namespace truck::render {
 namespace {
 
-constexpr const char* kControls = "Canvas/HUD/Controls";
+using playscene::kControls;
 constexpr const char* kScenes[] = {"GamePlay", "OffRoadGamePlay"};
 struct Screen {
   int w, h;
@@ -81,7 +82,7 @@ class HudLayoutTest : public truck::testing::RuntimeTest {
   void Load(const char* scene) {
     ASSERT_NE(truck::testing::StartSkippingIntro(runtime, scene), nullptr);
     // The HUD as the intro hands it over: the cutscene overlay and the covers gone, the controls up.
-    for (const char* cover : {"Canvas/Cutscenepanel", "Canvas/Black", "Canvas/Loading"})
+    for (const char* cover : {playscene::kCutscenepanel, playscene::kBlack, playscene::kLoading})
       runtime.FindAny(cover)->SetActive(false);
     runtime.FindAny(kControls)->SetActive(true);
     runtime.Frame();
