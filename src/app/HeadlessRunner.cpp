@@ -7,8 +7,22 @@
 #include "app/RuntimeSetup.h"
 #include "runtime/Runtime.h"
 #include "runtime/Script.h"
+#include "runtime/remoteconfig/RemoteConfigService.h"
 
 namespace truck {
+namespace {
+constexpr double kDefaultRunSeconds = 10;  // s of virtual time without a bound or a script
+
+// A run of known length reaches its end however long a server takes: a remote-config fetch may
+// hold its frames for no longer than the run lasts, and the end abandons it.
+void LimitFetchHolds(Runtime& runtime, const Options& o, bool scripted) {
+  auto* service = runtime.GetSystem<RemoteConfigService>();
+  if (!service || o.Has("--autoplay") || o.Has("--autopilot")) return;
+  if (o.seconds) service->LimitHolds(*o.seconds);
+  else if (o.frames) service->LimitHolds(static_cast<double>(*o.frames) * o.frameStep);
+  else if (!scripted) service->LimitHolds(kDefaultRunSeconds);
+}
+}  // namespace
 
 int RunHeadless(const Options& options) {
   // Parse the script first: a typo should not cost a scene load.
@@ -30,6 +44,7 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "truckgame: no scenes in the build\n");
     return 1;
   }
+  LimitFetchHolds(runtime, options, script.has_value());
   const std::string first = options.scene ? *options.scene : *runtime.scenes().NameAt(0);
   if (!runtime.LoadNow(first)) {
     std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());
@@ -50,7 +65,7 @@ int RunHeadless(const Options& options) {
   } else if (options.frames) {
     runtime.RunFrames(*options.frames);
   } else {
-    runtime.RunSeconds(options.seconds.value_or(10.0));
+    runtime.RunSeconds(options.seconds.value_or(kDefaultRunSeconds));
   }
   runtime.Shutdown();
   return code;

@@ -32,6 +32,7 @@ namespace {
 const std::string kPrefix = "[RemoteConfig] ";
 // A template is a few kilobytes; anything far larger is not one (files and http answers alike).
 constexpr std::size_t kMaxTemplateBytes = kMaxSourceFileBytes;
+constexpr std::chrono::seconds kAbandonWait{2};  // real time an abandoned request may take to end
 constexpr NumberRange kThrottleRange{0, 31536000};  // s: up to a year
 constexpr NumberRange kLatencyRange{0, 3600};       // s
 // s: below a millisecond the http layer would read the timeout as none at all.
@@ -194,6 +195,14 @@ RemoteConfigOptions RemoteConfigOptions::FromSettings(std::string& error) {
 // Shared by the service and the request's thread, so that a thread still running when the
 // service gives up on it (timed out, shut down) is let go rather than waited for.
 struct RemoteConfigService::HttpRequest {
+  HttpRequest() : multi(curl_multi_init()) {}
+  ~HttpRequest() { curl_multi_cleanup(multi); }
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  // The transfer runs on this handle, so that an abandon wakes it at once (curl_multi_wakeup)
+  // instead of at its next progress report.
+  CURLM* multi;
   std::thread thread;
   std::mutex mutex;
   std::condition_variable cv;
@@ -212,8 +221,24 @@ std::size_t Collect(char* data, std::size_t size, std::size_t n, void* user) {
   return size * n;
 }
 
+// Runs `curl` on `multi` until it ends or `abort` is set; the transfer's result.
+CURLcode Perform(CURLM* multi, CURL* curl, const std::atomic<bool>& abort) {
+  CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  int running = 1;
+  while (running && !abort) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (running) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);  // ms; woken by an abandon
+  }
+  int queued = 0;
+  while (CURLMsg* m = curl_multi_info_read(multi, &queued))
+    if (m->msg == CURLMSG_DONE) rc = m->data.result;
+  curl_multi_remove_handle(multi, curl);
+  return rc;
+}
+
 // Runs on the request's own thread; touches nothing but its locals and the result.
-void Download(const std::string& url, double timeout, const std::atomic<bool>& abort,
+void Download(const std::string& url, double timeout, CURLM* multi, const std::atomic<bool>& abort,
               std::string& body, std::string& error) {
   CURL* curl = curl_easy_init();
   if (!curl) {
@@ -240,7 +265,7 @@ void Download(const std::string& url, double timeout, const std::atomic<bool>& a
                      return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
                    });
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
-  const CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = Perform(multi, curl, abort);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
@@ -263,7 +288,7 @@ std::shared_ptr<RemoteConfigService::HttpRequest> RemoteConfigService::StartHttp
                       std::chrono::duration<double>(timeout));
   req->thread = std::thread([req, url, timeout] {
     std::string body, error;
-    Download(url, timeout, req->abort, body, error);
+    Download(url, timeout, req->multi, req->abort, body, error);
     std::lock_guard lock(req->mutex);
     req->body = std::move(body);
     req->error = std::move(error);
@@ -273,22 +298,38 @@ std::shared_ptr<RemoteConfigService::HttpRequest> RemoteConfigService::StartHttp
   return req;
 }
 
+void RemoteConfigService::LimitHolds(double realSeconds) {
+  holdBudget_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(std::max(0.0, realSeconds)));
+}
+
 void RemoteConfigService::WaitForHttp() {
   // On a virtual clock frames do not wait for real time, so a run would end before the server
-  // answers: hold the frame until the request finishes or its timeout ends.
+  // answers: hold the frame until the request finishes or its timeout ends (or the run's hold
+  // budget is spent).
   for (auto& f : fetches_) {
     if (!f->http) continue;
-    std::unique_lock lock(f->http->mutex);
-    f->http->cv.wait_until(lock, f->http->deadline, [&] { return f->http->done; });
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = holdBudget_ ? std::min(f->http->deadline, start + *holdBudget_) : f->http->deadline;
+    {
+      std::unique_lock lock(f->http->mutex);
+      f->http->cv.wait_until(lock, until, [&] { return f->http->done; });
+    }
+    if (holdBudget_)
+      *holdBudget_ = std::max(std::chrono::steady_clock::duration::zero(),
+                              *holdBudget_ - (std::chrono::steady_clock::now() - start));
   }
 }
 
 void RemoteConfigService::Release(HttpRequest& http) {
   http.abort = true;
+  curl_multi_wakeup(http.multi);
   {
-    // The abort is seen within a moment; the fetch timeout bounds the wait all the same.
+    // The transfer ends within a moment of the wake-up; a thread still in name resolution is
+    // let go after a short wait rather than waited for.
     std::unique_lock lock(http.mutex);
-    http.cv.wait_until(lock, http.deadline, [&] { return http.done; });
+    const auto until = std::min(http.deadline, std::chrono::steady_clock::now() + kAbandonWait);
+    http.cv.wait_until(lock, until, [&] { return http.done; });
   }
   if (!http.thread.joinable()) return;
   std::unique_lock lock(http.mutex);

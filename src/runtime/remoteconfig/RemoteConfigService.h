@@ -11,6 +11,7 @@
 //   remote-config.throttle      seconds a throttled fetch refuses further fetches (default 3600)
 //   remote-config.latency       seconds before a dependency check or fetch completes (default 0)
 //   remote-config.timeout       seconds a fetch may take before it fails (default 60)
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -66,6 +67,11 @@ class RemoteConfigService : public RuntimeSystem {
   // Fetches started and not yet completed (pending fetches stay here until their timeout).
   std::size_t FetchesInFlight() const { return fetches_.size(); }
 
+  // A headless run of known length holds its frames for http answers for at most `realSeconds`
+  // of real time in all, so that a server that never answers costs the run no more than its own
+  // length; the run's end then abandons the request at once.
+  void LimitHolds(double realSeconds);
+
   void OnFrameEnd(double dt) override;
 
  private:
@@ -106,6 +112,7 @@ class RemoteConfigService : public RuntimeSystem {
   RemoteConfig::ConfigInfo info_;
   std::vector<std::unique_ptr<PendingFetch>> fetches_;
   std::vector<std::unique_ptr<PendingCheck>> checks_;
+  std::optional<std::chrono::steady_clock::duration> holdBudget_;  // none: held up to the timeout
 };
 
 }  // namespace truck
