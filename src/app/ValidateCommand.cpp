@@ -1,10 +1,11 @@
-// `truckgame validate [DIR]`: checks every scene file and lists every error, an asset named
-// without its file (texture, sky, sprite, sound) among them.
+// `truckgame validate [DIR]`: checks every scene file and every model and lists every error, an
+// asset named without its file (texture, sky, sprite, sound) among them.
 #include <cstdio>
 #include <filesystem>
 
 #include "app/CommandLine.h"
 #include "runtime/AssetCheck.h"
+#include "runtime/ModelCache.h"
 #include "runtime/SceneLoader.h"
 
 namespace truck {
@@ -33,6 +34,8 @@ int Validate(const std::vector<std::string>& args) {
       PrepareSceneFile(entry.file, errors);
     }
   }
+  // Every model of the content, named by a scene or not: readable and within its budget.
+  for (const ModelProblem& p : ValidateModelDir(ContentDir() / "models")) errors.push_back({p.file, "", "", p.message});
   for (const auto& e : errors) std::printf("%s\n", e.ToString().c_str());
   std::printf("%zu scene file%s checked, %zu error%s\n", files, files == 1 ? "" : "s",
               errors.size(), errors.size() == 1 ? "" : "s");

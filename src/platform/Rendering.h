@@ -169,10 +169,12 @@ class MaterialPropertyBlock {
 
 // ---------------------------------------------------------------- meshes and renderers
 
-enum class MeshShapeKind { Box = 0, Cylinder = 1, Sphere = 2, Plane = 3, Ramp = 4, Terrain = 5, File = 6 };
+enum class MeshShapeKind { Box = 0, Cylinder = 1, Sphere = 2, Plane = 3, Ramp = 4, Terrain = 5, File = 6, Model = 7 };
 
-// A mesh as a primitive shape with sizes, a height-field patch or a small mesh file. Physics
-// colliders can use the same description.
+struct Model;  // runtime/ModelCache.h
+
+// A mesh as a primitive shape with sizes, a height-field patch, a small mesh file or a mesh of
+// a model. Physics colliders can use the same description.
 struct MeshShape {
   MeshShapeKind kind = MeshShapeKind::Box;
   // m. Box: width, height, depth. Plane: width and depth (x, z). Cylinder: diameter (x), height
@@ -184,7 +186,9 @@ struct MeshShape {
   // Terrain: resolutionX x resolutionZ samples in [0, 1] (row by row along +z), scaled by size.y.
   int resolutionX = 0, resolutionZ = 0;
   std::vector<float> heights;
-  std::string file;  // File: a Wavefront OBJ under content/meshes
+  std::string file;  // File: a Wavefront OBJ under content/meshes; Model: the model's name
+  int part = 0;      // Model: the mesh of the model (its primitives are the material slots)
+  std::shared_ptr<const Model> model;  // Model: loaded with the shape
 
   // Terrain surface height (m, object space) at (x, z), bilinear; 0 outside or for other shapes.
   float HeightAt(float x, float z) const;
@@ -192,8 +196,9 @@ struct MeshShape {
   Vec3 HalfExtents() const;
 };
 
-// {"shape": "box" | "cylinder" | "sphere" | "plane" | "ramp" | "terrain" | "file", "size": [..],
-//  "center": [..], "segments": n, "resolution": [nx, nz], "heights": [..], "file": "name.obj"}
+// {"shape": "box" | "cylinder" | "sphere" | "plane" | "ramp" | "terrain" | "file" | "model",
+//  "size": [..], "center": [..], "segments": n, "resolution": [nx, nz], "heights": [..],
+//  "file": "name.obj" or a model's name, "part": mesh index of the model}
 // or just the shape's name.
 template <>
 struct FieldTraits<MeshShape> {

@@ -135,6 +135,7 @@ MeshData MakeShape(Shape shape) {
     case Shape::Plane: return MakePlane();
     case Shape::Ramp: return MakeRamp();
     case Shape::HeightField: return MakePlane();
+    case Shape::Mesh: return MakeBox();  // a model's primitive comes with its own vertices
   }
   return MakeBox();
 }

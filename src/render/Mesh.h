@@ -21,7 +21,7 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // triangles
 };
 
-enum class Shape { Box, Cylinder, Sphere, Plane, Ramp, HeightField };
+enum class Shape { Box, Cylinder, Sphere, Plane, Ramp, HeightField, Mesh };  // Mesh: a model's primitive
 
 MeshData MakeBox();
 MeshData MakeCylinder(int segments = 12);

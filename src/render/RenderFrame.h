@@ -8,12 +8,14 @@
 #include "platform/Math.h"
 #include "render/Mat4.h"
 #include "render/Mesh.h"
+#include "runtime/ModelCache.h"
 
 namespace truck::render {
 
 struct DrawItem {
   Shape shape = Shape::Box;
   int heightFieldId = -1;  // for Shape::HeightField: index into RenderFrame::heightFields
+  const ModelPrimitive* mesh = nullptr;  // for Shape::Mesh: held by the model cache for the process
   Mat4 model;
   Color color = Color::White();
   Color emission = Color::Black();

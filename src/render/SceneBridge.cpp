@@ -115,6 +115,7 @@ Shape ShapeOf(MeshShapeKind k) {
     case MeshShapeKind::Ramp: return Shape::Ramp;
     case MeshShapeKind::Terrain: return Shape::HeightField;
     case MeshShapeKind::File: return Shape::Box;  // drawn as its bounds
+    case MeshShapeKind::Model: return Shape::Mesh;
   }
   return Shape::Box;
 }
@@ -312,15 +313,18 @@ class SceneBridge : public Bridge {
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
       if (!r->enabled()) continue;
       haveRenderers = true;
+      const std::size_t first = frame.items.size();
       Add(*r, frame);
-      DrawItem& d = frame.items.back();
-      itemGroup_.push_back(r->castShadows && !d.transparent ? GroupOf(body ? static_cast<const GameObject*>(&body->gameObject()) : &o, body, d) : -1);
+      for (std::size_t i = first; i < frame.items.size(); ++i) {
+        const DrawItem& d = frame.items[i];
+        itemGroup_.push_back(r->castShadows && !d.transparent ? GroupOf(body ? static_cast<const GameObject*>(&body->gameObject()) : &o, body, d) : -1);
+      }
     }
     for (const auto& ch : o.children()) Gather(*ch, body, frame, sun, haveRenderers);
   }
 
   int GroupOf(const GameObject* key, const Rigidbody* body, const DrawItem& d) {
-    if (d.shape == Shape::Plane || d.shape == Shape::HeightField) return -1;
+    if (d.shape == Shape::Plane || d.shape == Shape::HeightField || d.shape == Shape::Mesh) return -1;
     // The item's world bounds from its model matrix (every unit shape fits in a unit cube).
     const Mat4& m = d.model;
     auto half = [&](int row) { return 0.5f * (std::abs(m.at(row, 0)) + std::abs(m.at(row, 1)) + std::abs(m.at(row, 2))); };
@@ -436,19 +440,27 @@ class SceneBridge : public Bridge {
     }
   }
 
-  void Add(MeshRenderer& r, RenderFrame& frame) {
-    if (r.sharedMaterials.empty() && !r.sharedMaterial()) {
+  // A model's mesh: one item per primitive, each with the material of its slot.
+  void AddModelMesh(MeshRenderer& r, RenderFrame& frame) {
+    const Mat4 world = WorldOf(r.transform());
+    const auto& prims = r.mesh.model->meshes[static_cast<std::size_t>(r.mesh.part)].primitives;
+    for (std::size_t i = 0; i < prims.size(); ++i) {
       DrawItem d;
-      d.shape = ShapeOf(r.mesh.kind);
-      d.model = WorldOf(r.transform()) * ShapeMatrix(r.mesh);
+      Surface(r, i, d);
+      d.shape = Shape::Mesh;
+      d.mesh = &prims[i];
+      d.model = world;
+      frame.items.push_back(std::move(d));
+    }
+  }
+
+  // What slot `slot` of the renderer's materials draws: colour, texture, emission, surface.
+  static void Surface(const Renderer& r, std::size_t slot, DrawItem& d) {
+    if (slot >= r.sharedMaterials.size()) {
       d.color = {1, 0, 1, 1};  // no material: the usual magenta
-      frame.items.push_back(d);
       return;
     }
-    const Material m = r.Resolved(0);
-    DrawItem d;
-    d.shape = ShapeOf(r.mesh.kind);
-    d.model = WorldOf(r.transform()) * ShapeMatrix(r.mesh);
+    const Material m = r.Resolved(slot);
     d.color = m.HasProperty("_Color") ? m.color() : Color::White();
     if (m.colors().count("_EmissionColor") && (m.IsKeywordEnabled("_EMISSION") || m.keywords().empty()))
       d.emission = m.GetColor("_EmissionColor");
@@ -464,6 +476,25 @@ class SceneBridge : public Bridge {
     d.metallic = std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f);
     d.wetness = std::clamp(m.GetFloat("_Wetness"), 0.0f, 1.0f);
     d.transparent = m.GetFloat("_Mode") >= kTransparentMode;
+  }
+
+  void Add(MeshRenderer& r, RenderFrame& frame) {
+    if (r.mesh.kind == MeshShapeKind::Model && r.mesh.model) {
+      AddModelMesh(r, frame);
+      return;
+    }
+    if (r.sharedMaterials.empty() && !r.sharedMaterial()) {
+      DrawItem d;
+      d.shape = ShapeOf(r.mesh.kind);
+      d.model = WorldOf(r.transform()) * ShapeMatrix(r.mesh);
+      d.color = {1, 0, 1, 1};  // no material: the usual magenta
+      frame.items.push_back(d);
+      return;
+    }
+    DrawItem d;
+    Surface(r, 0, d);
+    d.shape = ShapeOf(r.mesh.kind);
+    d.model = WorldOf(r.transform()) * ShapeMatrix(r.mesh);
     if (r.mesh.kind == MeshShapeKind::Terrain) {
       HeightFieldData hf;
       hf.heights = r.mesh.heights;

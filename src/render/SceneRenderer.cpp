@@ -261,6 +261,8 @@ constexpr float kLampsFullBelowSun = 0.55f;
 // are drawn after the rest: what stands on them hides most of them, and hidden pixels fail the
 // depth test before they are shaded.
 constexpr float kLastFromRadius = 100;
+// A model's part whose bounding sphere would span fewer pixels than this is not drawn.
+constexpr float kMinMeshPixels = 1.5f;
 constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
 constexpr float kShadowFade = 90;      // m from the camera where the cheap shadows have faded out
 constexpr float kShadowStrength = 0.5f;  // darkening under full sunlight, [0, 1]
@@ -319,6 +321,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureD
 SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : shapes_) Release(m);
   for (auto& [k, m] : heightFields_) Release(m);
+  for (auto& [k, m] : modelMeshes_) Release(m);
   gl::DeleteBuffers(1, &instanceVbo_);
   for (MeshProgram& p : programs_) gl::DeleteProgram(p.id);
   gl::DeleteProgram(shadowProgram_);
@@ -326,14 +329,19 @@ SceneRenderer::~SceneRenderer() {
 }
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
+  static_assert(sizeof(Vertex) == 8 * sizeof(float));
+  return Upload(&data.vertices.data()->px, data.vertices.size(), data.indices.data(), data.indices.size());
+}
+
+SceneRenderer::GpuMesh SceneRenderer::Upload(const float* vertices, std::size_t vertexCount,
+                                             const std::uint32_t* indices, std::size_t indexCount) {
   GpuMesh m;
   gl::GenVertexArrays(1, &m.vao);
   gl::GenBuffers(1, &m.vbo);
   gl::GenBuffers(1, &m.ebo);
   gl::BindVertexArray(m.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), vertices, GL_STATIC_DRAW);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, px)));
   gl::EnableVertexAttribArray(1);
@@ -341,8 +349,8 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)), indices,
+                 GL_STATIC_DRAW);
   // The per-instance attributes come from the shared instance buffer.
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (const auto& a : kInstanceAttribs) {
@@ -351,7 +359,7 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
   }
   PointInstances(0);
   gl::BindVertexArray(0);
-  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  m.indexCount = static_cast<GLsizei>(indexCount);
   return m;
 }
 
@@ -363,6 +371,14 @@ void SceneRenderer::Release(GpuMesh& m) {
 }
 
 SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const RenderFrame& frame, int lod) {
+  if (item.shape == Shape::Mesh && item.mesh) {
+    auto it = modelMeshes_.find(item.mesh->id);
+    if (it == modelMeshes_.end()) {
+      const ModelPrimitive& p = *item.mesh;
+      it = modelMeshes_.emplace(p.id, Upload(p.vertices.data(), p.vertices.size() / 8, p.indices.data(), p.indices.size())).first;
+    }
+    return it->second;
+  }
   if (item.shape == Shape::HeightField && item.heightFieldId >= 0 &&
       static_cast<std::size_t>(item.heightFieldId) < frame.heightFields.size()) {
     const HeightFieldData& hf = frame.heightFields[static_cast<std::size_t>(item.heightFieldId)];
@@ -499,14 +515,9 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
   const Lighting& L = frame.lighting;
   for (std::size_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& d = frame.items[i];
-    const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+    Vec3 at;
+    const float radius = Bounds(d, at);
     const Vec3 rel = at - view.cameraPos;
-    // Bounding sphere of the unit shape under the model's largest axis scale.
-    const float sx = Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length();
-    const float sy = Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length();
-    const float sz = Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length();
-    float radius = 0.87f * std::max({sx, sy, sz});
-    if (d.shape == Shape::HeightField) radius = std::max(radius, 0.87f * Vec3{sx, sy, sz}.Length());
     const float depth = Dot(rel, view.forward);
     // A caster's shadow may be in view while the caster is not: it is gathered first. Glass
     // lets the light through and casts none.
@@ -516,6 +527,9 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     }
     bool outside = depth + radius < view.nearZ || depth - radius > view.farZ;
     for (const Vec3& n : view.sides) outside = outside || Dot(rel, n) < -radius;
+    // A model's small parts (bolts, lamps, handles) are left out once they would cover less
+    // than a pixel or so: the cheapest level of detail.
+    outside = outside || (d.shape == Shape::Mesh && depth > radius && radius * view.pixelsPerUnit < kMinMeshPixels * depth);
     if (outside) {
       ++culled_;
       continue;
@@ -535,14 +549,14 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     const int pixel = glossy ? 2 : pixelFog ? 1 : 0;
     pixelLit_ += pixel == 2;
     order_.push_back({d.transparent ? 1 : 0, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
-                      d.shape == Shape::HeightField ? d.heightFieldId : -1, det < 0 ? 1 : 0, &d.texture,
-                      Dot(rel, rel), i, radius >= kLastFromRadius ? 1 : 0});
+                      d.shape == Shape::HeightField ? d.heightFieldId : -1, d.mesh ? d.mesh->id : 0, det < 0 ? 1 : 0,
+                      &d.texture, Dot(rel, rel), i, radius >= kLastFromRadius ? 1 : 0});
   }
 }
 
 bool SceneRenderer::SameBatch(const Keyed& a, const Keyed& b) {
   return a.transparent == b.transparent && a.last == b.last && a.pixel == b.pixel && a.textured == b.textured &&
-         a.shape == b.shape && a.lod == b.lod && a.field == b.field && a.mirrored == b.mirrored &&
+         a.shape == b.shape && a.lod == b.lod && a.field == b.field && a.mesh == b.mesh && a.mirrored == b.mirrored &&
          *a.texture == *b.texture;
 }
 
@@ -562,6 +576,7 @@ void SceneRenderer::SortItems(const RenderFrame& frame) {
     if (a.lod != b.lod) return a.lod < b.lod;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     if (a.field != b.field) return a.field < b.field;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (int c = a.texture->compare(*b.texture)) return c < 0;
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.index < b.index;
@@ -571,20 +586,34 @@ void SceneRenderer::SortItems(const RenderFrame& frame) {
     const DrawItem &x = frame.items[a.index], &y = frame.items[b.index];
     if (x.shape != y.shape) return x.shape < y.shape;
     if (x.heightFieldId != y.heightFieldId) return x.heightFieldId < y.heightFieldId;
+    if (x.mesh != y.mesh) return (x.mesh ? x.mesh->id : 0) < (y.mesh ? y.mesh->id : 0);
     return a.index < b.index;
   });
   shadowCasters_ = static_cast<int>(shadowOrder_.size());
 }
 
 // Small items within a lamp's reach; the others skip the lamp loop in their vertex shader.
+float SceneRenderer::Bounds(const DrawItem& d, Vec3& centre) {
+  const float sx = Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length();
+  const float sy = Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length();
+  const float sz = Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length();
+  if (d.shape == Shape::Mesh && d.mesh) {
+    const Vec3 mid = (d.mesh->min + d.mesh->max) * 0.5f;
+    centre = d.model.TransformPoint(mid);
+    return 0.5f * (d.mesh->max - d.mesh->min).Length() * std::max({sx, sy, sz});
+  }
+  // Bounding sphere of the unit shape under the model's largest axis scale.
+  centre = {d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+  float radius = 0.87f * std::max({sx, sy, sz});
+  if (d.shape == Shape::HeightField) radius = std::max(radius, 0.87f * Vec3{sx, sy, sz}.Length());
+  return radius;
+}
+
 bool SceneRenderer::LampsPerVertex(const DrawItem& d, const RenderFrame& frame, const View& view) {
   if (!view.lightCount || d.shape == Shape::HeightField) return false;
-  const float s = std::max({Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length(),
-                            Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length(),
-                            Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length()});
-  const float radius = 0.87f * s;
+  Vec3 at;
+  const float radius = Bounds(d, at);
   if (radius >= kPixelLightRadius) return false;
-  const Vec3 at{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
   for (std::size_t i = 0; i < view.lightCount; ++i) {
     const float reach = frame.lighting.lights[i].range + radius;
     const Vec3 rel = at - frame.lighting.lights[i].position;

@@ -43,6 +43,8 @@ class SceneRenderer {
     std::uint64_t version = 0;
   };
   GpuMesh Upload(const MeshData& data);
+  // Vertices as render::Vertex lays them out (8 floats each).
+  GpuMesh Upload(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
   void Release(GpuMesh& m);
   GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame, int lod);
   // What every pass of one frame's view shares, worked out once from the frame.
@@ -65,6 +67,8 @@ class SceneRenderer {
   void SortItems(const RenderFrame& frame);
   static bool SameBatch(const Keyed& a, const Keyed& b);
   static bool LampsPerVertex(const DrawItem& d, const RenderFrame& frame, const View& view);
+  // The item's bounding sphere in world space: centre and radius (m).
+  static float Bounds(const DrawItem& d, Vec3& centre);
   void WriteInstances(const RenderFrame& frame, const View& view);
   void UseMeshProgram(int variant, const RenderFrame& frame, const View& view);
   void DrawBatches(const RenderFrame& frame, const View& view, std::size_t from, std::size_t to, int& current);
@@ -75,6 +79,7 @@ class SceneRenderer {
   struct Keyed {
     int transparent;  // 1: blended, after the opaque scene and the sky
     int pixel, textured, shape, lod, field;  // pixel: 0 per vertex, 1 fog per pixel, 2 lit per pixel
+    std::uint64_t mesh;  // a model primitive's id, 0 for the shapes
     int mirrored;  // a negative scale turns the winding round
     const std::string* texture;
     float distance;
@@ -107,6 +112,7 @@ class SceneRenderer {
   std::size_t instanceCapacity_ = 0;
   std::map<std::pair<Shape, int>, GpuMesh> shapes_;  // by shape and detail level
   std::map<int, GpuMesh> heightFields_;
+  std::map<std::uint64_t, GpuMesh> modelMeshes_;  // by primitive id
   std::vector<float> instanceData_;
   int drawCalls_ = 0, culled_ = 0, shadowCasters_ = 0, rainDrops_ = 0, pixelLit_ = 0;
   long long triangles_ = 0;

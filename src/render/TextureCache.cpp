@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "runtime/ModelCache.h"
 
 namespace truck::render {
 
@@ -37,6 +38,14 @@ GLuint TextureCache::Put(const std::string& name, const unsigned char* rgba, int
 GLuint TextureCache::Get(const std::string& name) {
   if (name.empty()) return white_;
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (IsModelTextureName(name)) {
+    // A model's picture, decoded when the model was read.
+    const ModelImage* img = FindModelImage(name);
+    if (img) return Put(name, img->rgba.data(), img->width, img->height, true);
+    Log::Warning("[Render] texture '" + name + "' is not in a loaded model; drawing it white");
+    textures_[name] = white_;
+    return white_;
+  }
   // Names come from scene data: only plain file names are looked up, never paths.
   const bool plain = name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                      name != "." && name != "..";

@@ -1,5 +1,6 @@
 #pragma once
-// Textures by name: "white" is built in; other names load `<content>/textures/<name>.png` once.
+// Textures by name: "white" is built in; a model's pictures ("NAME.glb#i") come from the model
+// cache; other names load `<content>/textures/<name>.png` once.
 // A name that does not load draws as white and is reported once.
 #include <map>
 #include <string>

@@ -8,6 +8,7 @@
 #include "runtime/AssetCheck.h"
 #include "runtime/AudioSystem.h"
 #include "runtime/MeshFile.h"
+#include "runtime/ModelCache.h"
 #include "runtime/RenderState.h"
 #include "runtime/Runtime.h"
 #include "runtime/Settings.h"
@@ -295,6 +296,7 @@ const char* ToString(MeshShapeKind k) {
     case MeshShapeKind::Ramp: return "ramp";
     case MeshShapeKind::Terrain: return "terrain";
     case MeshShapeKind::File: return "file";
+    case MeshShapeKind::Model: return "model";
   }
   return "?";
 }
@@ -329,11 +331,11 @@ void FieldTraits<MeshShape>::Read(FieldReader& r, MeshShape& s) {
       {"box", MeshShapeKind::Box},       {"cylinder", MeshShapeKind::Cylinder},
       {"sphere", MeshShapeKind::Sphere}, {"plane", MeshShapeKind::Plane},
       {"ramp", MeshShapeKind::Ramp},     {"terrain", MeshShapeKind::Terrain},
-      {"file", MeshShapeKind::File}};
+      {"file", MeshShapeKind::File},     {"model", MeshShapeKind::Model}};
   auto kindOf = [&](const std::string& name) {
     for (auto& [n, k] : kinds)
       if (name == n) return k;
-    throw FieldError("unknown mesh shape '" + name + "' (box, cylinder, sphere, plane, ramp, terrain, file)");
+    throw FieldError("unknown mesh shape '" + name + "' (box, cylinder, sphere, plane, ramp, terrain, file, model)");
   };
   s = MeshShape{};
   FieldReader* shape = r.OptionalMember("shape");
@@ -370,6 +372,26 @@ void FieldTraits<MeshShape>::Read(FieldReader& r, MeshShape& s) {
     MeshData data;
     std::string error;
     if (!LoadObjMesh(ContentDirectory() + "/meshes/" + s.file, data, error)) throw FieldError(error);
+  }
+  if (s.kind == MeshShapeKind::Model) {
+    FieldReader* f = r.Member("file");
+    if (!f) throw FieldError("a model mesh needs \"file\" (the model's name)");
+    s.file = f->ReadString();
+    if (FieldReader* p = r.Member("part")) s.part = static_cast<int>(p->ReadInt());
+    std::string error;
+    s.model = LoadModel(s.file, error);
+    if (!s.model) throw FieldError(error);
+    if (s.part < 0 || static_cast<std::size_t>(s.part) >= s.model->meshes.size())
+      throw FieldError("model '" + s.file + "' has no mesh " + std::to_string(s.part));
+    // The bounds of its primitives, for what asks a mesh its extent (maps, footprints).
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (const ModelPrimitive& p : s.model->meshes[static_cast<std::size_t>(s.part)].primitives) {
+      lo = {std::min(lo.x, p.min.x), std::min(lo.y, p.min.y), std::min(lo.z, p.min.z)};
+      hi = {std::max(hi.x, p.max.x), std::max(hi.y, p.max.y), std::max(hi.z, p.max.z)};
+    }
+    if (lo.x > hi.x) lo = hi = Vec3{};
+    s.center = (lo + hi) * 0.5f;
+    s.size = hi - lo;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "runtime/ModelCache.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneBindings.h"
 #include "runtime/SceneJson.h"
@@ -134,6 +135,7 @@ struct ObjectDef {
 struct SceneData {
   std::unique_ptr<scenejson::Document> doc;
   std::vector<ObjectDef> roots;
+  std::vector<std::shared_ptr<const Model>> models;  // the objects of those named hold their values
 };
 
 }  // namespace
@@ -215,8 +217,9 @@ std::size_t ObjectHeight(const ObjectDef& object) {
 
 class Expander {
  public:
-  Expander(const Value* templates, const std::string& file, std::vector<SceneError>& errors)
-      : templates_(templates), file_(file), errors_(errors) {}
+  Expander(const Value* templates, const std::string& file, std::vector<SceneError>& errors,
+           std::vector<std::shared_ptr<const Model>>& models)
+      : templates_(templates), file_(file), errors_(errors), models_(models) {}
 
   // `asPath` names the instance while its template is expanded, so errors point at it.
   ObjectDef Expand(const Value& def, const std::string& parentPath,
@@ -272,6 +275,9 @@ class Expander {
         }
       }
     }
+    // A model's nodes come before what the object writes itself, which overrides them as an
+    // instance overrides its template.
+    if (const Value* m = def.find("model")) ApplyModel(base, *m, path);
     Apply(base, def, path);
     return base;
   }
@@ -287,11 +293,26 @@ class Expander {
     return parentPath.empty() ? name : parentPath + "/" + name;
   }
 
+  void ApplyModel(ObjectDef& base, const Value& value, const std::string& path) {
+    if (!value.is_string()) {
+      Error(path, "model", "expected a model name");
+      return;
+    }
+    std::string error;
+    std::shared_ptr<const Model> model = LoadModel(std::string(value.str()), error);
+    if (!model) {
+      Error(path, "model", error);
+      return;
+    }
+    if (std::find(models_.begin(), models_.end(), model) == models_.end()) models_.push_back(model);
+    Apply(base, model->objects->root(), path);
+  }
+
   void Apply(ObjectDef& base, const Value& def, const std::string& path) {
     for (const Member* m = def.members(); m != def.members_end(); ++m) {
       const std::string_view key = m->key;
       const Value& value = m->value;
-      if (key == "template") continue;
+      if (key == "template" || key == "model") continue;
       if (key == "name") {
         base.name = &value;
       } else if (key == "tag") {
@@ -367,7 +388,7 @@ class Expander {
         --depth_;
       } else {
         Error(path, std::string(key), "unknown object property (name, tag, active, transform, "
-                                      "components, children, template)");
+                                      "components, children, template, model)");
       }
     }
   }
@@ -396,6 +417,7 @@ class Expander {
   const Value* templates_;
   const std::string& file_;
   std::vector<SceneError>& errors_;
+  std::vector<std::shared_ptr<const Model>>& models_;
   std::vector<std::string> stack_;
   std::map<std::string, Cached, std::less<>> cache_;
   std::size_t objects_ = 0;
@@ -814,7 +836,7 @@ std::shared_ptr<PreparedScene> Prepare(std::string_view text, const std::string&
     errors.push_back({file, "", "objects", "expected an array of objects"});
     return nullptr;
   }
-  Expander expander(templates, file, errors);
+  Expander expander(templates, file, errors, data->models);
   data->roots.reserve(objects->size());
   for (const Value& def : *objects) {
     data->roots.push_back(expander.Expand(def, ""));
