@@ -136,6 +136,10 @@ inline constexpr int kL5Lorry2 = 5;
 // The skip of the fifth level's cutscene hides kL5YardShunter .. kL5Lorry2.
 inline constexpr int kL5CutsceneVehicleFirst = kL5YardShunter, kL5CutsceneVehicleLast = kL5Lorry2;
 
+// l5: the fifth level's yard set (parked shunter, forklift, marshal, barrier arm), all shown
+// when its cutscene is skipped.
+inline constexpr int kL5YardSetCount = 4;
+
 // Items
 inline constexpr int kL1YardCargo = 0;  // hidden while the trailer is coupled and at the delivery
 

@@ -47,6 +47,13 @@ void AdjustCamera(const Ref<GameObject>& rig, const Array<CameraSettings>& setti
 // Nobody rides when no companion is stored or the truck index is negative. Guarded on its own.
 void SeatCompanion(const Array<Ref<GameObject>>& sittingCompanions, int truck);
 
+// The device memory tiers that set a play scene's draw distance, MB, and the draw distance of the
+// smallest devices (the scenes differ above it).
+inline constexpr int kSmallMemoryMb = 2048;
+inline constexpr int kMediumMemoryMb = 4096;
+inline constexpr int kLargeMemoryMb = 6144;
+inline constexpr float kSmallMemoryFar = 150;  // m
+
 // The in-level banner (slot 2) instead of the menu's (slots 0 and 1), when the facade is there.
 void ShowGameplayBanner();
 
