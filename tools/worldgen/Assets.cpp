@@ -1,7 +1,5 @@
 #include "Assets.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "Noise.h"
+#include "Surfaces.h"
 #include "Weather.h"
 
 namespace worldgen {
@@ -18,21 +17,7 @@ namespace {
 using Painter = std::function<Rgb(int x, int y)>;
 
 bool WritePng(const std::string& dir, const std::string& name, int w, int h, const Painter& paint) {
-  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Rgb c = paint(x, y);
-      unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 3];
-      p[0] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 1.0) * 255 + 0.5);
-      p[1] = static_cast<unsigned char>(std::clamp(c.g, 0.0, 1.0) * 255 + 0.5);
-      p[2] = static_cast<unsigned char>(std::clamp(c.b, 0.0, 1.0) * 255 + 0.5);
-    }
-  const std::string path = dir + "/" + name + ".png";
-  if (!stbi_write_png(path.c_str(), w, h, 3, px.data(), w * 3)) {
-    std::fprintf(stderr, "worldgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return WritePicture(dir + "/" + name + ".png", w, h, paint);
 }
 
 // Fine grain of asphalt: dark with light stones.

@@ -1,5 +1,7 @@
 #include "Gltf.h"
 
+#include "Surfaces.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -79,15 +81,7 @@ int Model::AddMaterial(Material m) {
 }
 
 int Model::AddImage(const std::string& name, int w, int h, const Painter& paint) {
-  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Rgb c = paint(x, y);
-      unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 3];
-      p[0] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 1.0) * 255 + 0.5);
-      p[1] = static_cast<unsigned char>(std::clamp(c.g, 0.0, 1.0) * 255 + 0.5);
-      p[2] = static_cast<unsigned char>(std::clamp(c.b, 0.0, 1.0) * 255 + 0.5);
-    }
+  const auto px = PaintPixels(w, h, paint);
   Image img{name, w, h, {}};
   stbi_write_png_to_func(
       [](void* ctx, void* data, int size) {

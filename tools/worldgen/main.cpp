@@ -9,6 +9,7 @@
 #include "Json.h"
 #include "Models.h"
 #include "Offroad.h"
+#include "Surfaces.h"
 #include "Worlds.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!worldgen::WriteTextures(dir) || !worldgen::WriteSounds(dir) || !worldgen::offroad::WriteOffroadAssets(dir) ||
+  if (!worldgen::WriteTextures(dir) || !worldgen::WriteSurfaceTextures(dir) || !worldgen::WriteSounds(dir) || !worldgen::offroad::WriteOffroadAssets(dir) ||
       !worldgen::models::WriteModels(dir))
     return 1;
   for (const auto& w : worldgen::Worlds()) {
