@@ -72,6 +72,12 @@ Node AnimalsNode();
 Node GatesNode();
 Node FailNode();
 Node LevelsNode();
+// The level (1..5) each cutscene timeline belongs to: slot t is Levels/L{level}/Timelines/TL{t},
+// its camera the child "Cam".
+inline constexpr int kTimelineLevel[offroadscene::kTimelineCount] = {1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5};
+inline std::string TimelinePath(int slot) {
+  return offroadscene::LevelRoot(kTimelineLevel[slot] - 1) + "/Timelines/TL" + std::to_string(slot);
+}
 Node AudioNode();
 // The level controller's object: OffroadGameplay with every field in declaration order.
 Node ControllerNode();

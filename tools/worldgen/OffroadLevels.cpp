@@ -16,7 +16,8 @@ constexpr double kClimbSpeed = 20;      // km/h on the spur
 constexpr double kTurnRadius = 20;      // m, lane paths round junction corners
 constexpr double kTrafficSpeed = 25;    // km/h
 
-std::string LevelPath(int k) { return "Levels/L" + std::to_string(k); }
+// Slot indexes and paths below are the offroad scene's names.
+using namespace offroadscene;
 
 V3 OnGround(double x, double z, double above = 0) { return {x, GroundAt(x, z) + above, z}; }
 
@@ -49,12 +50,12 @@ Node CheckpointGroup(const std::string& name, const std::vector<std::pair<double
 
 // A route arrow: chevrons every 20 m along its path, and the path itself as a RoutePath.
 // Corners are (x, r, z): r > 0 rounds that corner with its own radius (hairpins).
-Node Arrow(const std::string& name, const std::vector<V3>& corners, double radius,
-           const std::string& target, const std::string& targetTag, double speed = kRouteSpeed) {
+Node Arrow(int slot, const std::vector<V3>& corners, double radius, const std::string& target,
+           const std::string& targetTag, double speed = kRouteSpeed) {
   std::vector<V3> pts = RoundedPath(corners, radius);
   J points = J::array();
   for (const V3& p : pts) points.push_back(Arr(p));
-  Node a(name);
+  Node a("Arrow" + std::to_string(slot));
   a.Active(false).Comp("RoutePath", {{"points", points}, {"target", target}, {"targetTag", targetTag}, {"speedLimit", speed}});
   // chevrons
   double next = 10, run = 0;
@@ -168,7 +169,7 @@ Node TrafficCar(const std::string& name, const std::string& model, const J& wayp
   return car;
 }
 
-Node TrafficGroup(const std::string& level, int index, const std::vector<std::pair<std::string, std::vector<V3>>>& loops,
+Node TrafficGroup(const std::string& level, const std::vector<std::pair<std::string, std::vector<V3>>>& loops,
                   const std::vector<std::pair<std::string, int>>& cars) {
   // cars[i] = (model, loop index); two cars on one loop start on opposite sides
   Node g("Traffic");
@@ -192,7 +193,6 @@ Node TrafficGroup(const std::string& level, int index, const std::vector<std::pa
     g.Child(TrafficCar(loops[static_cast<std::size_t>(l)].first + std::to_string(c), cars[c].first,
                        refs[static_cast<std::size_t>(l)], path, start));
   }
-  (void)index;
   return g;
 }
 
@@ -208,9 +208,9 @@ double PitchTo(V3 from, V3 to) {
 
 // A timeline with its camera "Cam" moving through `keys` over `duration` seconds, looking at
 // `look` (the first key's look-at), and a letterbox of its own.
-Node Timeline(const std::string& name, const std::string& path, double duration, const std::vector<Key>& keys,
-              Key look, std::vector<Node> actors = {}) {
-  Node tl(name);
+Node Timeline(int slot, double duration, const std::vector<Key>& keys, Key look, std::vector<Node> actors = {}) {
+  const std::string path = TimelinePath(slot);
+  Node tl("TL" + std::to_string(slot));
   tl.Active(false).Comp("PlayableDirector", {{"duration", duration}, {"playOnAwake", true}});
   std::vector<V3> pos;
   for (const Key& k : keys) pos.push_back(OnGround(k.x, k.z, k.h));
@@ -253,17 +253,17 @@ Node TorqueZone(const std::string& name, const std::string& tag, double x, doubl
 // ---------------------------------------------------------------- the five levels
 
 Node Level1() {
-  const std::string L = LevelPath(1);
+  const std::string L = LevelRoot(0);
   Node l("L1");
   l.Active(false);
   l.Child(Pose("Start", -58, -215, 0));
   l.Child(Pose("TrailerStart", -58, -215 - kCouplingOffset, 0));
   Node arrows("Arrows");
   // Valley Road north, the spur approach, climb A, hairpin H1, climb B, hairpin H2, climb C, lodge.
-  arrows.Child(Arrow("Arrow0",
+  arrows.Child(Arrow(kL1DeliveryArrow,
                      {{-58, 0, -215}, {-58, 32, -138}, {-373, 23, -138}, {-373, 23, -92}, {-143, 27, -92},
                       {-143, 27, -38}, {-345, 0, -38}},
-                     30, L + "/OFL1Destination", "OFL1Destination", kClimbSpeed));
+                     30, DeliveryTrigger(0), "OFL1Destination", kClimbSpeed));
   l.Child(std::move(arrows));
   l.Child(CheckpointGroup("Checkpoints", {{-60, -190}, {-250, -140}, {-260, -90}, {-235, -40}}, false));
   Node torque("Torque");
@@ -275,38 +275,38 @@ Node Level1() {
   torque.Child(TorqueZone("Top", "L1TorqueDown", -302, -40));
   l.Child(std::move(torque));
   l.Child(TriggerBox("OFL1Destination", "OFL1Destination", OnGround(-345, -40), {14, 5, 14}));
-  l.Child(TrafficGroup(L, 0, {{"Valley", OutAndBack(-60, -125, 600, -75)}}, {{"tractor", 0}, {"pickup", 0}}));
+  l.Child(TrafficGroup(L, {{"Valley", OutAndBack(-60, -125, 600, -75)}}, {{"tractor", 0}, {"pickup", 0}}));
   Node tls("Timelines");
-  tls.Child(Timeline("TL0", L + "/Timelines/TL0", 58,
+  tls.Child(Timeline(kL1IntroTimeline, 58,
                      {{0, 120, -700}, {250, 60, -250}, {-250, 50, -190}, {-40, 5, -200}}, {0, 0, -200}));
-  tls.Child(Timeline("TL1", L + "/Timelines/TL1", 6, {{-325, 6, -20}, {-365, 10, -15}}, {-345, 2, -40}));
+  tls.Child(Timeline(kL1DeliveryTimeline, 6, {{-325, 6, -20}, {-365, 10, -15}}, {-345, 2, -40}));
   l.Child(std::move(tls));
   return l;
 }
 
 Node Level2() {
-  const std::string L = LevelPath(2);
+  const std::string L = LevelRoot(1);
   Node l("L2");
   l.Active(false);
   l.Child(Pose("Start", 198, 300, 180));
   l.Child(Pose("TrailerPose", 320, 120, 270));
   l.Child(Pose("CoupleTruck", 320 - kCouplingOffset, 120, 270));
   Node arrows("Arrows");
-  Node a1 = Arrow("Arrow1", {{198, 0, 300}, {198, 0, 88}, {260, 0, 88}, {300, 0, 105}}, kTurnRadius,
-                  L + "/Arrows/Arrow1/TrailerL2", "TrailerL2");
+  Node a1 = Arrow(kL2TrailerArrow, {{198, 0, 300}, {198, 0, 88}, {260, 0, 88}, {300, 0, 105}}, kTurnRadius,
+                  L2PickUpTrigger(), "TrailerL2");
   a1.Child(TriggerBox("TrailerL2", "TrailerL2", OnGround(300, 105), {12, 4, 12}));
   arrows.Child(std::move(a1));
   // One path through both legs after the pick-up: to the cutscene point, then over the ford.
-  Node a2 = Arrow("Arrow2",
+  Node a2 = Arrow(kL2DeliveryArrow,
                   {{312, 0, 120}, {270, 0, 120}, {262, 0, 92}, {198, 0, 92}, {198, 0, -318}, {35, 0, -318},
                    {-58, 0, -318}, {-58, 0, 152}, {-130, 0, 152}},
-                  kTurnRadius, L + "/OFL2Destination", "OFL2Destination");
+                  kTurnRadius, DeliveryTrigger(1), "OFL2Destination");
   a2.Child(TriggerBox("L2Cutscene", "L2Cutscene", OnGround(35, -320), {8, 5, 12}));
   arrows.Child(std::move(a2));
   l.Child(std::move(arrows));
   l.Child(CheckpointGroup("Checkpoints", {{200, 0}, {200, -200}, {-60, -150}, {-60, 50}}, false));
   l.Child(TriggerBox("OFL2Destination", "OFL2Destination", OnGround(-130, 150), {14, 5, 14}));
-  l.Child(TrafficGroup(L, 1, {{"Farm", OutAndBack(200, 140, 700, 215)}, {"Valley", OutAndBack(-60, 185, 700, -75)}},
+  l.Child(TrafficGroup(L, {{"Farm", OutAndBack(200, 140, 700, 215)}, {"Valley", OutAndBack(-60, 185, 700, -75)}},
                        {{"tractor", 0}, {"quad", 1}}));
   // The jeep stuck in the ford, shown during the cutscene.
   Node jeep("StuckJeep");
@@ -342,51 +342,51 @@ Node Level2() {
   people.Child(std::move(paths));
   l.Child(std::move(people));
   Node tls("Timelines");
-  tls.Child(Timeline("TL2", L + "/Timelines/TL2", 15, {{260, 40, 380}, {185, 4, 285}}, {198, 2, 300}));
-  tls.Child(Timeline("TL3", L + "/Timelines/TL3", 34, {{60, 8, -300}, {10, 3, -340}, {50, 12, -345}}, {0, 1, -322},
+  tls.Child(Timeline(kL2IntroTimeline, 15, {{260, 40, 380}, {185, 4, 285}}, {198, 2, 300}));
+  tls.Child(Timeline(kL2FordTimeline, 34, {{60, 8, -300}, {10, 3, -340}, {50, 12, -345}}, {0, 1, -322},
                      {}));
-  tls.Child(Timeline("TL4", L + "/Timelines/TL4", 6.5, {{-110, 6, 170}, {-150, 10, 175}}, {-130, 2, 152}));
+  tls.Child(Timeline(kL2DeliveryTimeline, 6.5, {{-110, 6, 170}, {-150, 10, 175}}, {-130, 2, 152}));
   l.Child(std::move(tls));
   return l;
 }
 
 Node Level3() {
-  const std::string L = LevelPath(3);
+  const std::string L = LevelRoot(2);
   Node l("L3");
   l.Active(false);
   l.Child(Pose("Start", 460, 482, 270));
   Node arrows("Arrows");
-  arrows.Child(Arrow("Arrow3",
+  arrows.Child(Arrow(kL3DeliveryArrow,
                      {{460, 0, 482}, {198, 0, 482}, {198, 0, 402}, {-58, 0, 402}, {-58, 0, 522}, {-190, 0, 522}},
-                     kTurnRadius, L + "/OFL3Destination", "OFL3Destination"));
+                     kTurnRadius, DeliveryTrigger(2), "OFL3Destination"));
   l.Child(std::move(arrows));
   // On in the data: nothing in the missions switches this group.
   l.Child(CheckpointGroup("Checkpoints", {{200, 440}, {0, 400}, {-60, 460}}, true));
   l.Child(TriggerBox("OFL3Destination", "OFL3Destination", OnGround(-190, 520), {14, 5, 14}));
-  l.Child(TrafficGroup(L, 2, {{"Valley", OutAndBack(-60, -660, 340, -75)}}, {{"logger", 0}, {"jeep", 0}}));
+  l.Child(TrafficGroup(L, {{"Valley", OutAndBack(-60, -660, 340, -75)}}, {{"logger", 0}, {"jeep", 0}}));
   Node tls("Timelines");
-  tls.Child(Timeline("TL5", L + "/Timelines/TL5", 11.5, {{520, 35, 560}, {445, 5, 490}}, {460, 2, 482}));
-  tls.Child(Timeline("TL6", L + "/Timelines/TL6", 16.3, {{-170, 8, 545}, {-205, 4, 545}, {-215, 12, 500}}, {-195, 2, 522}));
+  tls.Child(Timeline(kL3IntroTimeline, 11.5, {{520, 35, 560}, {445, 5, 490}}, {460, 2, 482}));
+  tls.Child(Timeline(kL3DeliveryTimeline, 16.3, {{-170, 8, 545}, {-205, 4, 545}, {-215, 12, 500}}, {-195, 2, 522}));
   l.Child(std::move(tls));
   return l;
 }
 
 Node Level4() {
-  const std::string L = LevelPath(4);
+  const std::string L = LevelRoot(3);
   Node l("L4");
   l.Active(false);
   l.Child(Pose("Start", 198, -380, 180));
   l.Child(Pose("TrailerPose", 270, -660, 90));
   l.Child(Pose("CoupleTruck", 270 + kCouplingOffset, -660, 90));
   Node arrows("Arrows");
-  Node a4 = Arrow("Arrow4", {{198, 0, -380}, {198, 0, -652}, {262, 0, -652}, {275, 0, -646}}, kTurnRadius,
-                  L + "/Arrows/Arrow4/TrailerL4", "TrailerL4");
+  Node a4 = Arrow(kL4TrailerArrow, {{198, 0, -380}, {198, 0, -652}, {262, 0, -652}, {275, 0, -646}}, kTurnRadius,
+                  L4PickUpTrigger(), "TrailerL4");
   a4.Child(TriggerBox("TrailerL4", "TrailerL4", OnGround(275, -646), {12, 4, 12}));
   arrows.Child(std::move(a4));
-  arrows.Child(Arrow("Arrow5",
+  arrows.Child(Arrow(kL4DeliveryArrow,
                      {{278, 0, -660}, {330, 0, -660}, {420, 0, -700}, {540, 0, -640}, {600, 0, -520},
                       {590, 0, -420}, {572, 0, -400}, {565, 0, -380}},
-                     30, L + "/OFL4Destination", "OFL4Destination"));
+                     30, DeliveryTrigger(3), "OFL4Destination"));
   l.Child(std::move(arrows));
   l.Child(CheckpointGroup("Checkpoints", {{380, -682}, {480, -670}, {570, -580}, {595, -470}}, false));
   l.Child(TriggerBox("OFL4Destination", "OFL4Destination", OnGround(565, -380), {14, 5, 14}));
@@ -396,38 +396,38 @@ Node Level4() {
     double q = a * kPi / 180;
     drive.push_back(OnGround(460 + 50 * std::cos(q), -560 + 50 * std::sin(q)));
   }
-  l.Child(TrafficGroup(L, 3, {{"GameDrive", drive}}, {{"jeep", 0}, {"pickup", 0}}));
+  l.Child(TrafficGroup(L, {{"GameDrive", drive}}, {{"jeep", 0}, {"pickup", 0}}));
   Node tls("Timelines");
-  tls.Child(Timeline("TL7", L + "/Timelines/TL7", 11.55, {{150, 30, -460}, {210, 4, -395}}, {198, 2, -380}));
-  tls.Child(Timeline("TL8", L + "/Timelines/TL8", 8.5, {{540, 6, -360}, {590, 12, -355}}, {565, 2, -382}));
+  tls.Child(Timeline(kL4IntroTimeline, 11.55, {{150, 30, -460}, {210, 4, -395}}, {198, 2, -380}));
+  tls.Child(Timeline(kL4DeliveryTimeline, 8.5, {{540, 6, -360}, {590, 12, -355}}, {565, 2, -382}));
   l.Child(std::move(tls));
   return l;
 }
 
 Node Level5() {
-  const std::string L = LevelPath(5);
+  const std::string L = LevelRoot(4);
   Node l("L5");
   l.Active(false);
   l.Child(Pose("Start", -180, 148, 90));
   l.Child(Pose("TrailerPose", -250, 650, 90));
   l.Child(Pose("CoupleTruck", -250 + kCouplingOffset, 650, 90));
   Node arrows("Arrows");
-  Node a6 = Arrow("Arrow6", {{-180, 0, 148}, {-58, 0, 148}, {-58, 0, 662}, {-235, 0, 664}}, kTurnRadius,
-                  L + "/Arrows/Arrow6/TrailerL5", "TrailerL5");
+  Node a6 = Arrow(kL5TrailerArrow, {{-180, 0, 148}, {-58, 0, 148}, {-58, 0, 662}, {-235, 0, 664}}, kTurnRadius,
+                  L5PickUpTrigger(), "TrailerL5");
   a6.Child(TriggerBox("TrailerL5", "TrailerL5", OnGround(-235, 664), {12, 4, 12}));
   arrows.Child(std::move(a6));
-  arrows.Child(Arrow("Arrow7",
+  arrows.Child(Arrow(kL5DeliveryArrow,
                      {{-242, 0, 650}, {-200, 0, 658}, {-62, 0, 658}, {-62, 0, 398}, {198, 0, 398}, {198, 0, 328},
                       {300, 0, 328}},
-                     kTurnRadius, L + "/OFL5Destination", "OFL5Destination"));
+                     kTurnRadius, DeliveryTrigger(4), "OFL5Destination"));
   l.Child(std::move(arrows));
   l.Child(CheckpointGroup("Checkpoints", {{-110, 660}, {-60, 520}, {100, 400}, {200, 365}}, false));
   l.Child(TriggerBox("OFL5Destination", "OFL5Destination", OnGround(300, 330), {14, 5, 14}));
-  l.Child(TrafficGroup(L, 4, {{"Valley", OutAndBack(-60, -660, 100, -75)}, {"Farm", OutAndBack(200, 440, 700, 215)}},
+  l.Child(TrafficGroup(L, {{"Valley", OutAndBack(-60, -660, 100, -75)}, {"Farm", OutAndBack(200, 440, 700, 215)}},
                        {{"logger", 0}, {"tractor", 1}}));
   Node tls("Timelines");
-  tls.Child(Timeline("TL9", L + "/Timelines/TL9", 8.5, {{-220, 20, 190}, {-165, 4, 160}}, {-180, 2, 148}));
-  tls.Child(Timeline("TL10", L + "/Timelines/TL10", 9, {{280, 6, 345}, {320, 14, 350}}, {300, 2, 328}));
+  tls.Child(Timeline(kL5IntroTimeline, 8.5, {{-220, 20, 190}, {-165, 4, 160}}, {-180, 2, 148}));
+  tls.Child(Timeline(kL5DeliveryTimeline, 9, {{280, 6, 345}, {320, 14, 350}}, {300, 2, 328}));
   l.Child(std::move(tls));
   return l;
 }
@@ -435,7 +435,7 @@ Node Level5() {
 }  // namespace
 
 Node LevelsNode() {
-  Node levels("Levels");
+  Node levels(kLevels);
   levels.Child(Level1()).Child(Level2()).Child(Level3()).Child(Level4()).Child(Level5());
   return levels;
 }

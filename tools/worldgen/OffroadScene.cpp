@@ -10,7 +10,22 @@ constexpr double kFarClip = 320;         // m, the rig camera in the data (set-u
 
 const std::string kController = "GameManager";
 
-std::string L(int k) { return "Levels/L" + std::to_string(k); }
+using namespace offroadscene;
+
+// An array of the controller holding each path at its slot, up to the highest slot given.
+J SlotArray(std::initializer_list<std::pair<int, std::string>> at) {
+  J a = J::array();
+  for (const auto& [slot, path] : at)
+    while (static_cast<int>(a.size()) <= slot) a.push_back(nullptr);
+  for (const auto& [slot, path] : at) a[static_cast<std::size_t>(slot)] = path;
+  return a;
+}
+
+// What the mission script on every truck points at.
+J TruckScriptFields() {
+  return {{"TotalScore", playscene::kTotalScore}, {"LevelScore", playscene::kLevelScore},
+          {"Truck2", std::string(kTruckPlayer2) + "/DumpBody"}};
+}
 
 // Removes the children named in `names` from a node (a template trailer's stock load).
 void DropChildren(Node& n, const std::vector<std::string>& names) {
@@ -29,12 +44,11 @@ void DropChildren(Node& n, const std::vector<std::string>& names) {
 
 Node TruckPlayer2Node() {
   DefineMaterial("OffroadDumpPaint", {{"shader", "Standard"}, {"color", DumpTruck().paint}});
-  Node t = Node::FromTemplate("Truck", "TruckPlayer2");
+  Node t = Node::FromTemplate("Truck", kTruckPlayer2);
   V3 at{460, GroundAt(460, 482) + kRideHeight, 482};
   t.Tag("Player").Active(false).Pos(at).Yaw(270);
   TuneTruck(t, DumpTruck(), true);
-  t.Comp("OffRoadTruckPlayer", {{"TotalScore", playscene::kTotalScore}, {"LevelScore", playscene::kLevelScore},
-                                {"Truck2", "TruckPlayer2/DumpBody"}});
+  t.Comp("OffRoadTruckPlayer", TruckScriptFields());
   PaintCab(t, "OffroadDumpPaint");
   // The dump body over the rear axles; its animator, off in the data, tips it at the roadworks.
   Node body("DumpBody");
@@ -49,7 +63,7 @@ Node TruckPlayer2Node() {
   Node listener("TAudiolistener");
   listener.Comp("AudioListener", {{"enabled", false}});
   t.Child(std::move(listener));
-  // The third level's music (GameSounds[13]) rides with the truck.
+  // The third level's music (kL3Music) rides with the truck.
   Node music("Music");
   music.Comp("AudioSource", {{"clip", "offroad_music_l3"}, {"volume", 0.6}, {"loop", true}, {"playOnAwake", false}});
   t.Child(std::move(music));
@@ -65,7 +79,7 @@ constexpr V3 kLowCentreOfMass{0, 0.8, -2.0};  // m, local to the trailer
 constexpr double kBeamTrailerMass = 11000;  // kg
 
 Node TrailersNode() {
-  Node trailers("Trailers");
+  Node trailers(kTrailers);
   auto place = [](double x, double z) { return V3{x, GroundAt(x, z) + kRideHeight, z}; };
   auto lowCom = [](Node t) {
     t.Child(Marker("COM", kLowCentreOfMass));
@@ -115,54 +129,74 @@ Node ControllerNode() {
   J common = CommonControllerFields(false);
   J f = J::object();
   for (const char* k : {"skipBTNAd", "SkipinFewSeconds", "noInternetPanel"}) f[k] = common[k];
-  f["TruckPlayer2"] = "TruckPlayer2";
+  f["TruckPlayer2"] = kTruckPlayer2;
   for (const char* k : {"RigCanvas", "DirectionalLight", "RigCamera", "BlackPanel", "Startengine", "PausePanel",
                         "LevelCompletePanel", "levelFail", "LoadingPanel", "Controls", "Cutscenepanel"})
     f[k] = common[k];
-  J levels = J::array();
-  for (int k = 1; k <= 5; ++k) levels.push_back(L(k));
+  J levels = J::array(), starts = J::array(), traffic = J::array(), checkpoints = J::array();
+  for (int k = 0; k < kLevelCount; ++k) {
+    levels.push_back(LevelRoot(k));
+    starts.push_back(LevelRoot(k) + "/Start");  // kL1StartPose ..
+    traffic.push_back(LevelRoot(k) + "/Traffic");
+    checkpoints.push_back(CheckpointsPath(k));
+  }
   f["Levels"] = levels;
-  f["LevelPosition"] = J::array({L(1) + "/Start", L(2) + "/Start", L(3) + "/Start", L(4) + "/Start", L(5) + "/Start"});
-  f["TrailerPosition"] = J::array({L(1) + "/TrailerStart", L(2) + "/TrailerPose", L(4) + "/TrailerPose", L(5) + "/TrailerPose"});
-  f["Trailers"] = J::array({"Trailers/T1", "Trailers/T2", "Trailers/T3", "Trailers/T4"});
-  J traffic = J::array();
-  for (int k = 1; k <= 5; ++k) traffic.push_back(L(k) + "/Traffic");
+  f["LevelPosition"] = starts;
+  f["TrailerPosition"] = SlotArray({{kL1TrailerStart, LevelRoot(0) + "/TrailerStart"},
+                                    {kL2TrailerStart, LevelRoot(1) + "/TrailerPose"},
+                                    {kL4TrailerStart, LevelRoot(3) + "/TrailerPose"},
+                                    {kL5TrailerStart, LevelRoot(4) + "/TrailerPose"}});
+  J trailerPaths = J::array();
+  for (int n : {kL1Trailer, kL2Trailer, kL4Trailer, kL5Trailer}) trailerPaths.push_back(TrailerRoot(n));
+  f["Trailers"] = trailerPaths;
   f["Traffic"] = traffic;
-  const int timelineLevel[] = {1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5};
   J timelines = J::array(), cams = J::array();
-  for (int i = 0; i < 11; ++i) {
-    std::string p = L(timelineLevel[i]) + "/Timelines/TL" + std::to_string(i);
-    timelines.push_back(p);
-    cams.push_back(p + "/Cam");
+  for (int i = 0; i < kTimelineCount; ++i) {
+    timelines.push_back(TimelinePath(i));
+    cams.push_back(TimelinePath(i) + "/Cam");
   }
   f["Timelines"] = timelines;
-  f["AttachmentPosition"] = J::array({L(2) + "/CoupleTruck", L(2) + "/TrailerPose", L(4) + "/CoupleTruck",
-                                      L(4) + "/TrailerPose", L(5) + "/CoupleTruck", L(5) + "/TrailerPose"});
+  f["AttachmentPosition"] = SlotArray({{kL2CouplingTruckPose, LevelRoot(1) + "/CoupleTruck"},
+                                       {kL2CouplingTrailerPose, LevelRoot(1) + "/TrailerPose"},
+                                       {kL4CouplingTruckPose, LevelRoot(3) + "/CoupleTruck"},
+                                       {kL4CouplingTrailerPose, LevelRoot(3) + "/TrailerPose"},
+                                       {kL5CouplingTruckPose, LevelRoot(4) + "/CoupleTruck"},
+                                       {kL5CouplingTrailerPose, LevelRoot(4) + "/TrailerPose"}});
   f["WarehousePopulation"] = J::array();
-  f["AnimatedPersons"] = J::array({L(2) + "/People/Runner", L(2) + "/People/Crawler"});
-  J checkpoints = J::array();
-  for (int k = 1; k <= 5; ++k) checkpoints.push_back(L(k) + "/Checkpoints");
+  f["AnimatedPersons"] = SlotArray({{kRunner, LevelRoot(1) + "/People/Runner"},
+                                    {kCrawler, LevelRoot(1) + "/People/Crawler"}});
   f["Checkpoints"] = checkpoints;
-  const int arrowLevel[] = {1, 2, 2, 3, 4, 4, 5, 5};
   J arrows = J::array();
-  for (int i = 0; i < 8; ++i) arrows.push_back(L(arrowLevel[i]) + "/Arrows/Arrow" + std::to_string(i));
+  for (int i = 0; i < kArrowCount; ++i) arrows.push_back(ArrowPath(i));
   f["Arrows"] = arrows;
-  f["Items"] = J::array({"Trailers/T1/Beams", L(2) + "/StuckJeep", "Trailers/T3/Bales", "Trailers/T4/LogLoad"});
+  f["Items"] = SlotArray({{kL1Load, TrailerRoot(kL1Trailer) + "/Beams"},
+                          {kL2StuckJeep, LevelRoot(1) + "/StuckJeep"},
+                          {kL4Load, TrailerRoot(kL4Trailer) + "/Bales"},
+                          {kL5Load, TrailerRoot(kL5Trailer) + "/LogLoad"}});
   J goats = J::array(), sparrows = J::array();
-  for (int i = 0; i < 8; ++i) goats.push_back("World/Animals/Goats/Goat" + std::to_string(i));
-  for (int i = 0; i < 12; ++i) sparrows.push_back("World/Animals/Sparrows/Sparrow" + std::to_string(i));
+  for (int i = 0; i < 8; ++i) goats.push_back(std::string(kAnimals) + "/Goats/Goat" + std::to_string(i));
+  for (int i = 0; i < 12; ++i) sparrows.push_back(std::string(kAnimals) + "/Sparrows/Sparrow" + std::to_string(i));
   f["Goats"] = goats;
   f["Sparrow"] = sparrows;
-  J sounds = J::array({"Audio/Music"});
-  for (const char* s : {"Goats", "Wings", "Pigeons", "Giraffes", "Hens", "Sparrows", "Flock", "Rooster", "Elephants",
-                        "Deer", "Zebras", "PaddockGoats"})
-    sounds.push_back(std::string("Audio/") + s);
-  sounds.push_back("TruckPlayer2/Music");
-  f["GameSounds"] = sounds;
+  auto audio = [](const char* name) { return std::string(kAudio) + "/" + name; };
+  f["GameSounds"] = SlotArray({{kLevelMusic, audio("Music")},
+                               {kGoatSound, audio("Goats")},
+                               {kPigeonWings, audio("Wings")},
+                               {kPigeonSound, audio("Pigeons")},
+                               {kGiraffeSound, audio("Giraffes")},
+                               {kHenSound, audio("Hens")},
+                               {kSparrowSound, audio("Sparrows")},
+                               {kFlockSound, audio("Flock")},
+                               {kRoosterSound, audio("Rooster")},
+                               {kElephantSound, audio("Elephants")},
+                               {kDeerSound, audio("Deer")},
+                               {kZebraSound, audio("Zebras")},
+                               {kPaddockGoatSound, audio("PaddockGoats")},
+                               {kL3Music, std::string(kTruckPlayer2) + "/Music"}});
   f["EnvLight"] = "EnvLight";
   f["RotateSpeed"] = 1.2;
   f["intensity"] = 1.3;
-  f["T2Audiolistener"] = CompRef("TruckPlayer2/TAudiolistener", "AudioListener");
+  f["T2Audiolistener"] = CompRef(std::string(kTruckPlayer2) + "/TAudiolistener", "AudioListener");
   f["TruckPlayer"] = CompRef(playscene::TruckRoot(0), "VehicleController");
   f["CutsceneCamera"] = cams;
   for (const char* k : {"warningPanel", "warnBTN", "fuelFilling", "f0", "f1", "objects"}) f[k] = common[k];
@@ -190,11 +224,10 @@ SceneFile BuildOffroadScene() {
   PlayOptions o;
   o.hud.city = false;
   o.hud.music = true;
-  o.hud.speedBodies = {CompRef("TruckPlayer2", "Rigidbody")};
+  o.hud.speedBodies = {CompRef(offroadscene::kTruckPlayer2, "Rigidbody")};
   o.hud.controller = kController + "#OffroadGameplay";
   o.truckScript = "OffRoadTruckPlayer";
-  o.truckScriptFields = {{"TotalScore", playscene::kTotalScore}, {"LevelScore", playscene::kLevelScore},
-                         {"Truck2", "TruckPlayer2/DumpBody"}};
+  o.truckScriptFields = TruckScriptFields();
   o.farClip = kFarClip;
   AddPlayCommon(scene, o);
   AddOffroadTemplates(scene);

@@ -460,7 +460,7 @@ Node AnimalsNode() {
   for (int i = 0; i < 8; ++i) {
     double x = -250 + (i % 4) * 5, z = -178 + (i / 4) * 5;
     Node path("Goat" + std::to_string(i));
-    std::string pp = "World/Animals/GoatPaths/Goat" + std::to_string(i);
+    std::string pp = std::string(offroadscene::kAnimals) + "/GoatPaths/Goat" + std::to_string(i);
     double tx = -320 + (i % 4) * 3, tz = -190 - (i / 4) * 3;
     J refs = PathMarkers(path, pp, {{(x + tx) / 2, GroundAt((x + tx) / 2, z - 8), z - 8}, {tx, GroundAt(tx, tz), tz}});
     goatPaths.Child(std::move(path));
@@ -476,7 +476,7 @@ Node AnimalsNode() {
   for (int i = 0; i < 12; ++i) {
     double x = -112 + (i % 4) * 8, z = -200 + (i / 4) * 8, y = GroundAt(x, z) + 6.5;
     Node path("Sparrow" + std::to_string(i));
-    std::string pp = "World/Animals/SparrowPaths/Sparrow" + std::to_string(i);
+    std::string pp = std::string(offroadscene::kAnimals) + "/SparrowPaths/Sparrow" + std::to_string(i);
     J refs = PathMarkers(path, pp, {{x - 10, y + 15, z - 30}, {-150.0 + (i % 4) * 4, 60.0 + (i / 4) * 2, -320.0 + (i % 3) * 4}});
     sparrowPaths.Child(std::move(path));
     Node s = Animal("OffroadSparrow", "Sparrow" + std::to_string(i), x, z, i * 30, y);
@@ -489,7 +489,7 @@ Node AnimalsNode() {
   // turns its own collider off inside the contact.
   auto flock = [&](const std::string& name, double tx, double tz, V3 roof, int count) {
     Node holder(name);
-    std::string base = "World/Animals/" + name;
+    std::string base = std::string(offroadscene::kAnimals) + "/" + name;
     J birds = J::array();
     Node paths("Paths");
     Node flockNode("Birds");
@@ -576,7 +576,7 @@ Node FailNode() {
 // ---------------------------------------------------------------- sound
 
 Node AudioNode() {
-  Node audio("Audio");
+  Node audio(offroadscene::kAudio);
   auto src = [](const std::string& name, const std::string& clip, bool loop, double volume) {
     Node n(name);
     n.Comp("AudioSource", {{"clip", clip}, {"volume", volume}, {"loop", loop}, {"playOnAwake", false}});
