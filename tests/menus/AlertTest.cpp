@@ -7,11 +7,12 @@
 #include "MenuFixture.h"
 #include "core/ProgressKeys.h"
 #include "menus/AlertMessage.h"
+#include "menus/MenuScenePaths.h"
 
 namespace truck {
 namespace {
 
-constexpr const char* kPanel = "Canvas/AlertBox/Panel";
+constexpr const char* kPanel = menuscene::kAlertPanel;
 
 class AlertTest : public testing::MenuTest {
  protected:
@@ -50,7 +51,7 @@ TEST_F(AlertTest, EachStyleShowsItsButtonsAndOnlyTheButtonlessOnesCloseOnATapBes
     EXPECT_EQ(Up(), !c.closesOnTap);
     alert().HideAlert();
   }
-  ASSERT_TRUE(Active("Canvas/AlertBox"));
+  ASSERT_TRUE(Active(menuscene::kAlertBox));
   alert().ShowAlert_Ok("Title", "Message");
   ASSERT_TRUE(Tap(Part("Ok")));
   EXPECT_FALSE(Up());

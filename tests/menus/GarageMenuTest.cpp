@@ -9,6 +9,7 @@
 #include "level/GamePlay.h"
 #include "menus/CompanionManager.h"
 #include "menus/GarageManager.h"
+#include "menus/MenuScenePaths.h"
 #include "platform/Rendering.h"
 
 namespace truck {
@@ -52,7 +53,7 @@ TEST_F(GarageMenuTest, TheShowroomOffersTheCatalogueWithItsLooksAndTheCompanions
     EXPECT_TRUE(c.companionCameraPositions[i]) << i;
   }
   EXPECT_TRUE(Active("Showroom/Trucks/Truck0"));
-  EXPECT_EQ(TextOf("Canvas/TruckSelectionPanel/Price"), "OWNED");
+  EXPECT_EQ(TextOf(menuscene::kTruckPrice), "OWNED");
 }
 
 TEST_F(GarageMenuTest, TheCityLevelWearsTheKeptColourAndSeatsTheSelectedCompanion) {

@@ -3,6 +3,7 @@
 
 #include "MenuFixture.h"
 #include "core/ProgressKeys.h"
+#include "menus/MenuScenePaths.h"
 #include "platform/Log.h"
 
 #include <climits>
@@ -21,15 +22,15 @@ class LevelUnlockTest : public MenuTest {
     Run(1.0);  // the menu's preloads arrive
     menu().SetActivePanelNamed("CityLevels");
   }
-  std::string CityLevel(int position) { return "Canvas/CityLevels/Level" + std::to_string(position + 2); }
+  std::string CityLevel(int position) { return menuscene::CityLevelButton(position + 2); }
   bool Spinning(const std::string& lock) { return Obj(lock + "/Loading").activeSelf(); }
 
   void ExpectEndedWithoutAnAdvert(bool noInternetPanel) {
     EXPECT_FALSE(AdvertUp());
-    EXPECT_FALSE(Spinning(kCityLock1));
-    EXPECT_TRUE(Interactable(kCityLock1));
+    EXPECT_FALSE(Spinning(CityLock1()));
+    EXPECT_TRUE(Interactable(CityLock1()));
     EXPECT_FALSE(levels().isRewardedAdShowing);
-    EXPECT_EQ(Active("Canvas/NoInternet"), noInternetPanel);
+    EXPECT_EQ(Active(menuscene::kNoInternet), noInternetPanel);
     EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 0);
     Log::ClearCapture();
     runtime.SendApplicationFocus(false);
@@ -44,29 +45,29 @@ TEST_F(LevelUnlockTest, AFreshInstallationShowsEveryLockItsAdvertMarkAndBothOffe
     EXPECT_TRUE(Active(CityLevel(k) + "/Lock/WatchAd")) << k;
     EXPECT_EQ(Obj(CityLevel(k)).GetChild(0).name(), "Lock");
   }
-  EXPECT_TRUE(Interactable("Canvas/CityLevels/Level1"));  // the first level is always open
-  EXPECT_TRUE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
-  EXPECT_TRUE(Obj("Canvas/OffroadLevels/UnlockAll").activeSelf());
-  EXPECT_FALSE(Interactable("Canvas/ModePanel/Offroad"));
+  EXPECT_TRUE(Interactable(menuscene::CityLevelButton(1)));  // the first level is always open
+  EXPECT_TRUE(Obj(menuscene::kCityUnlockAll).activeSelf());
+  EXPECT_TRUE(Obj(menuscene::kOffroadUnlockAll).activeSelf());
+  EXPECT_FALSE(Interactable(menuscene::kOffroadMode));
 }
 
 TEST_F(LevelUnlockTest, AnAdvertUnlocksOnePositionAndTheLastOneHidesTheUnlockAllOffer) {
   for (int k = 1; k < 4; ++k) PrefsStore::SetInt(keys::CityLevel(k), 1);
   OpenLevels();
-  EXPECT_TRUE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
-  ASSERT_TRUE(Tap(kCityLock1));
-  EXPECT_TRUE(Spinning(kCityLock1));
-  EXPECT_FALSE(Interactable(kCityLock1));
+  EXPECT_TRUE(Obj(menuscene::kCityUnlockAll).activeSelf());
+  ASSERT_TRUE(Tap(CityLock1()));
+  EXPECT_TRUE(Spinning(CityLock1()));
+  EXPECT_FALSE(Interactable(CityLock1()));
   Run(3.1);
   ASSERT_TRUE(AdvertUp());
   CloseAdvert();
   EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 1);
   EXPECT_TRUE(Interactable(CityLevel(0)));
-  EXPECT_FALSE(Obj(kCityLock1).activeSelf());
-  EXPECT_FALSE(Spinning(kCityLock1));
+  EXPECT_FALSE(Obj(CityLock1()).activeSelf());
+  EXPECT_FALSE(Spinning(CityLock1()));
   EXPECT_EQ(PrefsStore::GetInt(LevelsManager::CityAllUnlockedKey), 1);
-  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
-  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAllBadge").activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kCityUnlockAll).activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kCityUnlockAllBadge).activeSelf());
   EXPECT_FALSE(levels().isRewardedAdShowing);
 }
 
@@ -74,21 +75,21 @@ TEST_F(LevelUnlockTest, LockButtonsIgnoreTapsWithTheRewardedLevelUnlockSwitchOff
   A::rewarded_ad_level1_unlock = false;
   A::interstitial_ad_level1_unlock = true;  // not consulted for the buttons
   OpenLevels();
-  EXPECT_TRUE(Obj(kCityLock1).activeSelf());
-  EXPECT_FALSE(Active(std::string(kCityLock1) + "/WatchAd"));
-  EXPECT_FALSE(Tap(kCityLock1));
-  EXPECT_FALSE(Tap("Canvas/OffroadLevels/Level2/Lock"));
+  EXPECT_TRUE(Obj(CityLock1()).activeSelf());
+  EXPECT_FALSE(Active(std::string(CityLock1()) + "/WatchAd"));
+  EXPECT_FALSE(Tap(CityLock1()));
+  EXPECT_FALSE(Tap(menuscene::LockOf(menuscene::OffroadLevelButton(2))));
   EXPECT_FALSE(levels().isRewardedAdShowing);
 }
 
 TEST_F(LevelUnlockTest, LosingFocusDuringTheAdvertResetsTheIndicatorsAndTheLateRewardStillUnlocks) {
   OpenLevels();
-  ASSERT_TRUE(Tap(kCityLock1));
+  ASSERT_TRUE(Tap(CityLock1()));
   Run(3.1);
   ASSERT_TRUE(AdvertUp());
   runtime.SendApplicationFocus(false);
-  EXPECT_FALSE(Spinning(kCityLock1));
-  EXPECT_TRUE(Interactable(kCityLock1));
+  EXPECT_FALSE(Spinning(CityLock1()));
+  EXPECT_TRUE(Interactable(CityLock1()));
   EXPECT_FALSE(levels().isRewardedAdShowing);
   CloseAdvert();
   EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 1);
@@ -108,7 +109,7 @@ TEST_F(LevelUnlockTest, LosingFocusWithNothingPendingChangesNothing) {
 TEST_F(LevelUnlockTest, AnOfflineAttemptRestoresItsControlAndClearsThePendingFlag) {
   OpenLevels();
   Device::SetInternetReachability(NetworkReachability::NotReachable);
-  ASSERT_TRUE(Tap(kCityLock1));
+  ASSERT_TRUE(Tap(CityLock1()));
   Run(3.1);
   ExpectEndedWithoutAnAdvert(true);
 }
@@ -117,14 +118,14 @@ TEST_F(LevelUnlockTest, AnAttemptWithNothingLoadedRestoresItsControlAtOnce) {
   Unfilled(ads::Format::Rewarded);
   Unfilled(ads::Format::RewardedInterstitial);
   OpenLevels();
-  ASSERT_TRUE(Tap(kCityLock1));
+  ASSERT_TRUE(Tap(CityLock1()));
   Run(3.1);
   ExpectEndedWithoutAnAdvert(false);
 }
 
 TEST_F(LevelUnlockTest, AnAttemptWhoseSwitchesWentOffRestoresItsControl) {
   OpenLevels();
-  ASSERT_TRUE(Tap(kCityLock1));
+  ASSERT_TRUE(Tap(CityLock1()));
   A::rewarded_ad_level1_unlock = false;
   Run(3.1);
   ExpectEndedWithoutAnAdvert(false);
@@ -135,9 +136,9 @@ TEST_F(LevelUnlockTest, TheUnlockAllOfferAndTheModeButtonComeBackAtOnceWhenNoAdv
   Unfilled(ads::Format::RewardedInterstitial);
   OpenLevels();
   const std::pair<const char*, const char*> controls[] = {
-      {"CityLevels", "Canvas/CityLevels/UnlockAll"},
-      {"OffroadLevels", "Canvas/OffroadLevels/UnlockAll"},
-      {"ModePanel", "Canvas/ModePanel/Offroad/LockImage/UnlockByAd"}};
+      {"CityLevels", menuscene::kCityUnlockAll},
+      {"OffroadLevels", menuscene::kOffroadUnlockAll},
+      {"ModePanel", menuscene::kOffroadModeUnlockByAd}};
   for (const auto& [panel, control] : controls) {
     SCOPED_TRACE(control);
     menu().SetActivePanelNamed(panel);
@@ -155,11 +156,11 @@ TEST_F(LevelUnlockTest, TheUnlockAllOfferAndTheModeButtonComeBackAtOnceWhenNoAdv
 TEST_F(LevelUnlockTest, ASecondLockTappedDuringTheWaitReplacesTheFirstAttempt) {
   OpenLevels();
   const std::string second = CityLevel(1) + "/Lock";
-  ASSERT_TRUE(Tap(kCityLock1));
+  ASSERT_TRUE(Tap(CityLock1()));
   Run(1.0);
   ASSERT_TRUE(Tap(second));
-  EXPECT_FALSE(Spinning(kCityLock1));
-  EXPECT_TRUE(Interactable(kCityLock1));
+  EXPECT_FALSE(Spinning(CityLock1()));
+  EXPECT_TRUE(Interactable(CityLock1()));
   Run(3.1);
   ASSERT_TRUE(AdvertUp());
   CloseAdvert();
@@ -171,11 +172,11 @@ TEST_F(LevelUnlockTest, ASecondLockTappedDuringTheWaitReplacesTheFirstAttempt) {
 
 TEST_F(LevelUnlockTest, APauseBeforeTheAdvertCancelsTheDelayedAttempt) {
   OpenLevels();
-  ASSERT_TRUE(Tap(kCityLock1));
+  ASSERT_TRUE(Tap(CityLock1()));
   Run(1.0);
   runtime.SendApplicationPause(true);
   runtime.SendApplicationPause(false);
-  EXPECT_FALSE(Spinning(kCityLock1));
+  EXPECT_FALSE(Spinning(CityLock1()));
   Run(3.0);
   EXPECT_FALSE(AdvertUp());
   EXPECT_EQ(PrefsStore::GetInt(keys::CityLevel(0)), 0);
@@ -183,8 +184,8 @@ TEST_F(LevelUnlockTest, APauseBeforeTheAdvertCancelsTheDelayedAttempt) {
 
 TEST_F(LevelUnlockTest, UnlockAllOpensEveryPositionOfItsModeOnly) {
   OpenLevels();
-  ASSERT_TRUE(Tap("Canvas/CityLevels/UnlockAll"));
-  EXPECT_TRUE(Obj("Canvas/CityLevels/UnlockAll/Loading").activeSelf());
+  ASSERT_TRUE(Tap(menuscene::kCityUnlockAll));
+  EXPECT_TRUE(Obj(menuscene::kCityUnlockAllLoading).activeSelf());
   Run(3.1);
   CloseAdvert();
   for (int k = 0; k < 4; ++k) {
@@ -193,33 +194,33 @@ TEST_F(LevelUnlockTest, UnlockAllOpensEveryPositionOfItsModeOnly) {
     EXPECT_TRUE(Interactable(CityLevel(k))) << k;
   }
   EXPECT_EQ(PrefsStore::GetInt(LevelsManager::CityAllUnlockedKey), 1);
-  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kCityUnlockAll).activeSelf());
   EXPECT_FALSE(levels().isRewardedAdShowing);
 }
 
 TEST_F(LevelUnlockTest, TheOffroadModeOpensForAnAdvert) {
   OpenLevels();
   menu().SetActivePanelNamed("ModePanel");
-  ASSERT_TRUE(Tap("Canvas/ModePanel/Offroad/LockImage/UnlockByAd"));
+  ASSERT_TRUE(Tap(menuscene::kOffroadModeUnlockByAd));
   Run(3.1);
   CloseAdvert();
   EXPECT_EQ(PrefsStore::GetInt(keys::Modes), 1);
-  EXPECT_FALSE(Active("Canvas/ModePanel/Offroad/LockImage"));
-  ASSERT_TRUE(Tap("Canvas/ModePanel/Offroad"));
-  EXPECT_TRUE(Active("Canvas/OffroadLevels"));
+  EXPECT_FALSE(Active(menuscene::kOffroadModeLock));
+  ASSERT_TRUE(Tap(menuscene::kOffroadMode));
+  EXPECT_TRUE(Active(menuscene::kOffroadLevels));
 }
 
 TEST_F(LevelUnlockTest, ALevelButtonLoadsItsPlaySceneWithItsLevelNumberAfterTheWaits) {
   struct Case {
     const char* panel;
-    const char* button;
+    std::string button;
     const char* scene;
     int* number;
     int level;
   } cases[] = {
-      {"CityLevels", "Canvas/CityLevels/Level1", "GamePlay", &MainMenu::levelno, 0},
-      {"CityLevels", "Canvas/CityLevels/Level4", "GamePlay", &MainMenu::levelno, 3},
-      {"OffroadLevels", "Canvas/OffroadLevels/Level5", "OffRoadGamePlay", &MainMenu::OffroadLevelno, 4},
+      {"CityLevels", menuscene::CityLevelButton(1), "GamePlay", &MainMenu::levelno, 0},
+      {"CityLevels", menuscene::CityLevelButton(4), "GamePlay", &MainMenu::levelno, 3},
+      {"OffroadLevels", menuscene::OffroadLevelButton(5), "OffRoadGamePlay", &MainMenu::OffroadLevelno, 4},
   };
   for (int k = 0; k < 4; ++k) {
     PrefsStore::SetInt(keys::CityLevel(k), 1);
@@ -232,7 +233,7 @@ TEST_F(LevelUnlockTest, ALevelButtonLoadsItsPlaySceneWithItsLevelNumberAfterTheW
     menu().SetActivePanelNamed(c.panel);
     ASSERT_TRUE(Tap(c.button));
     EXPECT_EQ(*c.number, c.level);
-    EXPECT_TRUE(Active("Canvas/LoadingScreen"));
+    EXPECT_TRUE(Active(menuscene::kLoadingScreen));
     Run(4.9);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
     Run(0.2);
@@ -262,17 +263,17 @@ TEST_F(LevelUnlockTest, StoredValuesTheGameNeverWritesShowASaneMenu) {
     else PrefsStore::SetString(c.key, std::get<const char*>(c.value));
     if (!AdsController::Instance) Open(); else Reopen();
     // Always one way forward: the notice or the main panel.
-    EXPECT_NE(Active("Canvas/PrivacyPolicy"), Active("Canvas/MainMenu"));
+    EXPECT_NE(Active(menuscene::kPrivacyPolicy), Active(menuscene::kMainMenu));
     if (c.key == level) {
-      EXPECT_EQ(Interactable("Canvas/CityLevels/Level2"), c.open);
+      EXPECT_EQ(Interactable(menuscene::CityLevelButton(2)), c.open);
     } else if (c.key == modes) {
-      EXPECT_EQ(Interactable("Canvas/ModePanel/Offroad"), c.open);
+      EXPECT_EQ(Interactable(menuscene::kOffroadMode), c.open);
     } else if (c.key == privacy) {
-      EXPECT_TRUE(Active("Canvas/PrivacyPolicy"));
+      EXPECT_TRUE(Active(menuscene::kPrivacyPolicy));
     } else if (c.key == openModes) {
-      EXPECT_FALSE(Active("Canvas/ModePanel"));
+      EXPECT_FALSE(Active(menuscene::kModePanel));
     } else {
-      EXPECT_EQ(TextOf("Canvas/MainMenu/Coins/Amount"),
+      EXPECT_EQ(TextOf(menuscene::kCoinsAmount),
                 std::get_if<int>(&c.value) ? std::to_string(INT_MIN) : "0");
     }
   }
@@ -284,7 +285,7 @@ TEST_F(LevelUnlockTest, AKeyStoredAsTwoIsLockedForTheButtonsButOpenForTheAllUnlo
   OpenLevels();
   EXPECT_FALSE(Interactable(CityLevel(0)));
   EXPECT_TRUE(levels().AreAllLevelsUnlocked(false));
-  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kCityUnlockAll).activeSelf());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "MenuFixture.h"
 #include "core/ProgressKeys.h"
+#include "menus/MenuScenePaths.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/VehicleKit.h"
@@ -17,25 +18,25 @@ using A = AdsRemoteCheck;
 
 TEST_F(MenuTest, TheFirstStartShowsThePrivacyNoticeAndStoresItBeforeAnyTapARestartGoesToTheMainPanel) {
   Open();
-  EXPECT_TRUE(Active("Canvas/PrivacyPolicy"));
-  EXPECT_FALSE(Active("Canvas/MainMenu"));
+  EXPECT_TRUE(Active(menuscene::kPrivacyPolicy));
+  EXPECT_FALSE(Active(menuscene::kMainMenu));
   EXPECT_EQ(PrefsStore::GetInt(keys::Privacy, -1), 1);
 
   Reopen();  // not accepted, the game started again
-  EXPECT_FALSE(Active("Canvas/PrivacyPolicy"));
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  EXPECT_FALSE(Active(menuscene::kPrivacyPolicy));
+  EXPECT_TRUE(Active(menuscene::kMainMenu));
 }
 
 TEST_F(MenuTest, AcceptingTheNoticeOpensTheProfileAndShowsTheHandHintThreeSecondsLater) {
   Open();
-  ASSERT_TRUE(Tap("Canvas/PrivacyPolicy/Accept"));
-  EXPECT_TRUE(Active("Canvas/ProfilePanel"));
-  EXPECT_FALSE(Active("Canvas/PrivacyPolicy"));
-  EXPECT_FALSE(Obj("Canvas/MainMenu/FirstHand").activeSelf());
+  ASSERT_TRUE(Tap(menuscene::kPrivacyAccept));
+  EXPECT_TRUE(Active(menuscene::kProfilePanel));
+  EXPECT_FALSE(Active(menuscene::kPrivacyPolicy));
+  EXPECT_FALSE(Obj(menuscene::kFirstHand).activeSelf());
   Run(3.1);
-  EXPECT_TRUE(Obj("Canvas/MainMenu/FirstHand").activeSelf());
-  ASSERT_TRUE(Tap("Canvas/ProfilePanel/Done"));
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  EXPECT_TRUE(Obj(menuscene::kFirstHand).activeSelf());
+  ASSERT_TRUE(Tap(menuscene::kProfileDone));
+  EXPECT_TRUE(Active(menuscene::kMainMenu));
 }
 
 TEST_F(MenuTest, ReturningFromTheFifthCityLevelOpensTheModePanelOnceWithTheOffroadModeOpen) {
@@ -43,15 +44,15 @@ TEST_F(MenuTest, ReturningFromTheFifthCityLevelOpensTheModePanelOnceWithTheOffro
   PrefsStore::SetInt(keys::OpenModesOnMenu, 1);
   PrefsStore::SetInt(keys::Modes, 1);
   Open();
-  EXPECT_TRUE(Active("Canvas/ModePanel"));
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  EXPECT_TRUE(Active(menuscene::kModePanel));
+  EXPECT_TRUE(Active(menuscene::kMainMenu));
   EXPECT_EQ(PrefsStore::GetInt(keys::OpenModesOnMenu, -1), 0);
-  EXPECT_TRUE(Interactable("Canvas/ModePanel/Offroad"));
-  EXPECT_TRUE(Active("Canvas/ModePanel/Offroad/NewBadge"));
-  EXPECT_FALSE(Active("Canvas/ModePanel/Offroad/LockImage"));
+  EXPECT_TRUE(Interactable(menuscene::kOffroadMode));
+  EXPECT_TRUE(Active(menuscene::kOffroadModeNewBadge));
+  EXPECT_FALSE(Active(menuscene::kOffroadModeLock));
 
   Reopen();
-  EXPECT_FALSE(Active("Canvas/ModePanel"));
+  EXPECT_FALSE(Active(menuscene::kModePanel));
 }
 
 TEST_F(MenuTest, PlayShowsTheGarageAfterItsWaitWithTheInterstitialOnlyWhenThePlaySwitchIsOn) {
@@ -67,14 +68,14 @@ TEST_F(MenuTest, PlayShowsTheGarageAfterItsWaitWithTheInterstitialOnlyWhenThePla
     A::interstitial_play_loading = c.playSwitch;
     if (!AdsController::Instance) Open(); else Reopen();
     Run(1.0);  // let the menu's preloads arrive
-    ASSERT_TRUE(Tap("Canvas/MainMenu/Play"));
-    EXPECT_EQ(Active("Canvas/MainMenu/Play/Loading"), c.indicator);
+    ASSERT_TRUE(Tap(menuscene::kPlay));
+    EXPECT_EQ(Active(menuscene::kPlayLoading), c.indicator);
     Run(c.wait - 0.05);
-    EXPECT_FALSE(Active("Canvas/TruckSelectionPanel"));
+    EXPECT_FALSE(Active(menuscene::kTruckSelectionPanel));
     Run(0.1);
-    EXPECT_TRUE(Active("Canvas/TruckSelectionPanel"));
-    EXPECT_FALSE(Active("Canvas/MainMenu"));
-    EXPECT_FALSE(Obj("Canvas/MainMenu/Play/Loading").activeSelf());
+    EXPECT_TRUE(Active(menuscene::kTruckSelectionPanel));
+    EXPECT_FALSE(Active(menuscene::kMainMenu));
+    EXPECT_FALSE(Obj(menuscene::kPlayLoading).activeSelf());
     EXPECT_EQ(AdvertUp(), c.advert);
     EXPECT_FLOAT_EQ(menu().UIcanvas->matchWidthOrHeight, 0.75f);
     if (AdvertUp()) CloseAdvert();
@@ -88,24 +89,24 @@ TEST_F(MenuTest, CustomisationLeadsToTheCompanionsAfterItsInterstitial) {
   Run(1.0);
   menu().SetActivePanelNamed("CustomizationPanel");
   menu().CustomizationNext();
-  EXPECT_TRUE(Obj("Canvas/CustomizationPanel/Next/Loading").activeSelf());
-  EXPECT_FALSE(Interactable("Canvas/CustomizationPanel/Next"));
+  EXPECT_TRUE(Obj(menuscene::kCustomizationNextLoading).activeSelf());
+  EXPECT_FALSE(Interactable(menuscene::kCustomizationNext));
   Run(2.9);
-  EXPECT_FALSE(Active("Canvas/CompanionSelection"));
+  EXPECT_FALSE(Active(menuscene::kCompanionSelection));
   Run(0.2);
   EXPECT_TRUE(AdvertUp());
-  EXPECT_TRUE(Obj("Canvas/CompanionSelection").activeSelf());
-  EXPECT_FALSE(Obj("Canvas/CustomizationPanel").activeSelf());
-  EXPECT_FALSE(Obj("Canvas/CustomizationPanel/Next/Loading").activeSelf());
-  EXPECT_TRUE(Interactable("Canvas/CustomizationPanel/Next"));
+  EXPECT_TRUE(Obj(menuscene::kCompanionSelection).activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kCustomizationPanel).activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kCustomizationNextLoading).activeSelf());
+  EXPECT_TRUE(Interactable(menuscene::kCustomizationNext));
 }
 
 TEST_F(MenuTest, PlayWithoutTheFacadeStillReachesTheGarage) {
   PrefsStore::SetInt(keys::Privacy, 1);
   Open(false);
-  ASSERT_TRUE(Tap("Canvas/MainMenu/Play"));
+  ASSERT_TRUE(Tap(menuscene::kPlay));
   Run(1.6);
-  EXPECT_TRUE(Active("Canvas/TruckSelectionPanel"));
+  EXPECT_TRUE(Active(menuscene::kTruckSelectionPanel));
 }
 
 TEST_F(MenuTest, FreeCoinsAreGrantedOnlyForAnEarnedRewardAtOnceBehindAnInterstitialAndNeverOffline) {
@@ -115,30 +116,30 @@ TEST_F(MenuTest, FreeCoinsAreGrantedOnlyForAnEarnedRewardAtOnceBehindAnInterstit
   Run(1.0);
 
   // Rewarded: nothing until the advert pays out.
-  ASSERT_TRUE(Tap("Canvas/MainMenu/FreeCoins"));
+  ASSERT_TRUE(Tap(menuscene::kFreeCoins));
   ASSERT_TRUE(AdvertUp());
   EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), 250);
   CloseAdvert();
   EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), 1250);
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Coins/Amount"), "1250$");
-  EXPECT_TRUE(Obj("Canvas/MainMenu/Coins").GetComponent<AudioSource>()->isPlaying());
+  EXPECT_EQ(TextOf(menuscene::kCoinsAmount), "1250$");
+  EXPECT_TRUE(Obj(menuscene::kCoins).GetComponent<AudioSource>()->isPlaying());
 
   // Rewarded off, interstitial on: granted at once, whatever the interstitial does.
   A::rewarded_ad_getfreeCoins = false;
   A::interstitial_ad_getfreeCoins = true;
   Run(1.0);
-  ASSERT_TRUE(Tap("Canvas/MainMenu/FreeCoins"));
+  ASSERT_TRUE(Tap(menuscene::kFreeCoins));
   EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), 2250);
   if (AdvertUp()) CloseAdvert();
 
   // No connection: the panel, no coins.
   Device::SetInternetReachability(NetworkReachability::NotReachable);
-  ASSERT_TRUE(Tap("Canvas/MainMenu/FreeCoins"));
-  EXPECT_TRUE(Active("Canvas/NoInternet"));
+  ASSERT_TRUE(Tap(menuscene::kFreeCoins));
+  EXPECT_TRUE(Active(menuscene::kNoInternet));
   EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash), 2250);
   EXPECT_TRUE(Log::Contains("No internet connection!"));
-  ASSERT_TRUE(Tap("Canvas/NoInternet/Ok"));
-  EXPECT_FALSE(Active("Canvas/NoInternet"));
+  ASSERT_TRUE(Tap(menuscene::kNoInternetOk));
+  EXPECT_FALSE(Active(menuscene::kNoInternet));
 }
 
 TEST_F(MenuTest, ABalanceAtTheTopOfTheRangeStaysThereInsteadOfWrapping) {
@@ -153,18 +154,18 @@ TEST_F(MenuTest, ThePanelHistorySwitchesBetweenTheLastTwoPanelsAndIgnoresRepeats
   PrefsStore::SetInt(keys::Privacy, 1);
   Open(false);
   menu().ReturnToPreviousPanel();  // no history yet
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  EXPECT_TRUE(Active(menuscene::kMainMenu));
 
   menu().SetActivePanelNamed("Settings");
   menu().SetActivePanelNamed("ModePanel");
   menu().SetActivePanelNamed("ModePanel");  // the same panel keeps the history
-  EXPECT_EQ(menu().previousPanel.get(), &Obj("Canvas/Settings"));
+  EXPECT_EQ(menu().previousPanel.get(), &Obj(menuscene::kSettings));
   menu().ReturnToPreviousPanel();
-  EXPECT_TRUE(Active("Canvas/Settings"));
-  EXPECT_FALSE(Active("Canvas/ModePanel"));
+  EXPECT_TRUE(Active(menuscene::kSettings));
+  EXPECT_FALSE(Active(menuscene::kModePanel));
   menu().ReturnToPreviousPanel();
-  EXPECT_TRUE(Active("Canvas/ModePanel"));
-  EXPECT_FALSE(Active("Canvas/MainMenu"));
+  EXPECT_TRUE(Active(menuscene::kModePanel));
+  EXPECT_FALSE(Active(menuscene::kMainMenu));
 }
 
 TEST_F(MenuTest, TheSwitchesHideTheAdvertBoundControlsOnCreation) {
@@ -174,42 +175,42 @@ TEST_F(MenuTest, TheSwitchesHideTheAdvertBoundControlsOnCreation) {
   A::rewarded_ad_levelsunlockall_unlock = false;  // the interstitial one is off by default
   A::rewarded_ad_offroadmode_unlock = false;
   Open();
-  EXPECT_FALSE(Obj("Canvas/MainMenu/Play/AdIcon").activeSelf());
-  EXPECT_FALSE(Obj("Canvas/MainMenu/Profile/AdIcon").activeSelf());
-  EXPECT_FALSE(Obj("Canvas/CityLevels/UnlockAll").activeSelf());
-  EXPECT_TRUE(Obj("Canvas/OffroadLevels/UnlockAll").activeSelf());
-  EXPECT_FALSE(Obj("Canvas/ModePanel/Offroad/LockImage/UnlockByAd").activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kPlayAdIcon).activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kProfileAdIcon).activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kCityUnlockAll).activeSelf());
+  EXPECT_TRUE(Obj(menuscene::kOffroadUnlockAll).activeSelf());
+  EXPECT_FALSE(Obj(menuscene::kOffroadModeUnlockByAd).activeSelf());
 }
 
 TEST_F(MenuTest, SettingsStoreTheControlTypeAndTheExternalPagesOpenTheirAddresses) {
   PrefsStore::SetInt(keys::Privacy, 1);
   Open(false);
-  ASSERT_TRUE(Tap("Canvas/MainMenu/Settings"));
-  ASSERT_TRUE(Tap("Canvas/Settings/Touch"));
+  ASSERT_TRUE(Tap(menuscene::kSettingsButton));
+  ASSERT_TRUE(Tap(menuscene::kSettingsTouch));
   EXPECT_EQ(PrefsStore::GetInt(keys::Control, -1), 1);
   EXPECT_EQ(VehicleKit::mobileControlType(), MobileControlType::TouchScreen);
-  ASSERT_TRUE(Tap("Canvas/Settings/Steering"));
+  ASSERT_TRUE(Tap(menuscene::kSettingsSteering));
   EXPECT_EQ(PrefsStore::GetInt(keys::Control, -1), 0);
   EXPECT_EQ(VehicleKit::mobileControlType(), MobileControlType::SteeringWheel);
-  ASSERT_TRUE(Tap("Canvas/Settings/Save"));
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  ASSERT_TRUE(Tap(menuscene::kSettingsSave));
+  EXPECT_TRUE(Active(menuscene::kMainMenu));
 
-  ASSERT_TRUE(Tap("Canvas/MainMenu/Privacy"));
+  ASSERT_TRUE(Tap(menuscene::kPrivacyButton));
   EXPECT_TRUE(Log::Contains("[Device] open URL " + menu().privacyPolicyURL));
-  ASSERT_TRUE(Tap("Canvas/MainMenu/RateUs"));
+  ASSERT_TRUE(Tap(menuscene::kRateUs));
   EXPECT_TRUE(Log::Contains("[Device] open URL " + menu().rateUsURL));
 }
 
 TEST_F(MenuTest, TheExitPromptAsksBeforeQuitting) {
   PrefsStore::SetInt(keys::Privacy, 1);
   Open(false);
-  ASSERT_TRUE(Tap("Canvas/MainMenu/Exit"));
-  EXPECT_TRUE(Active("Canvas/ExitPanel"));
-  ASSERT_TRUE(Tap("Canvas/ExitPanel/No"));
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  ASSERT_TRUE(Tap(menuscene::kExit));
+  EXPECT_TRUE(Active(menuscene::kExitPanel));
+  ASSERT_TRUE(Tap(menuscene::kExitNo));
+  EXPECT_TRUE(Active(menuscene::kMainMenu));
   EXPECT_FALSE(Application::IsQuitting());
-  ASSERT_TRUE(Tap("Canvas/MainMenu/Exit"));
-  ASSERT_TRUE(Tap("Canvas/ExitPanel/Yes"));
+  ASSERT_TRUE(Tap(menuscene::kExit));
+  ASSERT_TRUE(Tap(menuscene::kExitYes));
   EXPECT_TRUE(Application::IsQuitting());
 }
 

@@ -9,6 +9,7 @@
 #include "ads/AdsRemoteCheck.h"
 #include "menus/LevelsManager.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuScenePaths.h"
 #include "platform/Device.h"
 #include "platform/PrefsStore.h"
 #include "platform/Scenes.h"
@@ -67,7 +68,8 @@ class MenuTest : public AdsFacadeTest {
     Run(0.2);  // the advert's events arrive on the following frames
   }
 
-  static constexpr const char* kCityLock1 = "Canvas/CityLevels/Level2/Lock";  // lock position 0
+  // The lock of the second city level (lock position 0).
+  static std::string CityLock1() { return menuscene::LockOf(menuscene::CityLevelButton(2)); }
 };
 
 }  // namespace truck::testing

@@ -8,6 +8,7 @@
 #include "MenuFixture.h"
 #include "TestRuntime.h"
 #include "core/ProgressKeys.h"
+#include "menus/MenuScenePaths.h"
 #include "menus/MusicList.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -122,14 +123,14 @@ TEST_F(MenuMusicTest, TheMenuMusicIsTheFirstOfThreeRecordedTracksAndItsButtonsPl
   EXPECT_EQ(source.clip->name(), "menu_music");
   EXPECT_TRUE(source.isPlaying());
 
-  ASSERT_TRUE(Tap("Canvas/MainMenu/Settings"));
-  ASSERT_TRUE(Tap("Canvas/Settings/Music"));
-  ASSERT_TRUE(Tap("Canvas/MusicList/Track3"));
+  ASSERT_TRUE(Tap(menuscene::kSettingsButton));
+  ASSERT_TRUE(Tap(menuscene::kSettingsMusic));
+  ASSERT_TRUE(Tap(menuscene::MusicTrack(3)));
   EXPECT_EQ(source.clip->name(), "track_night_drive");
   Run(source.clip->length() + 0.1);
   EXPECT_EQ(source.clip->name(), "menu_music");  // round the list
-  ASSERT_TRUE(Tap("Canvas/MusicList/Back"));
-  EXPECT_FALSE(Active("Canvas/MusicList"));
+  ASSERT_TRUE(Tap(menuscene::kMusicListBack));
+  EXPECT_FALSE(Active(menuscene::kMusicList));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "MenuFixture.h"
 #include "core/ProgressKeys.h"
+#include "menus/MenuScenePaths.h"
 #include "menus/profileScript.h"
 #include "runtime/SqlitePrefs.h"
 
@@ -21,15 +22,15 @@ class ProfileTest : public testing::MenuTest {
 
   void OpenProfile() {
     Open(false);
-    ASSERT_TRUE(Tap("Canvas/MainMenu/Profile"));
+    ASSERT_TRUE(Tap(menuscene::kProfileButton));
     runtime.Frame();
   }
   profileScript& profile() { return *Obj("PlayerProfile").GetComponent<profileScript>(); }
   InputField& Input(const std::string& name) {
-    return *Obj("Canvas/ProfilePanel/" + name).GetComponent<InputField>();
+    return *Obj(menuscene::ProfilePart(name)).GetComponent<InputField>();
   }
-  bool Hint(const std::string& name) { return Obj("Canvas/ProfilePanel/" + name + "Hand").activeSelf(); }
-  bool CanSave() { return Interactable("Canvas/ProfilePanel/Save"); }
+  bool Hint(const std::string& name) { return Obj(menuscene::ProfilePart(name + "Hand")).activeSelf(); }
+  bool CanSave() { return Interactable(menuscene::kProfileSave); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime.Frame();
   }
@@ -37,7 +38,7 @@ class ProfileTest : public testing::MenuTest {
   void FillIn(const std::string& name, const std::string& age = "25") {
     Input("NameInput").Type(name);
     Frames(2);
-    ASSERT_TRUE(Tap("Canvas/ProfilePanel/Male"));
+    ASSERT_TRUE(Tap(menuscene::kProfileMale));
     Frames(2);
     Input("AgeInput").Type(age);
     Frames(3);
@@ -47,20 +48,20 @@ class ProfileTest : public testing::MenuTest {
 TEST_F(ProfileTest, TheGuideOpensOneFieldAfterAnotherAndTheAvatarAndCompanyLeadBackToTheMenu) {
   OpenProfile();
   EXPECT_TRUE(Hint("Name"));
-  EXPECT_FALSE(Interactable("Canvas/ProfilePanel/Male"));
+  EXPECT_FALSE(Interactable(menuscene::kProfileMale));
   EXPECT_FALSE(Input("AgeInput").IsInteractable());
   EXPECT_FALSE(CanSave());
 
   // The name opens the gender buttons at once, before the guide's next frame.
   Input("NameInput").Type("Ann");
-  EXPECT_TRUE(Interactable("Canvas/ProfilePanel/Male"));
-  EXPECT_TRUE(Interactable("Canvas/ProfilePanel/Female"));
+  EXPECT_TRUE(Interactable(menuscene::kProfileMale));
+  EXPECT_TRUE(Interactable(menuscene::kProfileFemale));
   Frames(2);
   EXPECT_FALSE(Hint("Name"));
   EXPECT_TRUE(Hint("Gender"));
   EXPECT_FALSE(Input("AgeInput").IsInteractable());
 
-  ASSERT_TRUE(Tap("Canvas/ProfilePanel/Female"));
+  ASSERT_TRUE(Tap(menuscene::kProfileFemale));
   Frames(2);
   EXPECT_TRUE(Input("AgeInput").IsInteractable());
   EXPECT_TRUE(Hint("Age"));
@@ -72,51 +73,51 @@ TEST_F(ProfileTest, TheGuideOpensOneFieldAfterAnotherAndTheAvatarAndCompanyLeadB
     Frames(3);
     EXPECT_FALSE(CanSave());
     EXPECT_TRUE(Hint("Age"));
-    EXPECT_FALSE(Interactable("Canvas/ProfilePanel/Avatar1"));
+    EXPECT_FALSE(Interactable(menuscene::ProfileAvatar(1)));
   }
   Input("AgeInput").Type("25");
   EXPECT_TRUE(CanSave());
   Frames(3);
   EXPECT_FALSE(Hint("Age"));
   EXPECT_TRUE(Hint("Avatar"));
-  EXPECT_TRUE(Interactable("Canvas/ProfilePanel/Avatar4"));
+  EXPECT_TRUE(Interactable(menuscene::ProfileAvatar(4)));
 
-  ASSERT_TRUE(Tap("Canvas/ProfilePanel/Avatar3"));
+  ASSERT_TRUE(Tap(menuscene::ProfileAvatar(3)));
   EXPECT_EQ(PrefsStore::GetInt(keys::SelectedProfileImageIndex, -1), 2);
   EXPECT_EQ(PrefsStore::GetInt(keys::SelectedMainMenuProfileImageIndex, -1), 2);
   EXPECT_FALSE(Hint("Avatar"));
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i + 1);
-    EXPECT_EQ(Obj("Canvas/ProfilePanel/Chosen/Avatar" + n).activeSelf(), i == 2) << i;
-    EXPECT_EQ(Obj("Canvas/MainMenu/Player/Avatar" + n).activeSelf(), i == 2) << i;
+    EXPECT_EQ(Obj(menuscene::kProfileChosenAvatar + n).activeSelf(), i == 2) << i;
+    EXPECT_EQ(Obj(menuscene::kPlayerAvatar + n).activeSelf(), i == 2) << i;
   }
 
   // Clearing the name after the age took the save button away again.
   Input("NameInput").Type("");
   EXPECT_FALSE(CanSave());
   Input("NameInput").Type("Ann");
-  ASSERT_TRUE(Tap("Canvas/ProfilePanel/Save"));
+  ASSERT_TRUE(Tap(menuscene::kProfileSave));
   EXPECT_EQ(PrefsStore::GetString(keys::SavedName), "Ann");
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Player/Name"), " Ann");
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Player/Gender"), " Female");
-  EXPECT_FALSE(Active("Canvas/ProfilePanel"));
-  EXPECT_TRUE(Active("Canvas/CompanyPanel"));
+  EXPECT_EQ(TextOf(menuscene::kPlayerName), " Ann");
+  EXPECT_EQ(TextOf(menuscene::kPlayerGender), " Female");
+  EXPECT_FALSE(Active(menuscene::kProfilePanel));
+  EXPECT_TRUE(Active(menuscene::kCompanyPanel));
 
-  EXPECT_FALSE(Active("Canvas/CompanyPanel/Continue"));
-  ASSERT_TRUE(Tap("Canvas/CompanyPanel/Company2"));
-  ASSERT_TRUE(Tap("Canvas/CompanyPanel/Company3"));
+  EXPECT_FALSE(Active(menuscene::kCompanyContinue));
+  ASSERT_TRUE(Tap(menuscene::CompanyButton(2)));
+  ASSERT_TRUE(Tap(menuscene::CompanyButton(3)));
   EXPECT_EQ(profile().companyindex, 2);
   for (int c = 0; c < 3; ++c)
-    EXPECT_EQ(Obj("Canvas/CompanyPanel/Company" + std::to_string(c + 1) + "/Highlight").activeSelf(), c == 2);
-  ASSERT_TRUE(Tap("Canvas/CompanyPanel/Continue"));
-  EXPECT_TRUE(Active("Canvas/LoadingScreen"));
+    EXPECT_EQ(Obj(menuscene::CompanyButton(1) + std::to_string(c + 1) + "/Highlight").activeSelf(), c == 2);
+  ASSERT_TRUE(Tap(menuscene::kCompanyContinue));
+  EXPECT_TRUE(Active(menuscene::kLoadingScreen));
   Run(4.9);
-  EXPECT_TRUE(Active("Canvas/LoadingScreen"));
+  EXPECT_TRUE(Active(menuscene::kLoadingScreen));
   Run(0.2);
-  EXPECT_FALSE(Active("Canvas/LoadingScreen"));
-  EXPECT_FALSE(Active("Canvas/CompanyPanel"));  // not left over the menu
-  EXPECT_FALSE(Active("Canvas/ProfilePanel"));
-  EXPECT_TRUE(Active("Canvas/MainMenu"));
+  EXPECT_FALSE(Active(menuscene::kLoadingScreen));
+  EXPECT_FALSE(Active(menuscene::kCompanyPanel));  // not left over the menu
+  EXPECT_FALSE(Active(menuscene::kProfilePanel));
+  EXPECT_TRUE(Active(menuscene::kMainMenu));
   EXPECT_FALSE(PrefsStore::HasKey("Gender"));
 }
 
@@ -124,18 +125,18 @@ TEST_F(ProfileTest, AStoredNameAndAvatarShowOnTheMenuAndTheAvatarNeedsNoNewChoic
   PrefsStore::SetString(keys::SavedName, "Bo");
   PrefsStore::SetInt(keys::SelectedMainMenuProfileImageIndex, 1);
   OpenProfile();
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Player/Name"), " Bo");
-  EXPECT_TRUE(Obj("Canvas/MainMenu/Player/Avatar2").activeSelf());
+  EXPECT_EQ(TextOf(menuscene::kPlayerName), " Bo");
+  EXPECT_TRUE(Obj(menuscene::PlayerAvatar(2)).activeSelf());
   FillIn("Bo");
   Frames(2);
   EXPECT_FALSE(Hint("Avatar"));  // nothing left to point at
-  EXPECT_TRUE(Active("Canvas/ProfilePanel/Save"));
+  EXPECT_TRUE(Active(menuscene::kProfileSave));
   EXPECT_TRUE(CanSave());
 
   // A stored index outside the pictures shows none.
   PrefsStore::SetInt(keys::SelectedMainMenuProfileImageIndex, 9);
   Reopen();
-  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Obj("Canvas/MainMenu/Player/Avatar" + std::to_string(i)).activeSelf());
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Obj(menuscene::kPlayerAvatar + std::to_string(i)).activeSelf());
 }
 
 TEST_F(ProfileTest, TheAgeIsAWholeNumberAboveZeroThatFitsThirtyTwoBits) {
@@ -165,20 +166,20 @@ TEST_F(ProfileTest, ANameWithQuotesEmojiTenThousandCharactersOrControlCharacters
     SCOPED_TRACE(name.substr(0, 40));
     Input("NameInput").Type("x");
     Frames(2);
-    ASSERT_TRUE(Tap("Canvas/ProfilePanel/Male"));
+    ASSERT_TRUE(Tap(menuscene::kProfileMale));
     Input("AgeInput").Type("30");
     Frames(3);
-    ASSERT_TRUE(Tap("Canvas/ProfilePanel/Avatar1"));
+    ASSERT_TRUE(Tap(menuscene::ProfileAvatar(1)));
     Input("NameInput").Type(name);
     EXPECT_EQ(Input("NameInput").text(), name);  // no limit applies to the name
-    ASSERT_TRUE(Tap("Canvas/ProfilePanel/Save"));
+    ASSERT_TRUE(Tap(menuscene::kProfileSave));
     EXPECT_EQ(PrefsStore::GetString(keys::SavedName), name);
-    const Text& shown = *Obj("Canvas/MainMenu/Player/Name").GetComponent<Text>();
+    const Text& shown = *Obj(menuscene::kPlayerName).GetComponent<Text>();
     EXPECT_EQ(shown.text, " " + name);
-    const UIRect& box = *Obj("Canvas/MainMenu/Player/Name").GetComponent<UIRect>();
+    const UIRect& box = *Obj(menuscene::kPlayerName).GetComponent<UIRect>();
     EXPECT_LE(shown.VisibleLines(box.size.x, box.size.y).size(), 1u);  // the label keeps its height
     // The company panel is next; the profile opens again from the menu.
-    EXPECT_TRUE(Active("Canvas/CompanyPanel"));
+    EXPECT_TRUE(Active(menuscene::kCompanyPanel));
     menu().SetActivePanelNamed("ProfilePanel");
 
     std::filesystem::remove(file);
@@ -192,7 +193,7 @@ TEST_F(ProfileTest, ANameWithQuotesEmojiTenThousandCharactersOrControlCharacters
   }
   std::filesystem::remove(file);
   Reopen();  // a new menu reads the last one back
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Player/Name"), " " + names[3]);
+  EXPECT_EQ(TextOf(menuscene::kPlayerName), " " + names[3]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "MenuFixture.h"
 #include "core/ProgressKeys.h"
+#include "menus/MenuScenePaths.h"
 #include "menus/RewardReadyCheck.h"
 #include "menus/SevenDayRewards.h"
 #include "platform/Log.h"
@@ -32,22 +33,22 @@ class RewardsTest : public testing::MenuTest {
   void OpenCalendar(bool facade = false) {
     Open(facade);
     base = PrefsStore::GetInt(keys::TotalCash);  // what the menu's own first-launch grant left
-    ASSERT_TRUE(Tap("Canvas/MainMenu/DailyRewards"));
+    ASSERT_TRUE(Tap(menuscene::kDailyRewards));
     runtime.Frame();
   }
   int Earned() { return PrefsStore::GetInt(keys::TotalCash) - base; }
   SevenDayRewards& calendar() { return *Obj("RewardCalendar").GetComponent<SevenDayRewards>(); }
   static std::string Day(int d, const std::string& part = "") {
-    return "Canvas/SevenDayRewards/Day" + std::to_string(d + 1) + (part.empty() ? "" : "/" + part);
+    return menuscene::RewardDay(d + 1) + (part.empty() ? "" : "/" + part);
   }
-  std::string Timer() { return TextOf("Canvas/SevenDayRewards/Timer/Label"); }
+  std::string Timer() { return TextOf(menuscene::kRewardsTimerLabel); }
   bool Claimable(int d) {
     return Interactable(Day(d)) && !Obj(Day(d, "Lock")).activeSelf() && Obj(Day(d, "Hand")).activeSelf();
   }
   // Taps the day, then the claim button, as a player claims.
   void Claim(int d) {
     ASSERT_TRUE(Tap(Day(d)));
-    ASSERT_TRUE(Tap("Canvas/SevenDayRewards/Claim"));
+    ASSERT_TRUE(Tap(menuscene::kRewardsClaim));
     runtime.Frame();
   }
   int base = 0;
@@ -65,14 +66,14 @@ TEST_F(RewardsTest, TheFirstDayIsClaimableAtOnceAndTheNextWaitsADayCountingDownF
 
   Claim(0);
   EXPECT_EQ(Earned(), kCoins[0]);
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Coins/Amount"), std::to_string(base + kCoins[0]) + "$");
+  EXPECT_EQ(TextOf(menuscene::kCoinsAmount), std::to_string(base + kCoins[0]) + "$");
   EXPECT_EQ(PrefsStore::GetInt(keys::CurrentDay), 1);
   EXPECT_EQ(PrefsStore::GetString(keys::LastClaimTime), "2026-12-24T09:30:00");
   EXPECT_TRUE(Obj(Day(0, "Claimed")).activeSelf());
   EXPECT_FALSE(Obj(Day(0, "Hand")).activeSelf());
   EXPECT_EQ(Timer(), "23:59:59");
-  EXPECT_TRUE(Active("Canvas/SevenDayRewards/Claim2"));
-  EXPECT_FALSE(Active("Canvas/SevenDayRewards/Claim"));
+  EXPECT_TRUE(Active(menuscene::kRewardsClaim2));
+  EXPECT_FALSE(Active(menuscene::kRewardsClaim));
   EXPECT_FALSE(Claimable(1));
   EXPECT_TRUE(Log::Contains("[SevenDayRewards] Day 1 claimed. Waiting for timer/ad for Day 2"));
 
@@ -85,7 +86,7 @@ TEST_F(RewardsTest, TheFirstDayIsClaimableAtOnceAndTheNextWaitsADayCountingDownF
   EXPECT_EQ(Timer(), "22:59:59");
   // The wait runs on while the game is closed.
   Reopen();
-  ASSERT_TRUE(Tap("Canvas/MainMenu/DailyRewards"));
+  ASSERT_TRUE(Tap(menuscene::kDailyRewards));
   Pass(86400 - 3600 - 1);
   EXPECT_EQ(Timer(), "00:00:00");
   EXPECT_FALSE(Claimable(1));
@@ -133,10 +134,10 @@ TEST_F(RewardsTest, AStoredDayOutsideTheCalendarIsClampedAndADamagedClaimTimeCou
     Reopen();
     EXPECT_EQ(calendar().lastClaimTime, DateTime::MinValue());
     EXPECT_TRUE(Log::Contains("[SevenDayRewards] LastClaimTime is not a date-time"));
-    ASSERT_TRUE(Tap("Canvas/MainMenu/DailyRewards"));
+    ASSERT_TRUE(Tap(menuscene::kDailyRewards));
     runtime.Frame();
     EXPECT_TRUE(Claimable(2));
-    ASSERT_TRUE(Tap("Canvas/SevenDayRewards/Back"));
+    ASSERT_TRUE(Tap(menuscene::kRewardsBack));
   }
 }
 
@@ -233,7 +234,7 @@ TEST_F(RewardsTest, AdvertsOpenTheCurrentDayAtOnceAndLaterDaysAheadButNeverTheFi
   Claim(2);
   // Day 4 was opened ahead: no wait and no second opening of the menu needed.
   EXPECT_TRUE(Claimable(3));
-  EXPECT_TRUE(Interactable("Canvas/SevenDayRewards/Claim"));
+  EXPECT_TRUE(Interactable(menuscene::kRewardsClaim));
   Claim(3);
   EXPECT_EQ(Earned(), kCoins[0] + kCoins[1] + kCoins[2] + kCoins[3]);
 
