@@ -1,19 +1,16 @@
 #include "level/ButtonsControl.h"
 
 #include "core/Session.h"
+#include "level/CitySceneSlots.h"
 #include "level/LevelSetup.h"
 #include "missions/TruckPlayer.h"
 #include "platform/Audio.h"
 
 namespace truck {
 
+using namespace cityscene;
+
 namespace {
-// The indices of the level controller's arrays that belong to the wash finish.
-constexpr int kWashSound = 1;     // GameSounds
-constexpr int kWashButtons = 2;   // Buttons[0] and Buttons[1]
-constexpr int kCleanCamera = 5;   // LevelCamera
-constexpr int kCleanSparkle = 0;  // Particles
-constexpr int kCleanCutscene = 4; // Timelines
 // s: the spray settles behind the cover, the clean truck is shown, the cover falls again, and
 // the loading cover stands before the level-complete panel.
 constexpr double kCoverTime = 2;
@@ -28,7 +25,7 @@ void ButtonsControl::LevelComplete() {
   level.BlackPanel->SetActive(true);
   level.GameSounds[kWashSound]->Stop();
   WashingParticles->SetActive(false);
-  for (int i = 0; i < kWashButtons; ++i) level.Buttons[i]->SetActive(false);
+  for (int i = 0; i < kWashButtonCount; ++i) level.Buttons[i]->SetActive(false);
   StartSequence(Complete());
 }
 
@@ -37,9 +34,9 @@ Sequence ButtonsControl::Complete() {
   {
     GamePlay& level = *ButtonRef;
     level.Pressurewasher->SetActive(false);
-    level.LevelCamera[kCleanCamera]->SetActive(true);
-    level.Particles[kCleanSparkle]->SetActive(true);
-    level.Timelines[kCleanCutscene]->SetActive(true);
+    level.LevelCamera[kWashCamera]->SetActive(true);
+    level.Particles[kWashSparkle]->SetActive(true);
+    level.Timelines[kWashTimeline]->SetActive(true);
     level::SwapBodyMaterial(*Truck, PlayerClean);
     // The truck washed is the one driven, in its own paint, whichever truck it is.
     if (TruckPlayer* driven = TruckPlayer::instance.get()) driven->WashBody();
@@ -53,8 +50,8 @@ Sequence ButtonsControl::Complete() {
   co_await Wait(kFadeTime);
   {
     GamePlay& level = *ButtonRef;
-    level.Timelines[kCleanCutscene]->SetActive(false);
-    level.LevelCamera[kCleanCamera]->SetActive(false);
+    level.Timelines[kWashTimeline]->SetActive(false);
+    level.LevelCamera[kWashCamera]->SetActive(false);
     level.TAudiolistener[session.truck]->SetEnabled(true);
     level.BlackPanel->SetActive(false);
     level.LoadingPanel->SetActive(true);

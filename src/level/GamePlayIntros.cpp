@@ -61,12 +61,14 @@ Sequence GamePlay::Level3() {
 
 Sequence GamePlay::Level4() {
   co_await CutToBlack(kL4Cutscene, Trailers[kL4Trailer]);
-  HandOver(Timelines[kL4IntroTimeline], LevelCamera[kL4IntroCamera], Arrows[kL4TrailerArrow], false);
+  HandOver(Timelines[kL4IntroTimeline], LevelCamera[kL4IntroCamera], Arrows[kL4TrailerArrow],
+           false);
 }
 
 Sequence GamePlay::Level5() {
   co_await CutToBlack(kL5Cutscene, Trailers[kL5Trailer]);
-  HandOver(Timelines[kL5IntroTimeline], LevelCamera[kL5IntroCamera], Arrows[kL5TrailerArrow], false);
+  HandOver(Timelines[kL5IntroTimeline], LevelCamera[kL5IntroCamera], Arrows[kL5TrailerArrow],
+           false);
   Checkpoints[kL5IntroCheckpoints]->SetActive(true);
 }
 
@@ -91,7 +93,8 @@ void GamePlay::SkipFirstLevel() {
   Trailers[kL1Trailer]->SetActive(true);
   level::Pose(Trailers[kL1Trailer], TrailerPosition[kL1TrailerPose]);
   level::SetKinematic(Trailers[kL1Trailer], false);
-  TrailerCOMs[TrailerCom(1)]->transform().SetPosition(TrailerCOMs[CoupledTrailerCom(1)]->transform().position());
+  TrailerCOMs[TrailerCom(1)]->transform().SetPosition(
+      TrailerCOMs[CoupledTrailerCom(1)]->transform().position());
 
   level::Pose(Players[truck], AttachmentPosition[kL1CouplingPose]);
   level::Body(Players[truck]).drag = kDrivingDrag;
@@ -103,9 +106,9 @@ void GamePlay::SkipFirstLevel() {
   kit.maxEngineSoundVolume = kFullEngineSound;
   kit.idleEngineSoundVolume = kFullEngineSound;
 
-  for (const auto* off : {&Timelines[kL1IntroTimeline], &Timelines[kL1PickUpTimeline],
-                          &LevelCamera[kL1IntroCamera], &LevelCamera[kL1PickUpCamera], &Cutscenepanel,
-                          &BlackPanel})
+  for (const auto* off :
+       {&Timelines[kL1IntroTimeline], &Timelines[kL1PickUpTimeline], &LevelCamera[kL1IntroCamera],
+        &LevelCamera[kL1PickUpCamera], &Cutscenepanel, &BlackPanel})
     (*off)->SetActive(false);
   RigCamera->SetActive(true);
   level::EnableListener(TAudiolistener[truck]);
@@ -137,10 +140,12 @@ void GamePlay::SkipFifthLevelCutscene() {
   l5CutSceneTrigger->SetActive(false);
 
   WarehousePopulation[kL5WarehouseWorkers]->SetActive(true);
-  for (int i = kL5CutsceneVehicleFirst; i <= kL5CutsceneVehicleLast; ++i) Vehicles[i]->SetActive(false);
-  for (const auto* off : {&Timelines[kL5CutsceneTimeline], &LevelCamera[kL5CutsceneCamera],
-                          &LevelCamera[kL5CutsceneShot2Camera], &LevelCamera[kL5CutsceneShot3Camera],
-                          &Instructions[kL5Billboard], &BlackPanel})
+  for (int i = kL5CutsceneVehicleFirst; i <= kL5CutsceneVehicleLast; ++i)
+    Vehicles[i]->SetActive(false);
+  for (const auto* off :
+       {&Timelines[kL5CutsceneTimeline], &LevelCamera[kL5CutsceneCamera],
+        &LevelCamera[kL5CutsceneShot2Camera], &LevelCamera[kL5CutsceneShot3Camera],
+        &Instructions[kL5Billboard], &BlackPanel})
     (*off)->SetActive(false);
   Traffic[kL5Traffic]->SetActive(true);
 

@@ -209,6 +209,9 @@ class PlayLevel : public Component {
  private:
   const LevelMode& mode_;
 
+  template <class Level>
+  static void RegisterSharedOperations(ClassBuilder<Level>& c);
+
   Sequence SkipFewSeconds();
 
   Sequence eatMe();
@@ -246,7 +249,6 @@ void Op(ClassBuilder<Level>& c, const std::string& name, void (PlayLevel::*fn)(b
 template <class Level>
 void PlayLevel::RegisterShared(ClassBuilder<Level>& c) {
   using level::bind::Field;
-  using level::bind::Op;
   Field(c, "skipBTNAd", &PlayLevel::skipBTNAd);
   Field(c, "SkipinFewSeconds", &PlayLevel::SkipinFewSeconds);
   Field(c, "noInternetPanel", &PlayLevel::noInternetPanel);
@@ -303,7 +305,12 @@ void PlayLevel::RegisterShared(ClassBuilder<Level>& c) {
   Field(c, "Battiyan", &PlayLevel::Battiyan);
   Field(c, "Wipers", &PlayLevel::Wipers);
   Field(c, "truckCameraSettings", &PlayLevel::truckCameraSettings);
+  RegisterSharedOperations(c);
+}
 
+template <class Level>
+void PlayLevel::RegisterSharedOperations(ClassBuilder<Level>& c) {
+  using level::bind::Op;
   Op(c, "AdjustCamera", &PlayLevel::AdjustCamera);
   Op(c, "SkipScene", &PlayLevel::SkipScene);
   Op(c, "Skip_Interstitial", &PlayLevel::Skip_Interstitial);

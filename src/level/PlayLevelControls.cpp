@@ -116,7 +116,9 @@ void PlayLevel::eatEnd() {
 
 void PlayLevel::fuelFilled() { StartSequence(filling()); }
 
-Sequence PlayLevel::filling() { return level::FillGauge(slider, fuelFilling, decreaseAmount, duration); }
+Sequence PlayLevel::filling() {
+  return level::FillGauge(slider, fuelFilling, decreaseAmount, duration);
+}
 
 void PlayLevel::Warning() {
   level::SetInteractable(warnBTN, false);
