@@ -298,17 +298,10 @@ Node GateLeaf(const std::string& name, V3 pos, double yaw, double width) {
   return g;
 }
 
-Node CityWorld() {
-  Node w("World");
-  Node ground("Ground");
-  ground.Pos({60, 0, -10});
-  ground.Comp("MeshCollider", PlaneCollider(1160, 1060, 120));
-  ground.Comp("MeshRenderer", Renderer("box", {1160, 1, 1060}, "CityGround", {0, -0.5, 0}));
-  w.Child(std::move(ground));
-  w.Child(Streets());
-  w.Child(Blocks());
+namespace {
 
-  // Docks: the quay strip south of Harbour Road, walled, with the West Terminal gate.
+// Docks: the quay strip south of Harbour Road, walled, with the West Terminal gate.
+Node DocksNode() {
   Node docks("Docks");
   docks.Child(Box("Quay", {60, kKerb / 2, -514.5}, {1080, kKerb, 51}, "CityYard").Comp("MeshCollider", SlabCollider({1080, kKerb, 51})));
   {
@@ -344,7 +337,142 @@ Node CityWorld() {
       const int n = k++;
       docks.Child(Box("Stack" + std::to_string(n), {x, 1.45, -515}, {12.2, 2.6, 2.45}, boxes[n % 4], true));
     }
-  w.Child(std::move(docks));
+  return docks;
+}
+
+// The wash hall, 16 x 30 m at (-300,55), doors at both ends (z 40 and 70).
+Node WashHallNode() {
+  Node wash("WashHall");
+  wash.Child(Box("West", {-308, 4, 55}, {0.5, 8, 30}, "CityShed", true));
+  wash.Child(Box("East", {-292, 4, 55}, {0.5, 8, 30}, "CityShed", true));
+  wash.Child(Box("Roof", {-300, 8.2, 55}, {16.5, 0.4, 30.5}, "CityRoof"));
+  wash.Child(Box("LintelN", {-300, 7, 70}, {16, 2, 0.4}, "CityShed"));
+  wash.Child(Box("LintelS", {-300, 7, 40}, {16, 2, 0.4}, "CityShed"));
+  wash.Child(Box("Sign", {-300, 7, 70.3}, {8, 1.2, 0.1}, "CityYellow"));
+  {
+    Node washer("Pressurewasher");
+    washer.Pos({-308, 0, 55});
+    washer.Comp("AudioSource", {{"clip", "washer"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.8}, {"spatialBlend", 1}});
+    washer.Child(Box("Pump", {0.8, 0.6, 0}, {0.8, 1.2, 1.2}, "CarRed"));
+    washer.Child(Box("Lance", {1.4, 1.3, 0}, {0.08, 0.08, 1.4}, "CitySteel"));
+    Node spray("Spray");  // the wash finish turns it off
+    spray.Pos({1.4, 1.3, 1.0});
+    spray.Comp("ParticleSystem", {{"emissionRate", 40}, {"startLifetime", 0.8}, {"startColor", Col(0.85, 0.92, 1, 0.7)}});
+    washer.Child(std::move(spray));
+    wash.Child(std::move(washer));
+    Node fp("Firstperson");
+    fp.Active(false).Pos({-306, 1.7, 62});
+    fp.Rot({-std::atan2(-0.2, std::hypot(6.0, -7.0)) * 180 / 3.14159265358979, std::atan2(6.0, -7.0) * 180 / 3.14159265358979, 0});
+    fp.Comp("Camera", {{"fieldOfView", 60}, {"depth", 1}, {"nearClipPlane", 0.1}, {"farClipPlane", 300}});
+    fp.Comp("AudioListener");
+    wash.Child(std::move(fp));
+    Node pl("PointLight");
+    pl.Active(false).Pos({-300, 7, 55});
+    pl.Comp("Light", {{"type", 1}, {"color", Col(1, 0.95, 0.85)}, {"intensity", 1.5}, {"range", 25}});
+    wash.Child(std::move(pl));
+  }
+  return wash;
+}
+
+// Facilities' buildings (colliders, always on).
+Node FacilitiesNode() {
+  Node fac("Facilities");
+  // warehouse hall x 60..180, z -160..-131 with a 10 m door at (120,-160)
+  Node hall("WarehouseHall");
+  hall.Child(Box("Back", {120, 5, -131}, {120, 10, 0.5}, "CityShed", true));
+  hall.Child(Box("West", {60, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
+  hall.Child(Box("East", {180, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
+  hall.Child(Box("FrontW", {87.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
+  hall.Child(Box("FrontE", {152.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
+  hall.Child(Box("Lintel", {120, 8.5, -160}, {10, 3, 0.5}, "CityShed"));
+  hall.Child(Box("Roof", {120, 10.2, -145.5}, {121, 0.4, 30}, "CityRoof"));
+  fac.Child(std::move(hall));
+  // loading bays on the yard's south fence
+  for (int b = 0; b < 4; ++b)
+    fac.Child(Box("Dock" + std::to_string(b), {150.0 + b * 18, 0.6, -226}, {14, 1.2, 6}, "CityYard", true));
+  fac.Child(WashHallNode());
+  // workshop drive-through hall x 400..440, z 290..345
+  Node shop("WorkshopHall");
+  shop.Child(Box("West", {400, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
+  shop.Child(Box("East", {440, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
+  shop.Child(Box("Roof", {420, 10.2, 317.5}, {40.5, 0.4, 55.5}, "CityRoof"));
+  shop.Child(Box("Lintel", {420, 9, 290}, {40, 2, 0.4}, "CityShed"));
+  fac.Child(std::move(shop));
+  // fuel station canopy with four pumps (pull-in lane z -15)
+  Node fuel("FuelStation");
+  fuel.Child(Box("Canopy", {-60, 6, -22}, {40, 0.6, 14}, "CityCanopy"));
+  for (int p = 0; p < 4; ++p) {
+    fuel.Child(Box("Pump" + std::to_string(p), {-75.0 + p * 10, 0.95, -22}, {1, 1.6, 0.6}, "CarRed", true));
+    fuel.Child(Box("Column" + std::to_string(p), {-75.0 + p * 10, 3.2, -24}, {0.4, 6, 0.4}, "CityCanopy"));
+  }
+  fuel.Child(Box("Shop", {-35, 2.5, -35}, {18, 5, 10}, "BuildingBlue", true));
+  fac.Child(std::move(fuel));
+  // terminals' and factories' sheds along their back walls
+  fac.Child(Box("FreightShed", {540, 5, -215}, {70, 10, 20}, "CityShed", true));
+  fac.Child(Box("RailShed", {395, 5, -300}, {30, 10, 80}, "CityShed", true));
+  for (int r = 0; r < 2; ++r)
+    fac.Child(Box("Rail" + std::to_string(r), {455.0 + r * 2, 0.2, -300}, {0.12, 0.1, 100}, "CitySteel"));
+  fac.Child(Box("FactoryHall", {300, 8, 400}, {80, 16, 40}, "CityShed", true));
+  fac.Child(Box("FactoryChimney", {330, 20, 400}, {3, 40, 3}, "BuildingGrey", true));
+  fac.Child(Box("DistributionHall", {530, 6, 430}, {90, 12, 60}, "CityShed", true));
+  fac.Child(Box("ColdStoreHall", {575, 5, -60}, {30, 10, 80}, "BoxWhite", true));
+  fac.Child(Box("SuppliesShed", {-450, 4, 180}, {30, 8, 80}, "CityShed", true));
+  for (int p = 0; p < 6; ++p)
+    fac.Child(Box("BrickPallets" + std::to_string(p), {-400.0 + (p % 3) * 8, 0.7, 140.0 + (p / 3) * 6}, {2.2, 1.1, 2.2}, "Bricks", true));
+  // construction site: crane and a fenced pit (visual)
+  Node site("ConstructionSite");
+  site.Child(Box("Mast", {-330, 20, 440}, {2, 40, 2}, "CityYellow"));
+  site.Child(Box("Jib", {-320, 40, 440}, {50, 1.5, 1.5}, "CityYellow"));
+  site.Child(Box("Pit", {-320, 0.2, 400}, {30, 0.1, 30}, "Timber"));
+  site.Child(Box("PitFence", {-320, 1, 385}, {30, 2, 0.1}, "CityYellow"));
+  fac.Child(std::move(site));
+  // truck park: twelve parked tractors (static boxes) along the aisle
+  for (int p = 0; p < 12; ++p) {
+    const double x = -220 + (p % 6) * 15, z = p < 6 ? -205 : -155;
+    Node parked("ParkedTruck" + std::to_string(p));
+    parked.Pos({x, 0, z});
+    parked.Comp("BoxCollider", {{"size", Arr({2.5, 3.5, 8})}, {"center", Arr({0, 1.75, 0})}});
+    const double front = p < 6 ? 1 : -1;  // the rows face each other across the aisle
+    parked.Child(Box("Cab", {0, 2.1, front * 2.6}, {2.5, 2.8, 2.3}, p % 3 == 0 ? "TruckPaint0" : p % 3 == 1 ? "TruckPaint1" : "TruckPaint2"));
+    parked.Child(Box("Windscreen", {0, 2.7, front * 3.76}, {2.2, 0.9, 0.04}, "TruckGlass"));
+    parked.Child(Box("Chassis", {0, 0.75, -front * 1.0}, {1.2, 0.4, 6}, "TruckChassis"));
+    for (int a = 0; a < 2; ++a) {
+      Node axle = Piece("Axle" + std::to_string(a), "cylinder", {0, 0.55, front * (a == 0 ? 2.8 : -2.4)}, {1.1, 2.4, 1.1}, "TruckTyre");
+      axle.Rot({0, 0, 90});
+      parked.Child(std::move(axle));
+    }
+    fac.Child(std::move(parked));
+  }
+  return fac;
+}
+
+// Fail volumes: the harbour water and the strips beyond the edge walls.
+Node FailNode() {
+  Node fail("Fail");
+  auto failBox = [](const std::string& name, double x0, double x1, double z0, double z1, double y0, double y1) {
+    Node f = TriggerBox(name, "fail", {(x0 + x1) / 2, y0, (z0 + z1) / 2}, {x1 - x0, y1 - y0, z1 - z0});
+    return f;
+  };
+  fail.Child(failBox("Harbour", -540, 660, -638, -542, -21, 1));
+  fail.Child(failBox("OutWest", -540, -500, -540, 540, -20, 10));
+  fail.Child(failBox("OutEast", 620, 660, -540, 540, -20, 10));
+  fail.Child(failBox("OutNorth", -540, 660, 500, 540, -20, 10));
+  return fail;
+}
+
+}  // namespace
+
+Node CityWorld() {
+  Node w("World");
+  Node ground("Ground");
+  ground.Pos({60, 0, -10});
+  ground.Comp("MeshCollider", PlaneCollider(1160, 1060, 120));
+  ground.Comp("MeshRenderer", Renderer("box", {1160, 1, 1060}, "CityGround", {0, -0.5, 0}));
+  w.Child(std::move(ground));
+  w.Child(Streets());
+  w.Child(Blocks());
+
+  w.Child(DocksNode());
 
   // Harbour water beyond the quay.
   w.Child(Box("Harbour", {60, -1.2, -590}, {1200, 0.2, 96}, "CityWater"));
@@ -356,119 +484,9 @@ Node CityWorld() {
   edge.Child(Wall("North", -499, 499, 619, 499, "CityBrickWall", 3));
   w.Child(std::move(edge));
 
-  // Facilities' buildings (colliders, always on).
-  Node fac("Facilities");
-  {
-    // warehouse hall x 60..180, z -160..-131 with a 10 m door at (120,-160)
-    Node hall("WarehouseHall");
-    hall.Child(Box("Back", {120, 5, -131}, {120, 10, 0.5}, "CityShed", true));
-    hall.Child(Box("West", {60, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
-    hall.Child(Box("East", {180, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
-    hall.Child(Box("FrontW", {87.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
-    hall.Child(Box("FrontE", {152.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
-    hall.Child(Box("Lintel", {120, 8.5, -160}, {10, 3, 0.5}, "CityShed"));
-    hall.Child(Box("Roof", {120, 10.2, -145.5}, {121, 0.4, 30}, "CityRoof"));
-    fac.Child(std::move(hall));
-    // loading bays on the yard's south fence
-    for (int b = 0; b < 4; ++b)
-      fac.Child(Box("Dock" + std::to_string(b), {150.0 + b * 18, 0.6, -226}, {14, 1.2, 6}, "CityYard", true));
-    // wash hall 16 x 30 m at (-300,55), doors at both ends (z 40 and 70)
-    Node wash("WashHall");
-    wash.Child(Box("West", {-308, 4, 55}, {0.5, 8, 30}, "CityShed", true));
-    wash.Child(Box("East", {-292, 4, 55}, {0.5, 8, 30}, "CityShed", true));
-    wash.Child(Box("Roof", {-300, 8.2, 55}, {16.5, 0.4, 30.5}, "CityRoof"));
-    wash.Child(Box("LintelN", {-300, 7, 70}, {16, 2, 0.4}, "CityShed"));
-    wash.Child(Box("LintelS", {-300, 7, 40}, {16, 2, 0.4}, "CityShed"));
-    wash.Child(Box("Sign", {-300, 7, 70.3}, {8, 1.2, 0.1}, "CityYellow"));
-    {
-      Node washer("Pressurewasher");
-      washer.Pos({-308, 0, 55});
-      washer.Comp("AudioSource", {{"clip", "washer"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.8}, {"spatialBlend", 1}});
-      washer.Child(Box("Pump", {0.8, 0.6, 0}, {0.8, 1.2, 1.2}, "CarRed"));
-      washer.Child(Box("Lance", {1.4, 1.3, 0}, {0.08, 0.08, 1.4}, "CitySteel"));
-      Node spray("Spray");  // the wash finish turns it off
-      spray.Pos({1.4, 1.3, 1.0});
-      spray.Comp("ParticleSystem", {{"emissionRate", 40}, {"startLifetime", 0.8}, {"startColor", Col(0.85, 0.92, 1, 0.7)}});
-      washer.Child(std::move(spray));
-      wash.Child(std::move(washer));
-      Node fp("Firstperson");
-      fp.Active(false).Pos({-306, 1.7, 62});
-      fp.Rot({-std::atan2(-0.2, std::hypot(6.0, -7.0)) * 180 / 3.14159265358979, std::atan2(6.0, -7.0) * 180 / 3.14159265358979, 0});
-      fp.Comp("Camera", {{"fieldOfView", 60}, {"depth", 1}, {"nearClipPlane", 0.1}, {"farClipPlane", 300}});
-      fp.Comp("AudioListener");
-      wash.Child(std::move(fp));
-      Node pl("PointLight");
-      pl.Active(false).Pos({-300, 7, 55});
-      pl.Comp("Light", {{"type", 1}, {"color", Col(1, 0.95, 0.85)}, {"intensity", 1.5}, {"range", 25}});
-      wash.Child(std::move(pl));
-    }
-    fac.Child(std::move(wash));
-    // workshop drive-through hall x 400..440, z 290..345
-    Node shop("WorkshopHall");
-    shop.Child(Box("West", {400, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
-    shop.Child(Box("East", {440, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
-    shop.Child(Box("Roof", {420, 10.2, 317.5}, {40.5, 0.4, 55.5}, "CityRoof"));
-    shop.Child(Box("Lintel", {420, 9, 290}, {40, 2, 0.4}, "CityShed"));
-    fac.Child(std::move(shop));
-    // fuel station canopy with four pumps (pull-in lane z -15)
-    Node fuel("FuelStation");
-    fuel.Child(Box("Canopy", {-60, 6, -22}, {40, 0.6, 14}, "CityCanopy"));
-    for (int p = 0; p < 4; ++p) {
-      fuel.Child(Box("Pump" + std::to_string(p), {-75.0 + p * 10, 0.95, -22}, {1, 1.6, 0.6}, "CarRed", true));
-      fuel.Child(Box("Column" + std::to_string(p), {-75.0 + p * 10, 3.2, -24}, {0.4, 6, 0.4}, "CityCanopy"));
-    }
-    fuel.Child(Box("Shop", {-35, 2.5, -35}, {18, 5, 10}, "BuildingBlue", true));
-    fac.Child(std::move(fuel));
-    // terminals' and factories' sheds along their back walls
-    fac.Child(Box("FreightShed", {540, 5, -215}, {70, 10, 20}, "CityShed", true));
-    fac.Child(Box("RailShed", {395, 5, -300}, {30, 10, 80}, "CityShed", true));
-    for (int r = 0; r < 2; ++r)
-      fac.Child(Box("Rail" + std::to_string(r), {455.0 + r * 2, 0.2, -300}, {0.12, 0.1, 100}, "CitySteel"));
-    fac.Child(Box("FactoryHall", {300, 8, 400}, {80, 16, 40}, "CityShed", true));
-    fac.Child(Box("FactoryChimney", {330, 20, 400}, {3, 40, 3}, "BuildingGrey", true));
-    fac.Child(Box("DistributionHall", {530, 6, 430}, {90, 12, 60}, "CityShed", true));
-    fac.Child(Box("ColdStoreHall", {575, 5, -60}, {30, 10, 80}, "BoxWhite", true));
-    fac.Child(Box("SuppliesShed", {-450, 4, 180}, {30, 8, 80}, "CityShed", true));
-    for (int p = 0; p < 6; ++p)
-      fac.Child(Box("BrickPallets" + std::to_string(p), {-400.0 + (p % 3) * 8, 0.7, 140.0 + (p / 3) * 6}, {2.2, 1.1, 2.2}, "Bricks", true));
-    // construction site: crane and a fenced pit (visual)
-    Node site("ConstructionSite");
-    site.Child(Box("Mast", {-330, 20, 440}, {2, 40, 2}, "CityYellow"));
-    site.Child(Box("Jib", {-320, 40, 440}, {50, 1.5, 1.5}, "CityYellow"));
-    site.Child(Box("Pit", {-320, 0.2, 400}, {30, 0.1, 30}, "Timber"));
-    site.Child(Box("PitFence", {-320, 1, 385}, {30, 2, 0.1}, "CityYellow"));
-    fac.Child(std::move(site));
-    // truck park: twelve parked tractors (static boxes) along the aisle
-    for (int p = 0; p < 12; ++p) {
-      const double x = -220 + (p % 6) * 15, z = p < 6 ? -205 : -155;
-      Node parked("ParkedTruck" + std::to_string(p));
-      parked.Pos({x, 0, z});
-      parked.Comp("BoxCollider", {{"size", Arr({2.5, 3.5, 8})}, {"center", Arr({0, 1.75, 0})}});
-      const double front = p < 6 ? 1 : -1;  // the rows face each other across the aisle
-      parked.Child(Box("Cab", {0, 2.1, front * 2.6}, {2.5, 2.8, 2.3}, p % 3 == 0 ? "TruckPaint0" : p % 3 == 1 ? "TruckPaint1" : "TruckPaint2"));
-      parked.Child(Box("Windscreen", {0, 2.7, front * 3.76}, {2.2, 0.9, 0.04}, "TruckGlass"));
-      parked.Child(Box("Chassis", {0, 0.75, -front * 1.0}, {1.2, 0.4, 6}, "TruckChassis"));
-      for (int a = 0; a < 2; ++a) {
-        Node axle = Piece("Axle" + std::to_string(a), "cylinder", {0, 0.55, front * (a == 0 ? 2.8 : -2.4)}, {1.1, 2.4, 1.1}, "TruckTyre");
-        axle.Rot({0, 0, 90});
-        parked.Child(std::move(axle));
-      }
-      fac.Child(std::move(parked));
-    }
-  }
-  w.Child(std::move(fac));
+  w.Child(FacilitiesNode());
 
-  // Fail volumes: the harbour water and the strips beyond the edge walls.
-  Node fail("Fail");
-  auto failBox = [](const std::string& name, double x0, double x1, double z0, double z1, double y0, double y1) {
-    Node f = TriggerBox(name, "fail", {(x0 + x1) / 2, y0, (z0 + z1) / 2}, {x1 - x0, y1 - y0, z1 - z0});
-    return f;
-  };
-  fail.Child(failBox("Harbour", -540, 660, -638, -542, -21, 1));
-  fail.Child(failBox("OutWest", -540, -500, -540, 540, -20, 10));
-  fail.Child(failBox("OutEast", 620, 660, -540, 540, -20, 10));
-  fail.Child(failBox("OutNorth", -540, 660, 500, 540, -20, 10));
-  w.Child(std::move(fail));
+  w.Child(FailNode());
   return w;
 }
 

@@ -211,97 +211,49 @@ Node ControlsGroup(const HudOptions& o) {
   return c;
 }
 
-}  // namespace
-
-void AddHudTemplates(SceneFile& scene) {
-  Node b("HudButton");
-  b.Comp("UIRect", Rect(200, 70));
-  b.Comp("Image", {{"color", Col(0.12, 0.14, 0.18, 0.85)}});
-  b.Comp("Button");
-  scene.Template("HudButton", std::move(b));
-  Node t("HudToggle");
-  t.Comp("UIRect", Rect(100, 70));
-  t.Comp("Image", {{"color", Col(0.12, 0.14, 0.18, 0.85)}});
-  t.Comp("Toggle");
-  scene.Template("HudToggle", std::move(t));
-}
-
-Node HudCanvas(const HudOptions& o) {
-  gController = o.controller;
-  Node canvas(playscene::kCanvas);
-  // Expand: the whole reference area is always on screen, and the anchored groups move out to
-  // the edges of a wider or taller window.
-  canvas.Comp("CanvasScaler", {{"referenceResolution", Arr({kW, kH})}, {"screenMatchMode", "Expand"}});
-
-  Node hudRoot = Fill(Node("HUD"));
-  hudRoot.Child(ControlsGroup(o));
-  for (std::size_t k = 0; k < o.banners.size(); ++k) {
-    Node banner = At(Node("Level" + std::to_string(k)), 0.5, 1);
-    banner.Active(false).Pos({0, -120, 0});
-    banner.Comp("UIRect", Rect(1000, 70));
-    banner.Comp("Image", {{"color", Col(0.05, 0.08, 0.14, 0.7)}});
-    banner.Child(Label(o.banners[k], 30));
-    hudRoot.Child(std::move(banner));
-  }
-  canvas.Child(std::move(hudRoot));
-
-  canvas.Child(At(On(Button("Startengine", 0, 180, 440, 120, "START ENGINE", Col(0.15, 0.55, 0.2, 0.95), 44).Active(false), "StartEngine"), 0.5, 0));
-
-  Node cut = Fill(Node("Cutscenepanel"));
-  cut.Active(false);
-  auto bar = [](const char* name, double edge) {
-    Node b = ImageBox(name, 0, 0, 0, 120, Col(0, 0, 0, 1));
-    b.Comp("UIRect", {{"anchorMin", Arr({0, edge})}, {"anchorMax", Arr({1, edge})}, {"pivot", Arr({0.5, edge})}});
+// The wash bay's buttons finish the wash (ButtonsControl); the washed body is the first truck's
+// cab, as the wash cutscene films it.
+Node WashButtons(const HudOptions& o) {
+  Node wash = Fill(Node("WashButtons"));
+  const std::string finish = std::string(playscene::kWashButtons) + "#ButtonsControl";
+  wash.Comp("ButtonsControl", {{"ButtonRef", o.controller},
+                               {"Truck", o.washedBody},
+                               {"WashingParticles", o.washingParticles},
+                               {"PlayerClean", o.cleanMaterial}});
+  auto finishButton = [&](const char* name, double x, const char* label, J color) {
+    Node b = At(Button(name, x, 140, 320, 120, label, color, 44).Active(false), 0.5, 0);
+    b.Comp("Button", {{"onClick", J::array({{{"target", finish}, {"op", "LevelComplete"}}})}});
     return b;
   };
-  cut.Child(bar("LetterboxTop", 1));
-  cut.Child(bar("LetterboxBottom", 0));
-  cut.Child(At(TextBox("Title", 40, -20, 760, 80, "CARGO RUN", 40, Col(1, 0.85, 0.3)), 0, 1));
-  canvas.Child(std::move(cut));
+  wash.Child(finishButton("Wash", -200, "WASH", Col(0.15, 0.45, 0.8, 0.95)));
+  wash.Child(finishButton("Rinse", 200, "RINSE", Col(0.1, 0.6, 0.7, 0.95)));
+  return wash;
+}
 
-  canvas.Child(At(On(Button("SkipAd", -40, 38, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false), "SkipScene"), 1, 0));
-  canvas.Child(At(On(Button("SkipWait", -390, 38, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"), 1, 0));
-
-  if (o.city) {
-    // The wash bay's buttons finish the wash (ButtonsControl); the washed body is the first
-    // truck's cab, as the wash cutscene films it.
-    Node wash = Fill(Node("WashButtons"));
-    const std::string finish = std::string(playscene::kWashButtons) + "#ButtonsControl";
-    wash.Comp("ButtonsControl", {{"ButtonRef", o.controller},
-                                 {"Truck", o.washedBody},
-                                 {"WashingParticles", o.washingParticles},
-                                 {"PlayerClean", o.cleanMaterial}});
-    auto finishButton = [&](const char* name, double x, const char* label, J color) {
-      Node b = At(Button(name, x, 140, 320, 120, label, color, 44).Active(false), 0.5, 0);
-      b.Comp("Button", {{"onClick", J::array({{{"target", finish}, {"op", "LevelComplete"}}})}});
-      return b;
-    };
-    wash.Child(finishButton("Wash", -200, "WASH", Col(0.15, 0.45, 0.8, 0.95)));
-    wash.Child(finishButton("Rinse", 200, "RINSE", Col(0.1, 0.6, 0.7, 0.95)));
-    canvas.Child(std::move(wash));
+// The weather choice: a button per weather, its mark when chosen, and the advert confirmation.
+Node WeatherPanel() {
+  std::vector<Node> w;
+  const char* names[] = {"DayWeatherReward", "RainyWeatherReward", "EveningWeatherReward"};
+  const char* labels[] = {"DAY", "RAIN", "EVENING"};
+  const char* marks[] = {"dayActiveImage", "rainActiveImage", "eveningActiveImage"};
+  for (int i = 0; i < 3; ++i) {
+    w.push_back(Button(names[i], -280 + 280 * i, 20, 240, 200, labels[i], Col(0.2, 0.3, 0.55, 0.95), 34));
+    w.push_back(ImageBox(marks[i], -280 + 280 * i, -110, 240, 16, Col(0.3, 1, 0.4, 1)).Active(i == 0));
   }
+  w.push_back(Button("Close", 0, -220, 240, 70, "CLOSE", Col(0.3, 0.3, 0.34, 0.95), 28));
+  Node confirm("weatherConfirmPanel");
+  confirm.Active(false);
+  confirm.Comp("UIRect", Rect(700, 360));
+  confirm.Comp("Image", {{"color", Col(0.06, 0.08, 0.12, 0.98)}});
+  confirm.Child(TextBox("Message", 0, 80, 640, 120, "Watch an advert to change the weather?", 32));
+  confirm.Child(Button("acceptButton", -150, -90, 240, 80, "YES", Col(0.15, 0.55, 0.2, 0.95), 32));
+  confirm.Child(Button("cancelButton", 150, -90, 240, 80, "NO", Col(0.55, 0.12, 0.1, 0.95), 32));
+  w.push_back(std::move(confirm));
+  return Panel("Weather", 900, 600, "WEATHER", Col(1, 0.85, 0.3), std::move(w));
+}
 
-  {
-    std::vector<Node> w;
-    const char* names[] = {"DayWeatherReward", "RainyWeatherReward", "EveningWeatherReward"};
-    const char* labels[] = {"DAY", "RAIN", "EVENING"};
-    const char* marks[] = {"dayActiveImage", "rainActiveImage", "eveningActiveImage"};
-    for (int i = 0; i < 3; ++i) {
-      w.push_back(Button(names[i], -280 + 280 * i, 20, 240, 200, labels[i], Col(0.2, 0.3, 0.55, 0.95), 34));
-      w.push_back(ImageBox(marks[i], -280 + 280 * i, -110, 240, 16, Col(0.3, 1, 0.4, 1)).Active(i == 0));
-    }
-    w.push_back(Button("Close", 0, -220, 240, 70, "CLOSE", Col(0.3, 0.3, 0.34, 0.95), 28));
-    Node confirm("weatherConfirmPanel");
-    confirm.Active(false);
-    confirm.Comp("UIRect", Rect(700, 360));
-    confirm.Comp("Image", {{"color", Col(0.06, 0.08, 0.12, 0.98)}});
-    confirm.Child(TextBox("Message", 0, 80, 640, 120, "Watch an advert to change the weather?", 32));
-    confirm.Child(Button("acceptButton", -150, -90, 240, 80, "YES", Col(0.15, 0.55, 0.2, 0.95), 32));
-    confirm.Child(Button("cancelButton", 150, -90, 240, 80, "NO", Col(0.55, 0.12, 0.1, 0.95), 32));
-    w.push_back(std::move(confirm));
-    canvas.Child(Panel("Weather", 900, 600, "WEATHER", Col(1, 0.85, 0.3), std::move(w)));
-  }
-
+// The pause, level-complete, level-failed, warning and no-internet panels.
+void AddMessagePanels(Node& canvas, const HudOptions& o) {
   {
     std::vector<Node> b;
     b.push_back(On(Button("Resume", 0, 160, 420, 90, "RESUME", Col(0.15, 0.55, 0.2, 0.95), 36), "Resume"));
@@ -356,6 +308,62 @@ Node HudCanvas(const HudOptions& o) {
     panel.Comp("ClosePanel");
     canvas.Child(std::move(panel));
   }
+}
+
+}  // namespace
+
+void AddHudTemplates(SceneFile& scene) {
+  Node b("HudButton");
+  b.Comp("UIRect", Rect(200, 70));
+  b.Comp("Image", {{"color", Col(0.12, 0.14, 0.18, 0.85)}});
+  b.Comp("Button");
+  scene.Template("HudButton", std::move(b));
+  Node t("HudToggle");
+  t.Comp("UIRect", Rect(100, 70));
+  t.Comp("Image", {{"color", Col(0.12, 0.14, 0.18, 0.85)}});
+  t.Comp("Toggle");
+  scene.Template("HudToggle", std::move(t));
+}
+
+Node HudCanvas(const HudOptions& o) {
+  gController = o.controller;
+  Node canvas(playscene::kCanvas);
+  // Expand: the whole reference area is always on screen, and the anchored groups move out to
+  // the edges of a wider or taller window.
+  canvas.Comp("CanvasScaler", {{"referenceResolution", Arr({kW, kH})}, {"screenMatchMode", "Expand"}});
+
+  Node hudRoot = Fill(Node("HUD"));
+  hudRoot.Child(ControlsGroup(o));
+  for (std::size_t k = 0; k < o.banners.size(); ++k) {
+    Node banner = At(Node("Level" + std::to_string(k)), 0.5, 1);
+    banner.Active(false).Pos({0, -120, 0});
+    banner.Comp("UIRect", Rect(1000, 70));
+    banner.Comp("Image", {{"color", Col(0.05, 0.08, 0.14, 0.7)}});
+    banner.Child(Label(o.banners[k], 30));
+    hudRoot.Child(std::move(banner));
+  }
+  canvas.Child(std::move(hudRoot));
+
+  canvas.Child(At(On(Button("Startengine", 0, 180, 440, 120, "START ENGINE", Col(0.15, 0.55, 0.2, 0.95), 44).Active(false), "StartEngine"), 0.5, 0));
+
+  Node cut = Fill(Node("Cutscenepanel"));
+  cut.Active(false);
+  auto bar = [](const char* name, double edge) {
+    Node b = ImageBox(name, 0, 0, 0, 120, Col(0, 0, 0, 1));
+    b.Comp("UIRect", {{"anchorMin", Arr({0, edge})}, {"anchorMax", Arr({1, edge})}, {"pivot", Arr({0.5, edge})}});
+    return b;
+  };
+  cut.Child(bar("LetterboxTop", 1));
+  cut.Child(bar("LetterboxBottom", 0));
+  cut.Child(At(TextBox("Title", 40, -20, 760, 80, "CARGO RUN", 40, Col(1, 0.85, 0.3)), 0, 1));
+  canvas.Child(std::move(cut));
+
+  canvas.Child(At(On(Button("SkipAd", -40, 38, 300, 84, "SKIP  (AD)", Col(0.85, 0.55, 0.1, 0.95), 30).Active(false), "SkipScene"), 1, 0));
+  canvas.Child(At(On(Button("SkipWait", -390, 38, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"), 1, 0));
+
+  if (o.city) canvas.Child(WashButtons(o));
+  canvas.Child(WeatherPanel());
+  AddMessagePanels(canvas, o);
 
   Node loading = Fill(Node("Loading"));
   loading.Active(false);

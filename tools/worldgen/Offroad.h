@@ -8,6 +8,7 @@
 
 #include "Json.h"
 #include "PlayScene.h"
+#include "Route.h"
 #include "Scene.h"
 #include "Trucks.h"
 
@@ -43,7 +44,6 @@ V3 TrackHeadingAt(double x, double z);
 std::vector<V3> RoundedPath(const std::vector<V3>& corners, double radius);
 // The same in plane: y of the result is 0.
 std::vector<V3> RoundCorners(const std::vector<V3>& corners, double radius);
-double PathLength(const std::vector<V3>& points);
 
 // World/Terrain, World/Tracks (each a collider with its drawn surface), the river, the bridge
 // and the ford.

@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kChevronSpacing = 20;  // m between route chevrons
+constexpr double kFirstChevron = 10;    // m along the path to the first
 constexpr double kRouteSpeed = 28;      // km/h the autopilot keeps on the valley tracks
 constexpr double kClimbSpeed = 20;      // km/h on the spur
 constexpr double kTurnRadius = 20;      // m, lane paths round junction corners
@@ -57,20 +58,11 @@ Node Arrow(int slot, const std::vector<V3>& corners, double radius, const std::s
   for (const V3& p : pts) points.push_back(Arr(p));
   Node a("Arrow" + std::to_string(slot));
   a.Active(false).Comp("RoutePath", {{"points", points}, {"target", target}, {"targetTag", targetTag}, {"speedLimit", speed}});
-  // chevrons
-  double next = 10, run = 0;
   int k = 0;
-  for (std::size_t i = 1; i < pts.size(); ++i) {
-    V3 p = pts[i - 1], q = pts[i];
-    double len = std::hypot(q.x - p.x, q.z - p.z);
-    while (next <= run + len && len > 0) {
-      double t = (next - run) / len, x = p.x + (q.x - p.x) * t, z = p.z + (q.z - p.z) * t;
-      Node c = Node::FromTemplate("OffroadChevron", "Chevron" + std::to_string(k++));
-      c.Pos(OnGround(x, z, 0.02)).Yaw(Yaw(q.x - p.x, q.z - p.z));
-      a.Child(std::move(c));
-      next += kChevronSpacing;
-    }
-    run += len;
+  for (const Station& st : Stations(pts, kChevronSpacing, kFirstChevron)) {
+    Node c = Node::FromTemplate("OffroadChevron", "Chevron" + std::to_string(k++));
+    c.Pos(OnGround(st.at.x, st.at.z, 0.02)).Yaw(st.heading);
+    a.Child(std::move(c));
   }
   return a;
 }

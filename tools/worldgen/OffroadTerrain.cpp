@@ -399,12 +399,6 @@ std::vector<V3> RoundCorners(const std::vector<V3>& c, double radius) {
   return out;
 }
 
-double PathLength(const std::vector<V3>& p) {
-  double l = 0;
-  for (std::size_t i = 1; i < p.size(); ++i) l += std::hypot(p[i].x - p[i - 1].x, p[i].z - p[i - 1].z);
-  return l;
-}
-
 double Yaw(double dx, double dz) { return std::atan2(dx, dz) * 180 / kPi; }
 
 Node Beam(const std::string& name, V3 a, V3 b, double width, double height,

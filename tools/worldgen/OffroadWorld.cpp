@@ -272,8 +272,10 @@ void AddOffroadTemplates(SceneFile& scene) {
 
 // ---------------------------------------------------------------- places
 
-Node PlacesNode() {
-  Node places("Places");
+namespace {
+
+// The farm, the paddock and orchard, the lodge, the village, the quarry and the mill.
+void AddSettlements(Node& places) {
   // Farm yard: barn, hen house, pigeon loft, hay.
   Node farm("Farm");
   farm.Child(House("Barn", 335, 80, {16, 8, 24}, 0, "OffroadBarnRed", "OffroadRoofGrey"));
@@ -331,6 +333,11 @@ Node PlacesNode() {
   wheel.Rot({0, 0, 90});
   mill.Child(std::move(wheel));
   places.Child(std::move(mill));
+}
+
+// The forest, the roadworks, the camps, sawmill and depot, the savannah, the trees along the
+// river and the cows.
+void AddWorksAndWilds(Node& places) {
   // North forest.
   Node forest("NorthForest");
   for (int i = 0; i < 40; ++i) {
@@ -423,6 +430,14 @@ Node PlacesNode() {
     cows.Child(Animal("OffroadCow", "Cow" + std::to_string(i), x, z, Hash01(i, 53) * 360));
   }
   places.Child(std::move(cows));
+}
+
+}  // namespace
+
+Node PlacesNode() {
+  Node places("Places");
+  AddSettlements(places);
+  AddWorksAndWilds(places);
   return places;
 }
 

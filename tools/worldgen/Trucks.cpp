@@ -224,53 +224,21 @@ Node PersonObject(const std::string& name, V3 pos, double yaw, const std::string
   return p;
 }
 
-void AddVehicleTemplates(SceneFile& scene) {
-  DefineVehicleMaterials();
-  scene.Template("Wheel", WheelTemplate(kWheelRadius, 0.45));
-  scene.Template("TrailerWheel", WheelTemplate(kTrailerWheelRadius, 0.6));
+namespace {
 
-  // A person 1.8 m tall standing on its origin: legs, body, head.
+// A person 1.8 m tall standing on its origin: legs, body, head.
+Node PersonTemplate() {
   Node person("Person");
   person.Child(Box("Legs", {0, 0.45, 0}, {0.36, 0.9, 0.24}, "PersonTrousers"));
   person.Child(Box("Body", {0, 1.2, 0}, {0.46, 0.62, 0.28}, "ShirtBlue"));
   person.Child(Piece("Head", "sphere", {0, 1.66, 0}, {0.26, 0.26, 0.26}, "PersonSkin"));
-  scene.Template("Person", std::move(person));
+  return person;
+}
 
-  // The tractor: origin at the top of the suspension, about 1.6 m above the ground at rest; +z
-  // forward. Colliders sit on the root, where the body gathers them.
-  Node t("Truck");
-  t.Tag("Player").Active(false);
-  const TruckSettings& defaults = DefaultTruckSettings();
-  J body = BodyFields(defaults);
-  t.Comp("Rigidbody", {{"mass", body["mass"]}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
-                       {"automaticCenterOfMass", false}, {"centerOfMass", body["centerOfMass"]}});
-  t.Comp("BoxCollider", {{"size", Arr({2.5, 1.0, 8.0})}, {"center", Arr({0, 0.2, 0})}});
-  t.AddComp("BoxCollider", {{"size", Arr({2.5, 2.4, 2.3})}, {"center", Arr({0, 1.6, 2.75})}});
-  J controller = ControllerFields(defaults, defaults.engine.torque);
-  controller["engineSound"] = "./EngineSound";
-  controller["trailerHitch"] = Arr({0, kCouplingHeight, kHitchZ});
-  controller["driverSeat"] = Arr(kDriverEye);
-  t.Comp("VehicleController", controller);
-  t.Child(Box("Chassis", {0, -0.05, -0.2}, {1.1, 0.35, 7.6}, "TruckChassis"));
-  AddCab(t);
-  t.Child(Box("Grille", {0, 1.0, 3.91}, {1.5, 0.9, 0.04}, "TruckGrille"));
-  t.Child(Box("Bumper", {0, 0.1, 3.95}, {2.5, 0.4, 0.3}, "TruckGrille"));
-  t.Child(Box("StepL", {-1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
-  t.Child(Box("StepR", {1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
-  t.Child(Box("FenderRear", {0, 0.45, -2.25}, {2.5, 0.08, 2.5}, "TruckChassis"));
-  t.Child(Cyl("FifthWheel", {0, 0.3, kHitchZ}, {1.0, 0.12, 1.0}, "TruckGrille", {}));
-  t.Child(Cyl("FuelTankL", {-1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
-  t.Child(Cyl("FuelTankR", {1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
-  t.Child(Cyl("Exhaust", {1.1, 2.5, 1.5}, {0.18, 2.2, 0.18}, "TruckChrome", {}));
-  t.Child(Wheel("Wheel", "WheelFL", {-1.05, -0.3, 2.9}));
-  t.Child(Wheel("Wheel", "WheelFR", {1.05, -0.3, 2.9}));
-  t.Child(Wheel("Wheel", "WheelRL1", {-1.0, -0.3, -1.6}));
-  t.Child(Wheel("Wheel", "WheelRR1", {1.0, -0.3, -1.6}));
-  t.Child(Wheel("Wheel", "WheelRL2", {-1.0, -0.3, -2.9}));
-  t.Child(Wheel("Wheel", "WheelRR2", {1.0, -0.3, -2.9}));
-
-  // Lights: head lights, indicators and brake lights are switched by the controls; the roof
-  // marker lamps are the truck's share of the "truck and trailer lights".
+// The tractor's lights, mirrors and wipers. Head lights, indicators and brake lights are
+// switched by the controls; the roof marker lamps are the truck's share of the "truck and
+// trailer lights".
+void AddLightsMirrorsWipers(Node& t) {
   Node head("HeadLights");
   head.Active(false);
   head.Child(Box("Left", {-0.95, 0.6, 3.94}, {0.45, 0.22, 0.05}, "TruckHeadlight"));
@@ -313,9 +281,12 @@ void AddVehicleTemplates(SceneFile& scene) {
     wipers.Child(std::move(pivot));
   }
   t.Child(std::move(wipers));
+}
 
-  // People in the cab: the driver on the left seat behind the wheel, companions on the right
-  // one; their legs go down into the floor, so head and shoulders show in the windows.
+// The tractor's people, cameras, listener, engine sound, smoke and wash foam. In the cab the
+// driver sits on the left seat behind the wheel, companions on the right one; their legs go
+// down into the floor, so head and shoulders show in the windows.
+void AddCrewCamerasAndEffects(Node& t) {
   Node driver = PersonObject("Driver", kDriverAt, 0, "ShirtWhite");
   t.Child(std::move(driver));
   const V3 companionAt{-kDriverAt.x, kDriverAt.y, kDriverAt.z};
@@ -360,10 +331,50 @@ void AddVehicleTemplates(SceneFile& scene) {
   wash.Child(Box("FoamCab", {0, 1.8, 2.75}, {2.6, 1.4, 2.4}, "TruckFoam"));
   wash.Child(Box("FoamChassis", {0, 0.3, -1.5}, {2.6, 0.6, 4.5}, "TruckFoam"));
   t.Child(std::move(wash));
-  scene.Template("Truck", std::move(t));
+}
 
-  // A 13.6 m semi-trailer: origin at the coupling height, kingpin 5.8 m ahead of it; it stands on
-  // its landing legs (a collider just above the ground) until a tractor carries its front.
+// The tractor: origin at the top of the suspension, about 1.6 m above the ground at rest; +z
+// forward. Colliders sit on the root, where the body gathers them.
+Node TruckTemplate() {
+  Node t("Truck");
+  t.Tag("Player").Active(false);
+  const TruckSettings& defaults = DefaultTruckSettings();
+  J body = BodyFields(defaults);
+  t.Comp("Rigidbody", {{"mass", body["mass"]}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
+                       {"automaticCenterOfMass", false}, {"centerOfMass", body["centerOfMass"]}});
+  t.Comp("BoxCollider", {{"size", Arr({2.5, 1.0, 8.0})}, {"center", Arr({0, 0.2, 0})}});
+  t.AddComp("BoxCollider", {{"size", Arr({2.5, 2.4, 2.3})}, {"center", Arr({0, 1.6, 2.75})}});
+  J controller = ControllerFields(defaults, defaults.engine.torque);
+  controller["engineSound"] = "./EngineSound";
+  controller["trailerHitch"] = Arr({0, kCouplingHeight, kHitchZ});
+  controller["driverSeat"] = Arr(kDriverEye);
+  t.Comp("VehicleController", controller);
+  t.Child(Box("Chassis", {0, -0.05, -0.2}, {1.1, 0.35, 7.6}, "TruckChassis"));
+  AddCab(t);
+  t.Child(Box("Grille", {0, 1.0, 3.91}, {1.5, 0.9, 0.04}, "TruckGrille"));
+  t.Child(Box("Bumper", {0, 0.1, 3.95}, {2.5, 0.4, 0.3}, "TruckGrille"));
+  t.Child(Box("StepL", {-1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
+  t.Child(Box("StepR", {1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
+  t.Child(Box("FenderRear", {0, 0.45, -2.25}, {2.5, 0.08, 2.5}, "TruckChassis"));
+  t.Child(Cyl("FifthWheel", {0, 0.3, kHitchZ}, {1.0, 0.12, 1.0}, "TruckGrille", {}));
+  t.Child(Cyl("FuelTankL", {-1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
+  t.Child(Cyl("FuelTankR", {1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
+  t.Child(Cyl("Exhaust", {1.1, 2.5, 1.5}, {0.18, 2.2, 0.18}, "TruckChrome", {}));
+  t.Child(Wheel("Wheel", "WheelFL", {-1.05, -0.3, 2.9}));
+  t.Child(Wheel("Wheel", "WheelFR", {1.05, -0.3, 2.9}));
+  t.Child(Wheel("Wheel", "WheelRL1", {-1.0, -0.3, -1.6}));
+  t.Child(Wheel("Wheel", "WheelRR1", {1.0, -0.3, -1.6}));
+  t.Child(Wheel("Wheel", "WheelRL2", {-1.0, -0.3, -2.9}));
+  t.Child(Wheel("Wheel", "WheelRR2", {1.0, -0.3, -2.9}));
+
+  AddLightsMirrorsWipers(t);
+  AddCrewCamerasAndEffects(t);
+  return t;
+}
+
+// A 13.6 m semi-trailer: origin at the coupling height, kingpin 5.8 m ahead of it; it stands on
+// its landing legs (a collider just above the ground) until a tractor carries its front.
+Node TrailerTemplate() {
   Node tr("Trailer");
   tr.Tag("Trailer");
   tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
@@ -391,7 +402,18 @@ void AddVehicleTemplates(SceneFile& scene) {
   tr.Child(std::move(tl));
   tr.Child(Marker("COM", {0, 2.0, -2.0}));
   tr.Child(Marker("COMLoaded", {0, 0.9, 1.0}));
-  scene.Template("Trailer", std::move(tr));
+  return tr;
+}
+
+}  // namespace
+
+void AddVehicleTemplates(SceneFile& scene) {
+  DefineVehicleMaterials();
+  scene.Template("Wheel", WheelTemplate(kWheelRadius, 0.45));
+  scene.Template("TrailerWheel", WheelTemplate(kTrailerWheelRadius, 0.6));
+  scene.Template("Person", PersonTemplate());
+  scene.Template("Truck", TruckTemplate());
+  scene.Template("Trailer", TrailerTemplate());
 }
 
 Node TruckObject(int index, const TruckSettings& spec, const J& playerScript, const std::string& scriptClass,
