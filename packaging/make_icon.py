@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the desktop icon (truckgame.png, 256x256): a truck cab and box trailer on a road,
 drawn with plain shapes. Run from this folder; the output is checked in."""
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from artlib.png import write_png  # noqa: E402
 
 W = H = 256
 
@@ -47,14 +50,4 @@ for cx in (56, 92, 186, 212):
     disc(cx, 176, 14, rgba("1e1e22"))
     disc(cx, 176, 6, rgba("b0b0b8"))
 
-raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *p) for p in row) for row in px)
-
-
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-with open("truckgame.png", "wb") as f:
-    f.write(png)
+write_png("truckgame.png", W, H, (b"".join(bytes(p) for p in row) for row in px))

@@ -8,25 +8,16 @@ Drawn from code and checked in under content/textures; rerunning writes the same
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from artlib.png import write_png  # noqa: E402
 
 BUTTON_SIZE = (256, 96)        # px
 BUTTON_RADIUS = 22             # px, rounded corners
 BUTTON_TOP = (58, 112, 196)    # colour at the top edge
 BUTTON_BOTTOM = (30, 66, 140)  # colour at the bottom edge
 BUTTON_BORDER = (16, 36, 84)   # 4 px rim, so a white label and a white panel stay apart
-
-
-def png(path, width, height, rgba_rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def button():
@@ -54,7 +45,7 @@ def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     os.makedirs(os.path.join(content, "textures"), exist_ok=True)
     w, h, rows = button()
-    png(os.path.join(content, "textures", "button.png"), w, h, rows)
+    write_png(os.path.join(content, "textures", "button.png"), w, h, rows)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,9 @@ import math
 import os
 import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from artlib.png import write_png  # noqa: E402
 
 # 5x7 block letters, one string of 7 rows of 5 bits per glyph.
 FONT = {
@@ -74,14 +76,8 @@ class Picture:
             x += 6 * cell
 
     def png(self, path):
-        raw = b"".join(b"\x00" + bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in p)
-                       for y in range(self.h))
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-        data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-        with open(path, "wb") as f:
-            f.write(data)
+        write_png(path, self.w, self.h,
+                  (bytes(v for p in self.px[y * self.w:(y + 1) * self.w] for v in p) for y in range(self.h)))
 
 
 def truck(p, x, y, s, cab=(200, 40, 30, 255), box=(235, 235, 225, 255)):
