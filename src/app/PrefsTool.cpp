@@ -35,6 +35,10 @@ int Run(const std::vector<std::string>& args) {
       return 2;
     }
   }
+  if (!DataDir::Known()) {
+    std::fprintf(stderr, "truckgame prefs: %s\n", DataDir::kUnknownMessage);
+    return 1;
+  }
   const std::filesystem::path file = SqlitePrefs::DefaultFile();
   if (action == "show") {
     std::vector<SqlitePrefs::Entry> entries;

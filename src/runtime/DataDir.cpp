@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/Log.h"
+#include "runtime/UserDirs.h"
 
 namespace truck::DataDir {
 namespace {
@@ -16,16 +17,19 @@ std::optional<std::filesystem::path>& Chosen() {
 std::filesystem::path Get() {
   if (Chosen()) return *Chosen();
   if (const char* env = std::getenv("TRUCK_DATA_DIR"); env && *env) return env;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "truckgame";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "truckgame";
-  return std::filesystem::current_path() / "truckgame-data";
+  if (auto base = UserDirs::DataHome()) return *base / "truckgame";
+  return {};
 }
+
+bool Known() { return !Get().empty(); }
 
 void Set(const std::filesystem::path& dir) { Chosen() = dir; }
 
 bool Ensure() {
+  if (!Known()) {
+    Log::Error(kUnknownMessage);
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(Get(), ec);
   if (ec) {

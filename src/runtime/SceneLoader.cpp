@@ -1,6 +1,5 @@
 #include "runtime/SceneLoader.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "runtime/ContentLookup.h"
 #include "runtime/ModelCache.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneBindings.h"
@@ -756,19 +756,6 @@ std::size_t CountNodes(const std::vector<PlanNode>& list) {
   std::size_t n = list.size();
   for (const auto& c : list) n += CountNodes(c.children);
   return n;
-}
-
-// An installed binary lives in PREFIX/bin and finds its content in PREFIX/share/truckgame; a
-// binary in a build tree falls back to the source tree it was built from.
-std::filesystem::path DefaultContentDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path installed =
-        exe.parent_path().parent_path() / "share" / "truckgame" / "content";
-    if (std::filesystem::is_regular_file(installed / "scenes" / "build.json", ec)) return installed;
-  }
-  return std::filesystem::path(TRUCK_SOURCE_DIR) / "content";
 }
 
 std::filesystem::path& ContentDirStorage() {
