@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Campaign.h"
+#include "app/PlayerSettings.h"
 #include "app/RuntimeSetup.h"
 #include "app/SessionRecorder.h"
 #include "platform/Log.h"
@@ -33,7 +34,8 @@ const bool flags[] = {
     RegisterFlag({"--screenshot-at", "SECONDS", "windowed: save a PNG this many seconds after start (pairs with --out)", true}),
     RegisterFlag({"--out", "FILE.png", "windowed: where the matching --screenshot-at picture goes", true}),
     RegisterFlag({"--quit-after", "SECONDS", "windowed: close after this many seconds"}),
-    RegisterFlag({"--window", "WxH", "windowed: initial window size in pixels (default 1280x720)"}),
+    RegisterFlag({"--window", "WxH", "windowed: window size in pixels for this run (default: the settings file's, 1280x720)"}),
+    RegisterFlag({"--fullscreen", "", "windowed: fullscreen for this run (default: the settings file's)"}),
     RegisterFlag({"--no-vsync", "", "windowed: do not wait for the display's refresh"}),
     RegisterFlag({"--record", "FILE", "windowed: write the session's input and frame times as a script that --headless --script replays"}),
 };
@@ -147,14 +149,23 @@ bool ReadWindowedFlags(const Options& o, WindowedFlags& f) {
   }
   if (o.seconds) f.quitAfter = f.quitAfter ? std::min(*f.quitAfter, *o.seconds) : *o.seconds;
   render::WindowOptions& wo = f.window;
+  // The settings file gives the window; the command line wins for this run.
+  if (const SettingsFile* settings = LoadPlayerSettings(true)) {
+    wo.width = settings->values.windowWidth;
+    wo.height = settings->values.windowHeight;
+    wo.fullscreen = settings->values.fullscreen;
+    wo.vsync = settings->values.vsync;
+  }
+  if (o.Has("--fullscreen")) wo.fullscreen = true;
   if (auto size = o.Value("--window")) {
+    wo.fullscreen = o.Has("--fullscreen");
     if (std::sscanf(size->c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width < 16 || wo.height < 16 ||
         wo.width > 16384 || wo.height > 16384) {
       std::fprintf(stderr, "truckgame: --window needs WIDTHxHEIGHT, for example 1280x720\n");
       return false;
     }
   }
-  wo.vsync = !o.Has("--no-vsync");
+  if (o.Has("--no-vsync")) wo.vsync = false;
   // A script drives a windowed run the same way as a headless one (taps, driving, waits).
   if (auto file = o.Value("--script")) {
     try {
@@ -371,8 +382,13 @@ void WindowLoop::OnWindowEvent(Uint8 event) {
 }
 
 void WindowLoop::OnKeyDown(SDL_Keycode key) {
-  if (key == SDLK_F11) window_.ToggleFullscreen();
-  else if (key == SDLK_F12) shotNow_ = true;
+  if (key == SDLK_F11) {
+    window_.ToggleFullscreen();
+    if (SettingsFile* settings = PlayerSettings()) {
+      settings->values.fullscreen = window_.fullscreen();
+      SavePlayerSettings();
+    }
+  } else if (key == SDLK_F12) shotNow_ = true;
   else if (key == SDLK_F3) view_.ToggleFps();
   else if (key == SDLK_F8) ToggleMissionAutopilot(runtime_);
   else if (view_.TextFocused()) {

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/LogFile.h"
 #include "app/SessionRecorder.h"
 #include "runtime/Runtime.h"
 #include "runtime/Script.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   Log::SetStderrLevel(o.logLevel);
+  if (std::string error = OpenRunLog(o); !error.empty()) {
+    std::fprintf(stderr, "truckgame: %s\n", error.c_str());
+    return 1;
+  }
   if (!recordedFlags.empty()) Log::Info("[Replay] flags from the recording:" + recordedFlags);
   if (!ignoredFlags.empty())
     Log::Warning("[Replay] ignored from the recording (a recording sets only the scene, level, truck, "

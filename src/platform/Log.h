@@ -25,6 +25,12 @@ void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
+// Also writes every line from Info up (Debug too while debug logging is on) to `path`, each with
+// the local date and time to the millisecond; stderr stays as it is. Replaces the file; false
+// with `error` set when it cannot be opened.
+bool OpenFile(const std::string& path, std::string& error);
+void CloseFile();
+
 // Lines below this level are not printed to stderr (the capture keeps everything).
 void SetStderrLevel(LogLevel level);
 LogLevel StderrLevel();

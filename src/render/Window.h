@@ -15,6 +15,7 @@ struct WindowOptions {
   int width = 1280, height = 720;
   bool resizable = true;
   bool vsync = true;
+  bool fullscreen = false;  // the desktop's resolution
   bool hidden = false;  // tests and benchmarks draw without showing anything
 };
 
@@ -32,6 +33,7 @@ class Window {
   void Swap();
   static constexpr std::size_t kMaxFramesInFlight = 2;  // frames
   void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
   // Size of the drawable in pixels (may differ from the window size on high-density screens).
   void DrawableSize(int& width, int& height) const;
   SDL_Window* sdl() const { return window_; }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Analytics.h"
+#include "platform/FileRotation.h"
 #include "platform/Log.h"
 #include "runtime/DataDir.h"
 #include "runtime/Runtime.h"
@@ -46,22 +47,31 @@ std::filesystem::path AnalyticsSinks::AnalyticsPath() const { return PathOf(anal
 std::filesystem::path AnalyticsSinks::AttributionPath() const { return PathOf(attribution_); }
 
 void AnalyticsSinks::Append(Sink& sink, const std::string& line) {
-  if (sink.failed) return;
+  if (sink.failed || !filesEnabled) return;
+  const std::filesystem::path path = PathOf(sink);
+  std::error_code ec;
+  if (sink.out.is_open() && sink.size + line.size() + 1 > kRotateBytes && sink.size > 0) {
+    sink.out.close();
+    RotateFile(path, 2);
+  }
   if (!sink.out.is_open()) {
     // Opened on first use, so that the data directory of the command line is in place.
-    const std::filesystem::path path = PathOf(sink);
-    std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const std::uintmax_t existing = std::filesystem::file_size(path, ec);
+    if (!ec && existing > 0 && existing + line.size() + 1 > kRotateBytes) RotateFile(path, 2);
     sink.out.open(path, std::ios::app);
     if (!sink.out) {
       sink.failed = true;
       Log::Error("[Analytics] cannot write " + path.string() + "; reports are dropped");
       return;
     }
+    sink.size = std::filesystem::file_size(path, ec);
+    if (ec) sink.size = 0;
   }
   // Flushed per line: a run that is killed keeps every report written so far.
   sink.out << line << '\n';
   sink.out.flush();
+  sink.size += line.size() + 1;
 }
 
 }  // namespace truck::analytics

@@ -1,7 +1,9 @@
 #pragma once
 // Where analytics and attribution reports go: one JSON line per event, appended to
 // analytics.jsonl and attribution.jsonl in the user data directory. The settings
-// `analytics.file` and `attribution.file` choose other files.
+// `analytics.file` and `attribution.file` choose other files. A file that reaches 1 MB is moved
+// to NAME.1 (the one before that is dropped), so the two stay small however long one plays.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +33,9 @@ class AnalyticsSinks : public RuntimeSystem {
   void WriteAttribution(const std::string& line) { Append(attribution_, line); }
 
   bool collectionEnabled = true;
+  // The player's analytics switch: off, no file is written at all.
+  bool filesEnabled = true;
+  static constexpr std::uintmax_t kRotateBytes = 1 << 20;
   double sessionTimeout = 1800;  // s
 
   std::filesystem::path AnalyticsPath() const;
@@ -42,13 +47,14 @@ class AnalyticsSinks : public RuntimeSystem {
     std::string fileName;
     std::ofstream out;
     bool failed = false;
+    std::uintmax_t size = 0;  // bytes in the open file
   };
   void Append(Sink& sink, const std::string& line);
   std::filesystem::path PathOf(const Sink& sink) const;
 
   Runtime& runtime_;
-  Sink analytics_{"analytics.file", "analytics.jsonl", {}, false};
-  Sink attribution_{"attribution.file", "attribution.jsonl", {}, false};
+  Sink analytics_{"analytics.file", "analytics.jsonl", {}, false, 0};
+  Sink attribution_{"attribution.file", "attribution.jsonl", {}, false, 0};
   std::vector<std::function<void()>> queue_;
 };
 

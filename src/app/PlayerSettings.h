@@ -1,0 +1,15 @@
+#pragma once
+// The settings file of this run. Windowed runs read the player's own file
+// (SettingsFile::DefaultPath); headless runs, which are tests and tools, read only the file the
+// engine setting "settings.file" names, so that a player's settings never change their outcome.
+#include "app/SettingsFile.h"
+
+namespace truck {
+
+// Loads it on the first call (later calls return the same); nullptr when the run has none.
+SettingsFile* LoadPlayerSettings(bool windowed);
+SettingsFile* PlayerSettings();
+// After a change made in the game (F11): written at once; a failure is logged.
+void SavePlayerSettings();
+
+}  // namespace truck

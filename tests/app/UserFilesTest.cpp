@@ -1,0 +1,142 @@
+// Where a run keeps the player's files (progress, settings, logs, the local analytics files)
+// and how those files are bounded, end to end through the binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "runtime/UserDirs.h"
+
+namespace fs = std::filesystem;
+
+namespace truck {
+namespace {
+
+class UserFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("truck-userfiles-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs the game from root_ with HOME in root_ (unless `env` is "-u HOME") and no XDG or data
+  // variables but those of `env`.
+  int Run(const std::string& env, const std::string& args, std::string* out = nullptr) {
+    const std::string home = env == "-u HOME" ? env : "HOME='" + (root_ / "home").string() + "' " + env;
+    const std::string cmd = "cd '" + root_.string() +
+                            "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u TRUCK_DATA_DIR "
+                            "-u TRUCK_SETTINGS_FILE " + home + " " + TRUCK_BINARY + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string text;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+    const int status = pclose(p);
+    if (out) *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path root_;
+};
+
+TEST_F(UserFiles, WithoutHomeTheGameRefusesToGuessUnlessGivenADataDir) {
+  std::string out;
+  EXPECT_EQ(Run("-u HOME", "--headless --frames 3", &out), 1) << out;
+  EXPECT_NE(out.find("HOME is not set"), std::string::npos) << out;
+  EXPECT_EQ(Run("-u HOME", "prefs show", &out), 1) << out;
+  EXPECT_FALSE(fs::exists(root_ / "prefs.sqlite"));
+  EXPECT_EQ(Run("-u HOME", "--headless --frames 3 --data-dir " + (root_ / "d").string(), &out), 0) << out;
+  EXPECT_TRUE(fs::exists(root_ / "d" / "prefs.sqlite"));
+}
+
+TEST_F(UserFiles, ARelativeXdgDirectoryIsIgnoredForTheDefaultBelowHome) {
+  std::string out;
+  ASSERT_EQ(Run("XDG_DATA_HOME=relative", "--headless --frames 3", &out), 0) << out;
+  EXPECT_TRUE(fs::exists(root_ / "home/.local/share/truckgame/prefs.sqlite"));
+  EXPECT_FALSE(fs::exists(root_ / "relative"));
+  ASSERT_EQ(Run("XDG_DATA_HOME=" + (root_ / "abs").string(), "--headless --frames 3", &out), 0) << out;
+  EXPECT_TRUE(fs::exists(root_ / "abs/truckgame/prefs.sqlite"));
+}
+
+TEST(UserDirs, EachBaseIsItsAbsoluteVariableOrItsPlaceBelowHome) {
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome ? savedHome : "";
+  setenv("HOME", "/h", 1);
+  setenv("XDG_CONFIG_HOME", "/c", 1);
+  setenv("XDG_STATE_HOME", "rel/state", 1);
+  setenv("XDG_DATA_HOME", "", 1);
+  EXPECT_EQ(*UserDirs::ConfigHome(), "/c");
+  EXPECT_EQ(*UserDirs::StateHome(), "/h/.local/state");
+  EXPECT_EQ(*UserDirs::DataHome(), "/h/.local/share");
+  setenv("HOME", "not/absolute", 1);
+  EXPECT_FALSE(UserDirs::DataHome());
+  unsetenv("HOME");
+  EXPECT_FALSE(UserDirs::StateHome());
+  EXPECT_EQ(*UserDirs::ConfigHome(), "/c");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_STATE_HOME");
+  unsetenv("XDG_DATA_HOME");
+  if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(UserFiles, TheAnalyticsSwitchOfTheSettingsFileKeepsTheLocalFilesFromBeingWritten) {
+  for (bool on : {true, false}) {
+    const fs::path data = root_ / (on ? "on" : "off");
+    std::ofstream(root_ / "settings.ini") << "[privacy]\nanalytics = " << (on ? "on" : "off") << "\n";
+    std::string out;
+    ASSERT_EQ(Run("TRUCK_SETTINGS_FILE=settings.ini", "--headless --frames 300 --data-dir " + data.string(), &out), 0)
+        << out;
+    EXPECT_EQ(fs::exists(data / "attribution.jsonl"), on) << out;
+    EXPECT_EQ(fs::exists(data / "analytics.jsonl"), on) << out;
+    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+  }
+}
+
+TEST_F(UserFiles, AnAnalyticsFileAtOneMegabyteMovesAsideAndTheOneBeforeIsDropped) {
+  const fs::path data = root_ / "d";
+  fs::create_directories(data);
+  const std::string old((1 << 20) - 10, 'x');
+  std::ofstream(data / "attribution.jsonl") << old;
+  std::ofstream(data / "attribution.jsonl.1") << "the oldest";
+  std::string out;
+  ASSERT_EQ(Run("", "--headless --frames 300 --data-dir " + data.string(), &out), 0) << out;
+  EXPECT_EQ(Read(data / "attribution.jsonl.1"), old);
+  EXPECT_FALSE(fs::exists(data / "attribution.jsonl.2"));
+  const std::string fresh = Read(data / "attribution.jsonl");
+  EXPECT_FALSE(fresh.empty());
+  EXPECT_EQ(fresh.find('x'), std::string::npos);
+}
+
+TEST_F(UserFiles, TheLogFileHoldsTheRunsLinesWithTimestampsBesideStderr) {
+  std::string out;
+  ASSERT_EQ(Run("", "--headless --frames 30 --data-dir d --log-file run.log", &out), 0) << out;
+  const std::string log = Read(root_ / "run.log");
+  std::istringstream lines(log);
+  int n = 0;
+  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(info|warning|error)\] .+)");
+  // Each entry starts with its time stamp (a multi-line entry continues on the lines after it).
+  for (std::string line; std::getline(lines, line);) {
+    if (!std::regex_match(line, stamped)) continue;
+    ++n;
+    EXPECT_NE(out.find(line.substr(24)), std::string::npos) << line;  // the same line on stderr
+  }
+  EXPECT_GT(n, 5) << log;
+  EXPECT_EQ(log.rfind("20", 0), 0u) << log;
+  EXPECT_EQ(Run("", "--headless --frames 3 --data-dir d --log-file no/such/dir/run.log", &out), 1) << out;
+}
+
+}  // namespace
+}  // namespace truck
