@@ -73,7 +73,12 @@ namespace truck::gl {
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                       \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                             \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                   \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)              \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                 \
+  X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                       \
+  X(PFNGLREADBUFFERPROC, ReadBuffer)                                       \
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                               \
+  X(PFNGLISENABLEDPROC, IsEnabled)
 
 #define TRUCK_GL_DECLARE(type, name) extern type name;
 TRUCK_GL_FUNCTIONS(TRUCK_GL_DECLARE)

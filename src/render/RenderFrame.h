@@ -23,12 +23,11 @@ struct DrawItem {
   float texOffsetX = 0, texOffsetY = 0, texScaleX = 1, texScaleY = 1;
   // Surface, [0, 1]: gloss, metal and wetness (a wet surface is darker and glossier).
   float smoothness = 0, metallic = 0, wetness = 0;
-  // World height (m) of the ground its cheap shadow falls on; kNoShadow casts none.
-  float shadowGround = kNoShadow;
+  // Drawn into the sun's shadow map (glass never is).
+  bool castShadow = false;
   // Blended over what lies behind it by its colour's alpha (glass): drawn after the opaque scene
   // and the sky, farthest first, tested against the depth of the opaque scene but writing none.
   bool transparent = false;
-  static constexpr float kNoShadow = -1e30f;
 };
 
 struct HeightFieldData {

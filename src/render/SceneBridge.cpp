@@ -2,7 +2,7 @@
 // light, point and spot lights, ambient, fog, reflection intensity and sky from the scene's render
 // settings, rain effects, the camera's image effect, and every active mesh renderer with its
 // resolved material (main colour, main texture with offset and scale, emission, gloss, metal,
-// wetness, transparency) and the ground its cheap shadow falls on.
+// wetness, transparency) and whether it casts a shadow.
 // Until the rendering data is part of the build, the vehicle camera rig and the physics shapes
 // stand in, so driving can be seen.
 #include <algorithm>
@@ -84,10 +84,6 @@ constexpr std::size_t kMaxLocalLights = 8;
 constexpr float kLocalLightDistance = 80;  // m beyond its reach, a light is left out
 constexpr int kMaxRainDrops = 8000;        // per rain effect
 constexpr float kRainOpacity = 0.5f;       // of a drop, times its colour's alpha
-constexpr float kShadowDistance = 90;      // m from the camera; farther groups cast none
-constexpr float kMinShadowHeight = 0.3f;   // m; flatter items (kerbs, markings) cast none
-constexpr float kGroundProbeLift = 1.0f;   // m above a group's lowest point the ground probe starts
-constexpr float kGroundProbeDepth = 30;    // m it looks down
 // A material's "_Mode" from which it is blended by its alpha: 0 opaque, 1 cut out (drawn
 // opaque here), 2 fade, 3 transparent.
 constexpr float kTransparentMode = 2;
@@ -262,10 +258,7 @@ class SceneBridge : public Bridge {
     Light* sun = rs.sun.get();
     bool haveRenderers = false;
     lights_.clear();
-    groups_.clear();
-    bodyGroups_.clear();
-    itemGroup_.clear();
-    for (const auto& root : rt.roots()) Gather(*root, nullptr, frame, sun, haveRenderers);
+    for (const auto& root : rt.roots()) Gather(*root, frame, sun, haveRenderers);
     if (sun && sun->IsActiveAndEnabled()) {
       frame.lighting.lightDirection = sun->transform().forward();
       frame.lighting.lightColor = sun->color;
@@ -275,7 +268,6 @@ class SceneBridge : public Bridge {
     }
     LocalLights(lights_, frame.camera, frame.lighting);
     Pools(frame.lighting);
-    Shadows(frame);
     if (!haveRenderers) {
       // A scene of physics shapes only: drawn under the default light so it can be seen.
       frame.lighting = Lighting{};
@@ -289,18 +281,8 @@ class SceneBridge : public Bridge {
 
  private:
 #if TRUCK_HAS_RENDERING_DATA
-  // The items whose shadows fall on one ground: a body with everything below it, or one object.
-  struct Group {
-    const GameObject* key = nullptr;
-    const Rigidbody* body = nullptr;
-    float bottom = 1e30f;
-    Vec3 low{};  // m, the middle of the group's lowest point
-    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
-  };
-
-  void Gather(GameObject& o, const Rigidbody* body, RenderFrame& frame, Light*& sun, bool& haveRenderers) {
+  void Gather(GameObject& o, RenderFrame& frame, Light*& sun, bool& haveRenderers) {
     if (o.IsDestroyed() || !o.activeSelf()) return;  // inactive in the hierarchy: not drawn
-    if (const Rigidbody* rb = o.GetComponent<Rigidbody>()) body = rb;
     for (Light* l : o.GetComponents<Light>()) {
       if (!l->enabled()) continue;
       if (l->type == LightType::Directional) {
@@ -315,74 +297,10 @@ class SceneBridge : public Bridge {
       haveRenderers = true;
       const std::size_t first = frame.items.size();
       Add(*r, frame);
-      for (std::size_t i = first; i < frame.items.size(); ++i) {
-        const DrawItem& d = frame.items[i];
-        itemGroup_.push_back(r->castShadows && !d.transparent ? GroupOf(body ? static_cast<const GameObject*>(&body->gameObject()) : &o, body, d) : -1);
-      }
+      for (std::size_t i = first; i < frame.items.size(); ++i)
+        frame.items[i].castShadow = r->castShadows && !frame.items[i].transparent;
     }
-    for (const auto& ch : o.children()) Gather(*ch, body, frame, sun, haveRenderers);
-  }
-
-  int GroupOf(const GameObject* key, const Rigidbody* body, const DrawItem& d) {
-    if (d.shape == Shape::Plane || d.shape == Shape::HeightField || d.shape == Shape::Mesh) return -1;
-    // The item's world bounds from its model matrix (every unit shape fits in a unit cube).
-    const Mat4& m = d.model;
-    auto half = [&](int row) { return 0.5f * (std::abs(m.at(row, 0)) + std::abs(m.at(row, 1)) + std::abs(m.at(row, 2))); };
-    const float hx = half(0), hy = half(1), hz = half(2);
-    if (2 * hy < kMinShadowHeight) return -1;
-    const Vec3 c{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-    // A group's renderers come one after another in the walk, but for those below a body with a
-    // moving part of its own (another body) in between; bodies are few, objects are thousands.
-    int g = -1;
-    if (!groups_.empty() && groups_.back().key == key) g = static_cast<int>(groups_.size()) - 1;
-    if (g < 0 && body)
-      for (const auto& [b, index] : bodyGroups_)
-        if (b == body) g = index;
-    if (g < 0) {
-      g = static_cast<int>(groups_.size());
-      groups_.push_back({key, body});
-      if (body) bodyGroups_.push_back({body, g});
-    }
-    Group& gr = groups_[static_cast<std::size_t>(g)];
-    if (c.y - hy < gr.bottom) {
-      gr.bottom = c.y - hy;
-      gr.low = {c.x, gr.bottom, c.z};
-    }
-    gr.minX = std::min(gr.minX, c.x - hx);
-    gr.maxX = std::max(gr.maxX, c.x + hx);
-    gr.minZ = std::min(gr.minZ, c.z - hz);
-    gr.maxZ = std::max(gr.maxZ, c.z + hz);
-    return g;
-  }
-
-  // The ground under each group near the camera: what a ray from just above its lowest point
-  // meets below (the road under a truck, the terrain under a rock), else that lowest point.
-  // Objects that do not move keep the answer.
-  void Shadows(RenderFrame& frame) {
-    if (!frame.lighting.lightEnabled || frame.lighting.lightIntensity <= 0) return;
-    std::vector<float> ground(groups_.size(), DrawItem::kNoShadow);
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-      const Group& gr = groups_[g];
-      const Vec3 mid{(gr.minX + gr.maxX) / 2, gr.bottom, (gr.minZ + gr.maxZ) / 2};
-      const float extent = std::max(gr.maxX - gr.minX, gr.maxZ - gr.minZ);
-      if ((mid - frame.camera.position).Length() - extent > kShadowDistance) continue;
-      auto cached = groundCache_.find(gr.key);
-      if (cached != groundCache_.end() && (cached->second.first - mid).Length() < 0.01f) {
-        ground[g] = cached->second.second;
-        continue;
-      }
-      float y = gr.bottom;
-      RaycastHit hit;
-      if (Physics::Raycast(mid + Vec3{0, kGroundProbeLift, 0}, {0, -1, 0}, hit, kGroundProbeDepth + kGroundProbeLift)) {
-        const Rigidbody* own = hit.object ? hit.object->GetComponentInParent<Rigidbody>() : nullptr;
-        if (!own || own != gr.body) y = std::min(hit.point.y, gr.bottom + kGroundProbeLift);
-      }
-      if (groundCache_.size() > 8192) groundCache_.clear();
-      groundCache_[gr.key] = {mid, y};
-      ground[g] = y;
-    }
-    for (std::size_t i = 0; i < frame.items.size() && i < itemGroup_.size(); ++i)
-      if (itemGroup_[i] >= 0) frame.items[i].shadowGround = ground[static_cast<std::size_t>(itemGroup_[i])];
+    for (const auto& ch : o.children()) Gather(*ch, frame, sun, haveRenderers);
   }
 
   // Each chosen lamp's pool: where its beam (a spot) or the vertical below it (a point light)
@@ -511,10 +429,6 @@ class SceneBridge : public Bridge {
   }
 
   std::vector<Light*> lights_;
-  std::vector<Group> groups_;
-  std::vector<int> itemGroup_;  // per item: its shadow group, -1 for none
-  std::vector<std::pair<const Rigidbody*, int>> bodyGroups_;
-  std::map<const GameObject*, std::pair<Vec3, float>> groundCache_;
   struct PoolKey {
     Vec3 at, dir;
     bool operator<(const PoolKey& o) const {

@@ -33,6 +33,7 @@ uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightSpot[8];   // direction, cosine of the half cone (-1: a point light)
 uniform vec3 uLightTint[8];   // colour times intensity
+uniform vec4 uShadow;  // x: 1 with a shadow map, y: its filter step (map units), z: normal offset (m)
 vec3 localLights(vec3 p, vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
@@ -63,6 +64,8 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 10) in vec4 iSurface;  // smoothness, metallic, wetness, lamps (1: lit per vertex)
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vShadowPos;
 #ifdef TEXTURED
 layout(location = 2) in vec2 aUv;
 layout(location = 9) in vec4 iTexST;
@@ -80,6 +83,7 @@ out vec3 vEmission;
 out vec3 vSurface;
 #else
 out vec4 vColor;
+out vec3 vSun;  // the sun's share, left out where the shadow map says it is blocked
 #ifdef TEXTURED
 out vec3 vEmission;
 #endif
@@ -91,6 +95,8 @@ void main() {
   vec3 c0 = iModel[0].xyz, c1 = iModel[1].xyz, c2 = iModel[2].xyz, x = cross(c1, c2);
   vec3 n = normalize(mat3(x, cross(c2, c0), cross(c0, c1)) * aNormal) * sign(dot(c0, x));
   vec3 albedo = wetAlbedo(iColor.rgb, iSurface.z);
+  // Moved off the surface along its normal, so it does not shadow itself.
+  vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadow.z, 1.0)).xyz;
 #ifdef TEXTURED
   vUv = aUv * iTexST.zw + iTexST.xy;
 #endif
@@ -107,7 +113,8 @@ void main() {
 #else
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 lamps = iSurface.w > 0.0 ? localLights(world.xyz, n) : vec3(0.0);
-  vec3 lit = (ambientFor(n) + uLightColor * diffuse + lamps) * albedo;
+  vec3 lit = (ambientFor(n) + lamps) * albedo;
+  vSun = uLightColor * diffuse * albedo;
 #ifdef TEXTURED
   vColor = vec4(lit, iColor.a);
   vEmission = iEmission.rgb;
@@ -126,6 +133,22 @@ const char* kMeshFs = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+in vec3 vShadowPos;
+uniform sampler2DShadow uShadowMap;
+// The share of the sun that reaches this point: four filtered lookups around it, each already a
+// blend of four texels, so shadow edges are soft; fading out towards the map's edge.
+float sunLight() {
+  if (uShadow.x == 0.0) return 1.0;
+  vec2 e = abs(vShadowPos.xy - 0.5);
+  float edge = max(e.x, e.y);
+  if (edge >= 0.5 || vShadowPos.z >= 1.0) return 1.0;
+  float t = uShadow.y;
+  float s = texture(uShadowMap, vec3(vShadowPos.xy + vec2(-t, -t), vShadowPos.z)) +
+            texture(uShadowMap, vec3(vShadowPos.xy + vec2(t, -t), vShadowPos.z)) +
+            texture(uShadowMap, vec3(vShadowPos.xy + vec2(-t, t), vShadowPos.z)) +
+            texture(uShadowMap, vec3(vShadowPos.xy + vec2(t, t), vShadowPos.z));
+  return mix(s * 0.25, 1.0, smoothstep(0.42, 0.5, edge));
+}
 #ifdef PIXEL
 in vec3 vEye;
 #else
@@ -146,6 +169,7 @@ vec3 skyColour(vec3 d) {
 }
 #else
 in vec4 vColor;
+in vec3 vSun;
 #ifdef TEXTURED
 in vec3 vEmission;
 #endif
@@ -166,7 +190,8 @@ void main() {
 #ifdef TEXTURED
   albedo *= texture(uTex, vUv);
 #endif
-  vec3 diffuse = ambientFor(n) + uLightColor * max(dot(n, -uLightDir), 0.0);
+  float sun = sunLight();
+  vec3 diffuse = ambientFor(n) + uLightColor * (max(dot(n, -uLightDir), 0.0) * sun);
   vec3 colour = diffuse * albedo.rgb + vEmission;
   // Gloss: a sun highlight and the sky mirrored, by a Fresnel term; water on the surface makes
   // it as glossy as a puddle; metal tints what it mirrors.
@@ -178,41 +203,32 @@ void main() {
   float fresnel = f0 + (1.0 - f0) * facing2 * facing2 * facing;
   vec3 tintBy = mix(vec3(1.0), albedo.rgb, vSurface.y);
   vec3 mirrored = skyColour(r) * uReflection * fresnel * smoothness;
-  vec3 highlight = uLightColor * pow(max(dot(r, -uLightDir), 0.0), mix(8.0, 400.0, smoothness)) * smoothness * smoothness;
+  vec3 highlight = uLightColor * pow(max(dot(r, -uLightDir), 0.0), mix(8.0, 400.0, smoothness)) * (smoothness * smoothness * sun);
   colour = colour * (1.0 - fresnel * smoothness) + (mirrored + highlight) * tintBy;
   // Glass mirrors more the more slanting the view: what it mirrors hides what lies behind.
   fragColor = vec4(mix(colour, uFogColor, fog), mix(albedo.a, 1.0, fresnel * smoothness));
 #else
+  vec3 lit = vColor.rgb + vSun * sunLight();
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
-  fragColor = vec4(mix(vColor.rgb * t.rgb + vEmission, uFogColor, fog), vColor.a * t.a);
+  fragColor = vec4(mix(lit * t.rgb + vEmission, uFogColor, fog), vColor.a * t.a);
 #else
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
 #endif
 #endif
 }
 )";
 
-// Cheap shadows: each caster flattened onto the ground of its group along the sunlight, a little
-// above it, and multiplied onto what is there. The depth test against its own flattened copies
-// keeps overlapping parts of one shadow from darkening twice.
-const char* kShadowVs = R"(#version 330 core
+// The sun's depth: casters seen along the light into the shadow map.
+const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;     // alpha: the shadow's strength
-layout(location = 8) in vec4 iEmission;  // w: the ground height
 uniform mat4 uViewProj;
-uniform vec3 uLightDir;
-out float vStrength;
-void main() {
-  vec4 world = iModel * vec4(aPos, 1.0);
-  float ground = iEmission.w;
-  vec3 l = normalize(vec3(uLightDir.x, min(uLightDir.y, -0.4), uLightDir.z));
-  world.xyz += l * ((ground - world.y) / l.y);
-  world.y = ground + 0.04;
-  vStrength = iColor.a;
-  gl_Position = uViewProj * world;
-}
+void main() { gl_Position = uViewProj * (iModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
 )";
 
 // A lamp's pool: the unit plane stretched over the ellipse, bright in the middle and fading to
@@ -238,11 +254,6 @@ void main() {
 }
 )";
 
-const char* kShadowFs = R"(#version 330 core
-in float vStrength;
-out vec4 fragColor;
-void main() { fragColor = vec4(0.0, 0.0, 0.0, vStrength); }
-)";
 
 constexpr int kInstanceFloats = 32;
 // Per-instance attributes: location, components, offset in floats.
@@ -264,15 +275,7 @@ constexpr float kLastFromRadius = 100;
 // A model's part whose bounding sphere would span fewer pixels than this is not drawn.
 constexpr float kMinMeshPixels = 1.5f;
 constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
-constexpr float kShadowFade = 90;      // m from the camera where the cheap shadows have faded out
-constexpr float kShadowStrength = 0.5f;  // darkening under full sunlight, [0, 1]
 
-void PointInstances(std::size_t firstInstance) {
-  const GLsizei stride = kInstanceFloats * sizeof(float);
-  for (const auto& a : kInstanceAttribs)
-    gl::VertexAttribPointer(static_cast<GLuint>(a[0]), a[1], GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>((firstInstance * kInstanceFloats + static_cast<std::size_t>(a[2])) * sizeof(float)));
-}
 
 void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
@@ -307,15 +310,18 @@ SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureD
     p.skyHorizon = gl::GetUniformLocation(p.id, "uSkyHorizon");
     p.skyGround = gl::GetUniformLocation(p.id, "uSkyGround");
     p.reflection = gl::GetUniformLocation(p.id, "uReflection");
+    p.shadow = gl::GetUniformLocation(p.id, "uShadow");
+    p.shadowMatrix = gl::GetUniformLocation(p.id, "uShadowMatrix");
+    p.shadowMap = gl::GetUniformLocation(p.id, "uShadowMap");
   }
-  shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, "shadow");
+  depthProgram_ = BuildProgram(kDepthVs, kDepthFs, "shadow depth");
+  depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
   poolProgram_ = BuildProgram(kPoolVs, kPoolFs, "lamp pool");
   poolViewProj_ = gl::GetUniformLocation(poolProgram_, "uViewProj");
   poolModel_ = gl::GetUniformLocation(poolProgram_, "uModel");
   poolColor_ = gl::GetUniformLocation(poolProgram_, "uColor");
-  shadowViewProj_ = gl::GetUniformLocation(shadowProgram_, "uViewProj");
-  shadowLightDir_ = gl::GetUniformLocation(shadowProgram_, "uLightDir");
   gl::GenBuffers(1, &instanceVbo_);
+  shadowMap_ = std::make_unique<ShadowMap>(kShadowMapSize);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -324,8 +330,15 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : modelMeshes_) Release(m);
   gl::DeleteBuffers(1, &instanceVbo_);
   for (MeshProgram& p : programs_) gl::DeleteProgram(p.id);
-  gl::DeleteProgram(shadowProgram_);
+  gl::DeleteProgram(depthProgram_);
   gl::DeleteProgram(poolProgram_);
+}
+
+void SceneRenderer::PointInstances(std::size_t firstInstance) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (const auto& a : kInstanceAttribs)
+    gl::VertexAttribPointer(static_cast<GLuint>(a[0]), a[1], GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>((firstInstance * kInstanceFloats + static_cast<std::size_t>(a[2])) * sizeof(float)));
 }
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
@@ -436,12 +449,15 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   GatherItems(frame, view);
   SortItems(frame);
   WriteInstances(frame, view);
+  DrawShadowMap(frame, view, width, height);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+  gl::ActiveTexture(GL_TEXTURE0);
 
   const std::size_t firstTransparent = static_cast<std::size_t>(
       std::find_if(order_.begin(), order_.end(), [](const Keyed& k) { return k.transparent != 0; }) - order_.begin());
   int current = -1;
   DrawBatches(frame, view, 0, firstTransparent, current);
-  DrawShadows(frame, view.viewProj, view.lightDir, order_.size());
   if (view.lampWeight > 0) DrawPools(frame, view.viewProj, view.lampWeight);
   // The sky goes after the opaque scene, at the far plane, so only pixels no object covered are
   // shaded; glass is blended over both, and the rain over everything.
@@ -486,7 +502,7 @@ SceneRenderer::View SceneRenderer::SetUpView(const RenderFrame& frame, int width
   v.fog = L.fog && L.fogEnd > L.fogStart;
   v.fogScale = v.fog ? 1.0f / (L.fogEnd - L.fogStart) : 0.0f;
   v.shadows = L.lightEnabled && L.lightIntensity > 0;
-  v.shadowStrength = kShadowStrength * std::clamp(L.lightIntensity, 0.0f, 1.0f);
+  if (v.shadows) v.shadow = ShadowRegionFor(cam, v.lightDir);
   // Lamps show as the daylight fails (the eye adapts to the sun); by full sun they are left out.
   const float sunLevel = L.lightEnabled ? L.lightIntensity : 0.0f;
   v.lampWeight = std::clamp((kLampsOffFromSun - sunLevel) / (kLampsOffFromSun - kLampsFullBelowSun), 0.0f, 1.0f);
@@ -519,12 +535,8 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     const float radius = Bounds(d, at);
     const Vec3 rel = at - view.cameraPos;
     const float depth = Dot(rel, view.forward);
-    // A caster's shadow may be in view while the caster is not: it is gathered first. Glass
-    // lets the light through and casts none.
-    if (view.shadows && !d.transparent && d.shadowGround > DrawItem::kNoShadow) {
-      const float reach = std::sqrt(Dot(rel, rel));
-      if (reach < kShadowFade) shadowOrder_.push_back({i, view.shadowStrength * (1 - reach / kShadowFade)});
-    }
+    // A caster's shadow may be in view while the caster is not: it is gathered first.
+    if (view.shadows && CastsIntoMap(d, view, at, radius)) shadowOrder_.push_back({i});
     bool outside = depth + radius < view.nearZ || depth - radius > view.farZ;
     for (const Vec3& n : view.sides) outside = outside || Dot(rel, n) < -radius;
     // A model's small parts (bolts, lamps, handles) are left out once they would cover less
@@ -634,12 +646,7 @@ void SceneRenderer::WriteInstances(const RenderFrame& frame, const View& view) {
     return p;
   };
   for (std::size_t k = 0; k < order_.size(); ++k) write(k, frame.items[order_[k].index]);
-  for (std::size_t k = 0; k < shadowOrder_.size(); ++k) {
-    const DrawItem& d = frame.items[shadowOrder_[k].index];
-    float* p = write(order_.size() + k, d);
-    p[19] = shadowOrder_[k].strength;
-    p[23] = d.shadowGround;
-  }
+  for (std::size_t k = 0; k < shadowOrder_.size(); ++k) write(order_.size() + k, frame.items[shadowOrder_[k].index]);
   gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const std::size_t bytes = instanceData_.size() * sizeof(float);
   if (bytes > instanceCapacity_) {
@@ -672,6 +679,11 @@ void SceneRenderer::UseMeshProgram(int variant, const RenderFrame& frame, const 
   SetColor(p.skyHorizon, view.sky.horizon);
   SetColor(p.skyGround, view.sky.ground);
   gl::Uniform1f(p.reflection, std::clamp(L.reflectionIntensity, 0.0f, 1.0f));
+  gl::Uniform1i(p.shadowMap, 1);
+  gl::UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, view.shadow.lookup.m);
+  const bool mapped = shadowMap_ && view.shadows && shadowCasters_ > 0;
+  gl::Uniform4f(p.shadow, mapped ? 1.0f : 0.0f, kShadowFilterStep / static_cast<float>(kShadowMapSize),
+                kShadowNormalOffset * view.shadow.halfSize * 2 / static_cast<float>(kShadowMapSize), 0);
 }
 
 void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std::size_t from, std::size_t to, int& current) {
@@ -742,34 +754,6 @@ void SceneRenderer::DrawPools(const RenderFrame& frame, const Mat4& viewProj, fl
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::DepthFunc(GL_LESS);
-  gl::Disable(GL_BLEND);
-  gl::Enable(GL_CULL_FACE);
-}
-
-void SceneRenderer::DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot) {
-  if (shadowOrder_.empty()) return;
-  gl::UseProgram(shadowProgram_);
-  gl::UniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, viewProj.m);
-  gl::Uniform3f(shadowLightDir_, lightDir.x, lightDir.y, lightDir.z);
-  gl::Enable(GL_BLEND);
-  gl::BlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-  gl::Disable(GL_CULL_FACE);  // flattened, a caster's faces overlap whichever way they wind
-  gl::DepthFunc(GL_LESS);
-  for (std::size_t start = 0; start < shadowOrder_.size();) {
-    const DrawItem& first = frame.items[shadowOrder_[start].index];
-    std::size_t end = start + 1;
-    while (end < shadowOrder_.size() && frame.items[shadowOrder_[end].index].shape == first.shape &&
-           frame.items[shadowOrder_[end].index].heightFieldId == first.heightFieldId)
-      ++end;
-    GpuMesh& mesh = MeshFor(first, frame, 1);
-    gl::BindVertexArray(mesh.vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    PointInstances(firstSlot + start);
-    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-    ++drawCalls_;
-    start = end;
-  }
-  gl::BindVertexArray(0);
   gl::Disable(GL_BLEND);
   gl::Enable(GL_CULL_FACE);
 }

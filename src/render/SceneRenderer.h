@@ -1,8 +1,9 @@
 #pragma once
-// Draws a RenderFrame: every item instanced by mesh and texture, lit by one directional light,
-// up to eight point and spot lights and an ambient term, glossy and wet surfaces mirroring the
-// sky, with linear distance fog; the cheap shadows under the casters; then the sky where nothing
-// was drawn, the glass (transparent items) blended over both, and the rain over it all.
+// Draws a RenderFrame: every item instanced by mesh and texture, lit by one directional light
+// whose shadows come from a shadow map around the camera, up to eight point and spot lights and
+// an ambient term, glossy and wet surfaces mirroring the sky, with linear distance fog; then the
+// sky where nothing was drawn, the glass (transparent items) blended over both, and the rain
+// over it all.
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "render/Gl.h"
 #include "render/RainRenderer.h"
 #include "render/RenderFrame.h"
+#include "render/ShadowMap.h"
 #include "render/SkyRenderer.h"
 
 namespace truck::render {
@@ -31,6 +33,7 @@ class SceneRenderer {
   // Items of the last frame left out because they lie outside the view.
   int lastCulled() const { return culled_; }
   long long lastTriangles() const { return triangles_; }
+  // Items drawn into the last frame's shadow map.
   int lastShadowCasters() const { return shadowCasters_; }
   int lastRainDrops() const { return rainDrops_; }
   // Items of the last frame lit per pixel (glossy, wet, or a big flat one near lamps).
@@ -42,6 +45,8 @@ class SceneRenderer {
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
   };
+  // Points the per-instance attributes of the bound vertex array at slot `firstInstance` on.
+  static void PointInstances(std::size_t firstInstance);
   GpuMesh Upload(const MeshData& data);
   // Vertices as render::Vertex lays them out (8 floats each).
   GpuMesh Upload(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
@@ -57,7 +62,8 @@ class SceneRenderer {
     float pixelsPerUnit = 1;  // at distance 1 m
     Color ambient, ambientGround, fogColor;
     bool fog = false, shadows = false;
-    float fogScale = 0, shadowStrength = 0, lampWeight = 0;
+    ShadowRegion shadow;
+    float fogScale = 0, lampWeight = 0;
     std::size_t lightCount = 0;
     float lightPos[32] = {}, lightSpot[32] = {}, lightTint[24] = {};
   };
@@ -74,7 +80,10 @@ class SceneRenderer {
   void DrawBatches(const RenderFrame& frame, const View& view, std::size_t from, std::size_t to, int& current);
   void DrawTransparent(const RenderFrame& frame, const View& view, std::size_t from);
   void DrawPools(const RenderFrame& frame, const Mat4& viewProj, float weight);
-  void DrawShadows(const RenderFrame& frame, const Mat4& viewProj, const Vec3& lightDir, std::size_t firstSlot);
+  // The sun's shadow map: the casters near the camera drawn into it before the scene.
+  void DrawShadowMap(const RenderFrame& frame, const View& view, int width, int height);
+  static ShadowRegion ShadowRegionFor(const CameraView& cam, const Vec3& lightDir);
+  static bool CastsIntoMap(const DrawItem& d, const View& view, const Vec3& centre, float radius);
 
   struct Keyed {
     int transparent;  // 1: blended, after the opaque scene and the sky
@@ -88,7 +97,6 @@ class SceneRenderer {
   };
   struct ShadowCaster {
     std::size_t index;
-    float strength;  // [0, 1]
   };
 
   TextureCache& textures_;
@@ -96,12 +104,14 @@ class SceneRenderer {
     GLuint id = 0;
     GLint viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, ambientGround = -1,
           fogColor = -1, fog = -1, tex = -1, lightCount = -1, lightPos = -1, lightSpot = -1, lightTint = -1,
-          skyTop = -1, skyHorizon = -1, skyGround = -1, reflection = -1;
+          skyTop = -1, skyHorizon = -1, skyGround = -1, reflection = -1, shadow = -1, shadowMatrix = -1,
+          shadowMap = -1;
   };
   static constexpr int kVariants = 6;
   MeshProgram programs_[kVariants];  // untextured, then textured: per vertex, fog per pixel, lit per pixel
-  GLuint shadowProgram_ = 0;
-  GLint shadowViewProj_ = -1, shadowLightDir_ = -1;
+  GLuint depthProgram_ = 0;
+  GLint depthViewProj_ = -1;
+  std::unique_ptr<ShadowMap> shadowMap_;
   GLuint poolProgram_ = 0;
   GLint poolViewProj_ = -1, poolModel_ = -1, poolColor_ = -1;
   SkyRenderer sky_;

@@ -88,7 +88,7 @@ TEST_F(GlTransparency, GlassCastsNoShadow) {
   f.items.push_back(ground);
   // A block floating over the ground 6 m ahead; its shadow lies on the ground below it.
   DrawItem block = Box({0, 2.5f, 6}, {3, 1, 3}, {0.5f, 0.5f, 0.5f, 1});
-  block.shadowGround = 0;
+  block.castShadow = true;
   f.items.push_back(block);
   auto groundBelow = [&] {
     view.Draw(f, {}, kWidth, kHeight);

@@ -1,0 +1,60 @@
+// The sun's shadow map of SceneRenderer: which items cast into it and the depth pass.
+#include <algorithm>
+#include <cmath>
+
+#include "render/SceneRenderer.h"
+
+namespace truck::render {
+
+ShadowRegion SceneRenderer::ShadowRegionFor(const CameraView& cam, const Vec3& lightDir) {
+  // Most of the square ahead of the camera, where the view goes; a little behind it for a
+  // camera looking down or back at a truck.
+  Vec3 ahead = cam.rotation.Rotate(Vec3::Forward());
+  ahead.y = 0;
+  ahead = ahead.Length() > 1e-3f ? ahead.Normalized() : Vec3{};
+  return FitShadowRegion(cam.position + ahead * kShadowAhead, lightDir, kShadowHalfSize, kShadowDepthRange,
+                         kShadowMapSize);
+}
+
+bool SceneRenderer::CastsIntoMap(const DrawItem& d, const View& view, const Vec3& centre, float radius) {
+  // The ground and big flat surfaces only receive; glass lets the light through.
+  if (!d.castShadow || d.transparent || d.shape == Shape::Plane || d.shape == Shape::HeightField) return false;
+  if (radius < kSmallCasterRadius && (centre - view.cameraPos).Length() > kSmallCasterFrom) return false;
+  return view.shadow.Reaches(centre, radius);
+}
+
+void SceneRenderer::DrawShadowMap(const RenderFrame& frame, const View& view, int width, int height) {
+  if (!view.shadows || shadowOrder_.empty()) return;
+  const bool scissor = gl::IsEnabled(GL_SCISSOR_TEST);
+  if (scissor) gl::Disable(GL_SCISSOR_TEST);
+  shadowMap_->Begin();
+  gl::UseProgram(depthProgram_);
+  gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, view.shadow.viewProj.m);
+  // Both sides: open meshes and single faces cast too. The offset keeps a lit face from
+  // shadowing itself.
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(kShadowSlopeBias, kShadowDepthBias);
+  auto same = [&](const DrawItem& a, const DrawItem& b) {
+    return a.shape == b.shape && a.heightFieldId == b.heightFieldId && a.mesh == b.mesh;
+  };
+  for (std::size_t start = 0; start < shadowOrder_.size();) {
+    const DrawItem& first = frame.items[shadowOrder_[start].index];
+    std::size_t end = start + 1;
+    while (end < shadowOrder_.size() && same(frame.items[shadowOrder_[end].index], first)) ++end;
+    GpuMesh& mesh = MeshFor(first, frame, 1);
+    gl::BindVertexArray(mesh.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstances(order_.size() + start);
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+    ++drawCalls_;
+    start = end;
+  }
+  gl::BindVertexArray(0);
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+  gl::Enable(GL_CULL_FACE);
+  shadowMap_->End(width, height);
+  if (scissor) gl::Enable(GL_SCISSOR_TEST);
+}
+
+}  // namespace truck::render

@@ -1,0 +1,59 @@
+#pragma once
+// The sun's shadow map: the depth of what the sun sees in a square region around the camera,
+// seen straight along the light, which the scene's shaders compare against to leave the sun's
+// light out where something lies between.
+#include "platform/Math.h"
+#include "render/Gl.h"
+#include "render/Mat4.h"
+
+namespace truck::render {
+
+// Sizes for llvmpipe: one map, refreshed every frame, over what the camera sees nearby.
+constexpr int kShadowMapSize = 2048;         // px per side
+constexpr float kShadowHalfSize = 60;        // m, half the side of the square the map covers
+constexpr float kShadowAhead = 35;           // m the square's centre lies ahead of the camera
+constexpr float kShadowDepthRange = 150;     // m either side of the centre along the light
+constexpr float kShadowFilterStep = 0.75f;   // texels from a point to each of its four lookups
+constexpr float kShadowNormalOffset = 1.5f;  // texels a receiver is moved along its normal
+constexpr float kShadowSlopeBias = 2.0f;     // polygon offset of the casters: slope factor
+constexpr float kShadowDepthBias = 4.0f;     // and units
+// Casters smaller than this (m, bounding radius) beyond kSmallCasterFrom (m) are left out.
+constexpr float kSmallCasterRadius = 0.25f;
+constexpr float kSmallCasterFrom = 40;
+
+// Where the map lies: an orthographic view along the light over a square around `centre`.
+struct ShadowRegion {
+  Mat4 viewProj;        // world to the light's clip space
+  Mat4 lookup;          // world to map coordinates: xy in [0, 1], z the depth to compare
+  Vec3 centre, right, up, along;  // along: the direction the light travels
+  float halfSize = 0;   // m, half the square's side
+  float depthRange = 0; // m, either side of the centre along the light
+
+  // Whether a sphere may cast into the map.
+  bool Reaches(const Vec3& at, float radius) const;
+};
+
+// A region `halfSize` m around `centre` for light travelling along `lightDir`, its centre moved
+// in whole texels of a `size` px map so the shadow edges stay put while the camera moves.
+ShadowRegion FitShadowRegion(const Vec3& centre, const Vec3& lightDir, float halfSize, float depthRange, int size);
+
+class ShadowMap {
+ public:
+  explicit ShadowMap(int size);
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+
+  // Binds the map as the target, cleared; `End` goes back to the framebuffer bound before.
+  void Begin();
+  void End(int width, int height);
+  GLuint texture() const { return depth_; }
+  int size() const { return size_; }
+
+ private:
+  int size_;
+  GLuint fbo_ = 0, depth_ = 0;
+  GLint previous_ = 0;
+};
+
+}  // namespace truck::render
