@@ -33,7 +33,7 @@ uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightSpot[8];   // direction, cosine of the half cone (-1: a point light)
 uniform vec3 uLightTint[8];   // colour times intensity
-uniform vec4 uShadow;  // x: 1 with a shadow map, y: its filter step (map units), z: normal offset (m)
+uniform vec4 uShadow;  // x: 1 with a shadow map, z: normal offset (m)
 vec3 localLights(vec3 p, vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
@@ -135,19 +135,15 @@ uniform sampler2D uTex;
 #endif
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
-// The share of the sun that reaches this point: four filtered lookups around it, each already a
-// blend of four texels, so shadow edges are soft; fading out towards the map's edge.
+// The share of the sun that reaches this point: one lookup that the sampler filters over four
+// texels (each compared, then blended), so shadow edges are soft; fading out towards the map's
+// edge. More lookups cost llvmpipe more than the rest of a frame.
 float sunLight() {
   if (uShadow.x == 0.0) return 1.0;
   vec2 e = abs(vShadowPos.xy - 0.5);
   float edge = max(e.x, e.y);
   if (edge >= 0.5 || vShadowPos.z >= 1.0) return 1.0;
-  float t = uShadow.y;
-  float s = texture(uShadowMap, vec3(vShadowPos.xy + vec2(-t, -t), vShadowPos.z)) +
-            texture(uShadowMap, vec3(vShadowPos.xy + vec2(t, -t), vShadowPos.z)) +
-            texture(uShadowMap, vec3(vShadowPos.xy + vec2(-t, t), vShadowPos.z)) +
-            texture(uShadowMap, vec3(vShadowPos.xy + vec2(t, t), vShadowPos.z));
-  return mix(s * 0.25, 1.0, smoothstep(0.42, 0.5, edge));
+  return mix(texture(uShadowMap, vShadowPos), 1.0, smoothstep(0.42, 0.5, edge));
 }
 #ifdef PIXEL
 in vec3 vEye;
@@ -208,7 +204,8 @@ void main() {
   // Glass mirrors more the more slanting the view: what it mirrors hides what lies behind.
   fragColor = vec4(mix(colour, uFogColor, fog), mix(albedo.a, 1.0, fresnel * smoothness));
 #else
-  vec3 lit = vColor.rgb + vSun * sunLight();
+  // Faces turned from the sun have no share of it to lose: no lookup.
+  vec3 lit = vColor.rgb + (vSun.r + vSun.g + vSun.b > 0.0 ? vSun * sunLight() : vec3(0.0));
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
   fragColor = vec4(mix(lit * t.rgb + vEmission, uFogColor, fog), vColor.a * t.a);
@@ -682,7 +679,7 @@ void SceneRenderer::UseMeshProgram(int variant, const RenderFrame& frame, const 
   gl::Uniform1i(p.shadowMap, 1);
   gl::UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, view.shadow.lookup.m);
   const bool mapped = shadowMap_ && view.shadows && shadowCasters_ > 0;
-  gl::Uniform4f(p.shadow, mapped ? 1.0f : 0.0f, kShadowFilterStep / static_cast<float>(kShadowMapSize),
+  gl::Uniform4f(p.shadow, mapped ? 1.0f : 0.0f, 0,
                 kShadowNormalOffset * view.shadow.halfSize * 2 / static_cast<float>(kShadowMapSize), 0);
 }
 

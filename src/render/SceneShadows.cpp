@@ -30,9 +30,10 @@ void SceneRenderer::DrawShadowMap(const RenderFrame& frame, const View& view, in
   shadowMap_->Begin();
   gl::UseProgram(depthProgram_);
   gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, view.shadow.viewProj.m);
-  // Both sides: open meshes and single faces cast too. The offset keeps a lit face from
-  // shadowing itself.
-  gl::Disable(GL_CULL_FACE);
+  // The faces turned to the sun only: closed shapes cast the same shadow for half the fill. The
+  // offset keeps a lit face from shadowing itself.
+  gl::Enable(GL_CULL_FACE);
+  gl::FrontFace(GL_CCW);  // the light's clip space has no mirror in z
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(kShadowSlopeBias, kShadowDepthBias);
   auto same = [&](const DrawItem& a, const DrawItem& b) {

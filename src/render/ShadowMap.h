@@ -9,12 +9,11 @@
 namespace truck::render {
 
 // Sizes for llvmpipe: one map, refreshed every frame, over what the camera sees nearby.
-constexpr int kShadowMapSize = 2048;         // px per side
+constexpr int kShadowMapSize = 1024;         // px per side
 constexpr float kShadowHalfSize = 60;        // m, half the side of the square the map covers
 constexpr float kShadowAhead = 35;           // m the square's centre lies ahead of the camera
 constexpr float kShadowDepthRange = 150;     // m either side of the centre along the light
-constexpr float kShadowFilterStep = 0.75f;   // texels from a point to each of its four lookups
-constexpr float kShadowNormalOffset = 1.5f;  // texels a receiver is moved along its normal
+constexpr float kShadowNormalOffset = 1.0f;  // texels a receiver is moved along its normal
 constexpr float kShadowSlopeBias = 2.0f;     // polygon offset of the casters: slope factor
 constexpr float kShadowDepthBias = 4.0f;     // and units
 // Casters smaller than this (m, bounding radius) beyond kSmallCasterFrom (m) are left out.

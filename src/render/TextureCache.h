@@ -18,8 +18,10 @@ class TextureCache {
 
   GLuint Get(const std::string& name);
   GLuint white() const { return white_; }
-  // Uploads RGBA8 pixels under `name`, replacing any texture of that name.
-  GLuint Put(const std::string& name, const unsigned char* rgba, int width, int height, bool smooth);
+  // Uploads RGBA8 pixels under `name`, replacing any texture of that name. `mipmapped`: with
+  // its smaller levels, for surfaces seen at a distance.
+  GLuint Put(const std::string& name, const unsigned char* rgba, int width, int height, bool smooth,
+             bool mipmapped = false);
 
  private:
   std::string dir_;
