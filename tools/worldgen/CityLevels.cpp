@@ -617,10 +617,7 @@ Node AudioNode(Slots& s) {
 void SetSceneSlots(Slots& s) {
   for (int k = 0; k < kLevelCount; ++k) s.Set("Levels", k, LevelRoot(k));
   for (int k = 0; k < kLevelCount; ++k) s.Set("LevelSliders", k, playscene::LevelBanner(k));
-  const std::string parts = std::string(kEnv) + "/EnvParts/";
-  s.Set("EnvParts", kEnvWest, parts + "West");
-  s.Set("EnvParts", kEnvCentral, parts + "Central");
-  s.Set("EnvParts", kEnvEast, parts + "East");
+  for (int part : {kEnvWest, kEnvCentral, kEnvEast}) s.Set("EnvParts", part, EnvPartPath(part));
   s.Set("Buttons", kWashButton, playscene::kWash);
   s.Set("Buttons", kRinseButton, playscene::kRinse);
   // unused slots stay null, arrays one past the highest index any operation uses

@@ -490,16 +490,17 @@ Node CityWorld() {
   return w;
 }
 
+std::string EnvPartPath(int slot) { return std::string(cityscene::kEnv) + "/EnvParts/" + kEnvPartNames[slot]; }
+
 Node CityEnvironment() {
   Node env(cityscene::kEnv);
   env.Active(false);
   Node parts("EnvParts");
-  const char* names[] = {"West", "Central", "East"};
   const double ranges[3][2] = {{-480, -120}, {-120, 240}, {240, 600}};
   const char* bmats[] = {"BuildingCream", "BuildingGrey", "BuildingSand", "BuildingBlue"};
   const char* cars[] = {"CarRed", "CarBlue", "CarWhite", "CarGreen", "CarSilver", "CarBlack"};
   for (int d = 0; d < 3; ++d) {
-    Node part(names[d]);
+    Node part(kEnvPartNames[d]);
     int k = 0;
     for (int i = 0; i + 1 < kNx; ++i)
       for (int j = 0; j + 1 < kNz; ++j) {

@@ -85,7 +85,7 @@ Node TrailersNode() {
     t.Child(Marker("COM", kLowCentreOfMass));
     return t;
   };
-  // T1: flatbed with the first level's steel beams (Items[0]).
+  // T1: flatbed with the first level's steel beams (Items slot kL1Load).
   Node t1 = TrailerObject("T1", TrailerKind::Flatbed, place(-58, -215 - kCouplingOffset), 0, false);
   DropChildren(t1, {"Pallet"});
   Node beams("Beams");
@@ -98,7 +98,7 @@ Node TrailersNode() {
   // T2: the livestock box of the second level.
   // T2 .. T4 wait for their pick-up kinematic; T1 is coupled from the start and stays dynamic.
   trailers.Child(lowCom(TrailerObject("T2", TrailerKind::Box, place(320, 120), 270, false, true)));
-  // T3: the water tanker of the fourth level, with feed bales on its rear deck (Items[2]).
+  // T3: the water tanker of the fourth level, with feed bales on its rear deck (Items slot kL4Load).
   Node t3 = TrailerObject("T3", TrailerKind::Tanker, place(270, -660), 90, false, true);
   Node bales("Bales");
   bales.Active(false);
@@ -109,7 +109,7 @@ Node TrailersNode() {
   }
   t3.Child(std::move(bales));
   trailers.Child(lowCom(std::move(t3)));
-  // T4: the log trailer of the fifth level; its load (Items[3]) appears at the hand-over.
+  // T4: the log trailer of the fifth level; its load (Items slot kL5Load) appears at the hand-over.
   Node t4 = TrailerObject("T4", TrailerKind::Logs, place(-250, 650), 90, false, true);
   DropChildren(t4, {"Log"});
   Node logs("LogLoad");

@@ -597,7 +597,7 @@ Node AudioNode() {
     n.Comp("AudioSource", {{"clip", clip}, {"volume", volume}, {"loop", loop}, {"playOnAwake", false}});
     return n;
   };
-  audio.Child(src("Music", "offroad_music", true, 0.6));  // GameSounds[0]
+  audio.Child(src("Music", "offroad_music", true, 0.6));  // GameSounds slot kLevelMusic
   const char* names[] = {"Goats", "Wings", "Pigeons", "Giraffes", "Hens", "Sparrows", "Flock",
                          "Rooster", "Elephants", "Deer", "Zebras", "PaddockGoats"};
   const char* clips[] = {"offroad_goat", "offroad_wings", "offroad_pigeon", "offroad_giraffe",
