@@ -23,7 +23,8 @@ constexpr float kStoppedKmh = 0.1f;        // km/h: counts as stopped
 constexpr float kReverseFrom = 10;         // km/h
 constexpr float kWalkingPace = 5;          // km/h through the turning circle
 constexpr float kPaceGain = 0.3f;          // throttle per km/h under walking pace
-constexpr double kTurnSettle = 30;         // s at full lock before the circle is measured
+constexpr float kSweptFrom = 90;           // degrees into the turn: the swept circle counts from here
+constexpr double kTurnApproach = 15;       // s straight ahead before the lock goes on
 constexpr double kParkedTime = 60;         // s
 constexpr double kTopSpeedTime = 240;      // s of full throttle
 constexpr double kGiveUp = 120;            // s: a manoeuvre that has not ended by then fails
@@ -96,16 +97,20 @@ struct Circle {
   float outer = -1, inner = -1, kerb = -1;  // m
 };
 
-// Full right lock at walking pace; over one whole turn of the heading, the centre of the circle
-// is the mean of the truck's positions; outer and inner are the farthest and nearest any body
-// comes, the kerb radius is the outer edge of the outer steered wheel's track.
+// Straight ahead at walking pace, then full right lock for one whole turn of the truck's heading
+// (the swept-circle manoeuvre: a trailer cuts in as it follows). The centre of the circle is the
+// mean of the truck's positions over the turn; outer and inner are the farthest and nearest any
+// body comes, the kerb radius is the outer edge of the outer steered wheel's track.
 Circle TurningCircle(const Rig& r) {
+  float steer = 0;
   auto pace = [&] {
     const float gap = kWalkingPace - r.truck().speed();
-    r.truck().input = {std::clamp(gap * kPaceGain, 0.0f, 1.0f), gap < -1 ? 0.3f : 0.0f, 1, 0};
+    r.truck().input = {std::clamp(gap * kPaceGain, 0.0f, 1.0f), gap < -1 ? 0.3f : 0.0f, steer, 0};
     r.Step();
   };
-  for (double start = r.Now(); r.Now() - start < kTurnSettle;) pace();
+  for (double start = r.Now(); r.Now() - start < kTurnApproach;) pace();
+  steer = 1;
+  // The lock is reached within a step; the truck's own circle starts there.
   std::vector<Vec3> track;
   float turned = 0, last = 0;
   auto heading = [&] {
@@ -127,7 +132,8 @@ Circle TurningCircle(const Rig& r) {
     turned += std::fabs(d);
     last = h;
     track.push_back(r.Where());
-    for (std::size_t i = 0; i < bodies.size(); ++i)
+    // The swept circle leaves out the way in: a trailer still trails back along it.
+    for (std::size_t i = 0; i < bodies.size() && turned >= kSweptFrom; ++i)
       history[i].push_back({bodies[i]->transform().position(), bodies[i]->transform().rotation()});
     for (const WheelCollider* w : r.truck().wheels())
       if (w->steerAngle != 0) wheelTrack.push_back(w->transform().position());
@@ -236,7 +242,7 @@ int Figures(const std::vector<std::string>& args) {
   Runtime rt(std::make_unique<VirtualClock>(o.frameStep));
   rt.AddSystem<SqlitePrefs>();  // measuring must not change the player's stored progress
   std::string e = RunSetupSteps(rt, o);
-  if (e.empty()) e = PrepareFiguresRig(rt, setup);
+  if (e.empty()) e = PrepareFiguresRig(setup);
   if (!e.empty()) {
     std::fprintf(stderr, "truckgame figures: %s\n", e.c_str());
     return 1;

@@ -25,7 +25,7 @@ constexpr float kRideHeight = 1.15f;    // m: a truck or trailer origin above th
 constexpr float kCouplingOffset = 8.1f; // m: truck origin ahead of a coupled trailer's origin
 constexpr float kApartOffset = 8;       // m to the side: where an uncoupled trailer stands
 constexpr float kLegsHeight = 1.2f;     // m: a trailer origin on its legs, a little above rest
-constexpr double kSettleTime = 3;       // s on the springs before a manoeuvre starts
+constexpr double kSettleTime = 6;       // s on the springs before a manoeuvre starts
 constexpr float kGroundSize = 4000;     // m square
 
 std::string rigText;  // the rig's objects as scene data, read once per run
@@ -63,7 +63,7 @@ void Place(GameObject& o, float x, float height, float z, FiguresGround ground) 
 
 }  // namespace
 
-std::string PrepareFiguresRig(Runtime& runtime, const FiguresSetup& setup) {
+std::string PrepareFiguresRig(const FiguresSetup& setup) {
   const auto file = ContentDir() / kPlayScene;
   std::ifstream in(file);
   json scene = json::parse(in, nullptr, false);
@@ -88,7 +88,6 @@ std::string PrepareFiguresRig(Runtime& runtime, const FiguresSetup& setup) {
   rigText = rig.dump();
   if (!PrepareSceneText(rigText, "figures rig", errors))
     return errors.empty() ? "figures rig: cannot prepare" : errors.front().ToString();
-  (void)runtime;
   return {};
 }
 

@@ -25,7 +25,7 @@ enum class FiguresGround { Flat, Slope };
 constexpr float kFiguresSlope = 0.08f;  // rise per metre of the sloping ground, uphill along +z
 
 // Reads the play scene's truck and trailer once; an error message, or empty.
-std::string PrepareFiguresRig(Runtime& runtime, const FiguresSetup& setup);
+std::string PrepareFiguresRig(const FiguresSetup& setup);
 // (Re)loads the test ground with the rig on it, the truck heading +z with its engine running;
 // `uncoupled` leaves the trailer on its legs beside the truck. Settles it on its springs.
 FiguresRig LoadFiguresRig(Runtime& runtime, FiguresGround ground, bool uncoupled = false);

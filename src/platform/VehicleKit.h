@@ -46,13 +46,16 @@ class VehicleController : public Component {
   std::vector<float> gearRatios{1.0f, 0.75f, 0.57f, 0.43f, 0.32f, 0.24f};
   float firstGearTopSpeed = 30;     // km/h at maxEngineRPM in first gear (the others scale)
   float shiftTime = 0.25f;          // s without drive while the gearbox changes gear
-  float engineBraking = 0.6f;       // share of the gear's peak drive that holds back off-throttle
+  // Off the throttle in gear: share of the gear's peak drive held back at maxEngineRPM; it falls
+  // with the engine speed, which never drops below idle while the clutch is in.
+  float engineBraking = 0.6f;
   float maxspeed = 100;             // km/h; the drive force fades out over the last 2 %
+  float speedLimiter = 0;           // km/h: the road limiter, below any maxspeed set; 0 for none
   float maxReverseSpeed = 12;       // km/h, the same fade
   float reverseEngageTime = 0.3f;   // s of brake held at a standstill before reverse engages
   float brakeTorque = 3000;         // N·m per wheel at full brake (about 0.5 g for the truck)
   float handbrakeTorque = 40000;    // N·m per driven wheel at full handbrake
-  float rollingResistance = 0.012f; // share of the weight
+  float rollingResistance = 0.007f; // share of the weight (truck tyres on asphalt)
   float dragArea = 6;               // m², drag coefficient times frontal area
   // Wheels that drive and wheels that steer, by index among the WheelCollider children in
   // hierarchy order. Empty: wheels behind the centre drive, wheels ahead of it steer.
@@ -63,6 +66,11 @@ class VehicleController : public Component {
   float steerAngle = 40;                    // degrees at standstill
   float highspeedsteerAngle = 15;           // degrees at and above the speed below
   float highspeedsteerAngleAtspeed = 100;   // km/h
+  // At speed the lock also keeps the sideways acceleration of a turn under this (m/s², 0: off).
+  float steerLateralLimit = 0;
+  // Lock at standstill while a trailer is coupled, degrees (0: steerAngle): the trailer's front
+  // corners must clear the cab.
+  float towingSteerAngle = 0;
 
   // --- engine sound ---
   float minEngineSoundPitch = 0.75f;
@@ -94,10 +102,13 @@ class VehicleController : public Component {
   // --- state ---
   float speed() const;  // km/h along the vehicle's forward axis, signed
   float currentSteerAngle() const { return currentSteerAngle_; }  // degrees
+  float steerLock() const { return steerLock_; }  // degrees: full steer at the present speed
   float engineRPM() const { return engineRPM_; }
   // The gear engaged: 1 to gearRatios.size() forward, -1 reverse.
   int gear() const { return reverse_ ? -1 : gear_ + 1; }
   bool reversing() const { return reverse_; }
+  // Parked: standing with nothing pressed, held by the kit (a coupled trailer's brakes hold too).
+  bool parked() const { return parked_; }
   // What the engine sound source plays: pitch in [min, max] pitch, volume between the idle
   // and the maximum volume (0 while the engine is off).
   float engineSoundPitch() const { return soundPitch_; }
@@ -128,7 +139,6 @@ class VehicleController : public Component {
   Drive Engine(float kmh, float dt);
   // Sets each wheel's torques and steering; true when any wheel touches the ground.
   bool ApplyToWheels(const std::vector<WheelCollider*>& wheels, Rigidbody& rb, const Drive& d, float absKmh, float dt);
-  void Resist(Rigidbody& rb, const Vec3& v, float dt) const;
   void SelectGear(float kmh, float throttle, float brake, float handbrake, float dt);
   float TopSpeedInGear(int gear) const;  // km/h at maxEngineRPM
   std::vector<Ref<WheelCollider>> wheels_;  // handles: a wheel may be destroyed on its own
@@ -139,6 +149,9 @@ class VehicleController : public Component {
   float shiftLeft_ = 0;      // s until the gear change ends
   float reverseHeld_ = 0;    // s the brake has been held at a standstill
   float soundPitch_ = 0, soundVolume_ = 0;
+  float steerLock_ = 0;
+  float wheelbase_ = 0;      // m from the steered axle to the middle of the others
+  bool parked_ = false;
 };
 
 // A trailer. It couples itself when a truck's hitch comes within `couplingDistance` of the
@@ -155,6 +168,7 @@ class VehicleTrailer : public Component {
   // Its brakes work with the truck's brake pedal while coupled, so the combination stops as
   // the truck does alone.
   float brakeTorque = 3300;  // N·m per wheel at full brake
+  float rollingResistance = 0.007f;  // share of its weight
 
   void AttachTo(VehicleController& truck);
   void Detach();
@@ -185,7 +199,7 @@ class Autopilot : public Component {
   float reachDistance = 6;   // m: a waypoint counts as reached within this distance
   int currentWaypoint = 0;
   // --- tuning ---
-  float steerGain = 1;                  // steer per (heading error / the vehicle's steer angle)
+  float steerGain = 1;                  // steer per (heading error / the vehicle's lock at its speed)
   float throttleGain = 0.15f;           // throttle per km/h below the wanted speed
   float brakeGain = 0.08f;              // brake per km/h above it
   float brakingDeceleration = 1.5f;     // m/s² planned when slowing for a corner or the end

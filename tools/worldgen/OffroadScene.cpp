@@ -73,7 +73,7 @@ Node TruckPlayer2Node() {
 // The trailers' centre of mass sits low: nothing in the offroad missions moves it, and at the
 // template's unladen height a trailer swung round a junction rolls over on its own wheels (the
 // coupling is a ball joint and gives it no roll support).
-constexpr V3 kLowCentreOfMass{0, 0.8, -2.0};  // m, local to the trailer
+constexpr V3 kLowCentreOfMass{0, 0.8, kTrailerComZ};  // m, local to the trailer
 // The first level's flatbed with its steel beams: heavy enough that the data's 280 N·m stalls on
 // the spur's 10 % climbs and only the torque zones' 400 N·m takes them (at about 14 km/h).
 constexpr double kBeamTrailerMass = 11000;  // kg

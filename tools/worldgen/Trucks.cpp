@@ -58,10 +58,13 @@ void DefineVehicleMaterials() {
 J ControllerFields(const TruckSettings& s, double torque) {
   return {{"engineTorque", torque},
           {"maxspeed", s.engine.maxspeed},
+          {"speedLimiter", s.engine.limiter},
           {"brakeTorque", s.brakes.torque},
           {"steerAngle", s.steering.angle},
           {"highspeedsteerAngle", s.steering.highspeedAngle},
           {"highspeedsteerAngleAtspeed", s.steering.highspeedAt},
+          {"towingSteerAngle", s.steering.towingAngle},
+          {"steerLateralLimit", s.steering.lateralLimit},
           {"minEngineSoundPitch", s.sound.minPitch},
           {"maxEngineSoundPitch", s.sound.maxPitch},
           {"idleEngineSoundVolume", s.sound.idleVolume},
@@ -177,11 +180,11 @@ const std::vector<TruckSettings>& TruckCatalogue() {
       {.name = "Blue long-nose",
        .paint = Col(0.12, 0.28, 0.66),
        .bonnet = true,
-       .engine = {.torque = 1000, .maxspeed = 95},
+       .engine = {.torque = 500},
        .camera = {.distance = 15, .height = 5.5}},
       {.name = "Yellow heavy hauler",
        .paint = Col(0.92, 0.7, 0.08),
-       .engine = {.torque = 1150, .maxspeed = 85},
+       .engine = {.torque = 520, .maxspeed = 88},
        .camera = {.distance = 16, .height = 6, .pitch = 12}},
   };
   return list;
@@ -201,7 +204,8 @@ const TruckSettings& DefaultTruckSettings() {
 
 void TuneTruck(Node& truck, const TruckSettings& s, bool offroad) {
   const TruckSettings& defaults = DefaultTruckSettings();
-  const J mine = ControllerFields(s, offroad ? s.engine.offroadTorque : s.engine.torque);
+  J mine = ControllerFields(s, offroad ? s.engine.offroadTorque : s.engine.torque);
+  if (offroad) mine["rollingResistance"] = s.engine.offroadRollingResistance;
   const J base = ControllerFields(defaults, defaults.engine.torque);
   J fields = J::object();
   for (const auto& [k, v] : mine.items())
@@ -377,8 +381,9 @@ Node TruckTemplate() {
 Node TrailerTemplate() {
   Node tr("Trailer");
   tr.Tag("Trailer");
-  tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0.05}, {"angularDrag", 0.5}, {"interpolation", 1},
-                        {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 2.0, -2.0})}});
+  // No body drag: the kit gives the trailer its rolling resistance.
+  tr.Comp("Rigidbody", {{"mass", 7000}, {"drag", 0}, {"angularDrag", 0.5}, {"interpolation", 1},
+                        {"automaticCenterOfMass", false}, {"centerOfMass", Arr({0, 2.0, kTrailerComZ})}});
   tr.Comp("BoxCollider", {{"size", Arr({2.5, 0.5, 13.6})}, {"center", Arr({0, 0.45, 0})}});
   // The legs end 0.9 m below the origin: clear of the ground once a tractor carries the front
   // (both ride about 1.1 m up), so they never drag.
@@ -391,17 +396,17 @@ Node TrailerTemplate() {
   tr.Child(Box("LegL", {-0.9, -0.4, 3.8}, {0.14, 0.9, 0.14}, "TrailerSteel"));
   tr.Child(Box("LegR", {0.9, -0.4, 3.8}, {0.14, 0.9, 0.14}, "TrailerSteel"));
   tr.Child(Box("LegFoot", {0, -0.85, 3.8}, {2.0, 0.1, 0.35}, "TrailerSteel"));
-  tr.Child(Wheel("TrailerWheel", "WheelL1", {-1.0, -0.3, -4.0}));
-  tr.Child(Wheel("TrailerWheel", "WheelR1", {1.0, -0.3, -4.0}));
-  tr.Child(Wheel("TrailerWheel", "WheelL2", {-1.0, -0.3, -5.3}));
-  tr.Child(Wheel("TrailerWheel", "WheelR2", {1.0, -0.3, -5.3}));
+  tr.Child(Wheel("TrailerWheel", "WheelL1", {-1.0, -0.3, kTrailerAxleZ[0]}));
+  tr.Child(Wheel("TrailerWheel", "WheelR1", {1.0, -0.3, kTrailerAxleZ[0]}));
+  tr.Child(Wheel("TrailerWheel", "WheelL2", {-1.0, -0.3, kTrailerAxleZ[1]}));
+  tr.Child(Wheel("TrailerWheel", "WheelR2", {1.0, -0.3, kTrailerAxleZ[1]}));
   tr.Child(Box("Bumper", {0, 0.0, -6.75}, {2.4, 0.2, 0.1}, "TrailerSteel"));
   Node tl("TailLights");
   tl.Child(Box("Left", {-1.0, 0.3, -6.82}, {0.3, 0.14, 0.04}, "TruckBrake"));
   tl.Child(Box("Right", {1.0, 0.3, -6.82}, {0.3, 0.14, 0.04}, "TruckBrake"));
   tr.Child(std::move(tl));
-  tr.Child(Marker("COM", {0, 2.0, -2.0}));
-  tr.Child(Marker("COMLoaded", {0, 0.9, 1.0}));
+  tr.Child(Marker("COM", {0, 2.0, kTrailerComZ}));
+  tr.Child(Marker("COMLoaded", {0, 0.9, kTrailerLoadedComZ}));
   return tr;
 }
 

@@ -16,28 +16,32 @@ namespace worldgen {
 // Numbers reach the scene file rounded to 1/1000.
 struct TruckSettings {
   struct Engine {
-    double torque = 900;                // N·m, peak of the torque curve on the city roads
+    double torque = 450;                // N·m, peak of the torque curve on the city roads (0-50 km/h in about 7 s)
     double offroadTorque = 280;         // N·m in the valley until a mission sets another
-    double maxspeed = 90;               // km/h, the limiter
+    double maxspeed = 90;               // km/h, the top speed
+    double limiter = 90;                // km/h, the road limiter, also over a mission's higher maxspeed
     double maxReverseSpeed = 12;        // km/h
     double reverseEngageTime = 0.3;     // s of brake held at a standstill before reverse engages
-    double engineBraking = 0.6;         // [0, 1] share of the gear's peak drive held back off-throttle
+    double engineBraking = 0.8;         // [0, 1] share of the gear's peak drive held back off-throttle at maxRPM
     double minRPM = 700, maxRPM = 2200;  // 1/min, idle and the top of the rev range
-    double rollingResistance = 0.012;   // share of the weight
+    double rollingResistance = 0.007;   // share of the weight (truck tyres on asphalt)
+    double offroadRollingResistance = 0.012;  // share of the weight on the valley's dirt and gravel
     double dragArea = 6;                // m², drag coefficient times frontal area
   };
   struct Gears {
     double driveRatio = 40;  // gearbox and axle in first gear, engine to driven wheels
     std::vector<double> ratios{1.0, 0.75, 0.57, 0.43, 0.32, 0.24};  // (0, 1] shares of first gear's, lowest first
     double firstGearTopSpeed = 30;  // km/h at maxRPM in first gear (the others scale)
-    double shiftTime = 0.25;        // s without drive while the gearbox changes gear
+    double shiftTime = 0.5;         // s without drive while the gearbox changes gear
   };
   struct Brakes {
-    double torque = 9000;             // N·m per wheel at full pedal
+    double torque = 4500;             // N·m per wheel at full pedal (about 0.55 g alone)
     double handbrakeTorque = 40000;   // N·m per driven wheel at full handbrake
   };
   struct Steering {
-    double angle = 38;           // degrees of lock at a standstill
+    double angle = 55;           // degrees of lock at a standstill (kerb radius about 7.8 m)
+    double towingAngle = 30.2;     // degrees of lock at a standstill with a trailer coupled
+    double lateralLimit = 3;     // m/s²: at speed the lock keeps a turn's sideways pull under this
     double highspeedAngle = 12;  // degrees at and above `highspeedAt`
     double highspeedAt = 80;     // km/h
   };
@@ -82,6 +86,13 @@ void TuneTruck(Node& truck, const TruckSettings& s, bool offroad);
 // along the heading follows from them.
 constexpr double kHitchZ = -2.3, kKingpinZ = 5.8, kCouplingHeight = 0.35;
 constexpr double kCouplingOffset = kKingpinZ - kHitchZ;  // 8.1 m: truck origin ahead of trailer origin
+// The trailer's two axles (local z, m): 7 m behind the kingpin on average, so that the rig's
+// swept circle at full lock stays within 12.5 m outside and 5.3 m inside (with the tractor's
+// 6.3 m from kingpin to front, a longer trailer wheelbase cuts in towards the centre).
+constexpr double kTrailerAxleZ[2] = {-0.5, -1.8};
+// Its centre of mass (local z, m) empty and loaded: about a quarter and a half of its weight on
+// the kingpin.
+constexpr double kTrailerComZ = 0.5, kTrailerLoadedComZ = 2.5;
 // m: pose height of a truck or trailer origin above the ground, where both rest on their wheels
 // (the suspension's full reach less about 9 cm of sag); the coupling heights then match.
 constexpr double kRideHeight = 1.15;

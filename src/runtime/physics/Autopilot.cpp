@@ -71,7 +71,7 @@ void Autopilot::FixedUpdate() {
 
   const Vec3 local = transform().rotation().Conjugate().Rotate(target - pos);
   const float error = std::atan2(local.x, local.z) * 180.0f / kPi;
-  const float steer = std::clamp(steerGain * error / std::max(kMinSteerDivisor, v->steerAngle), -1.0f, 1.0f);
+  const float steer = std::clamp(steerGain * error / std::max(kMinSteerDivisor, v->steerLock()), -1.0f, 1.0f);
 
   // Slow down ahead of a turn: the sharper the turn at the next waypoint, the lower the speed.
   float desired = targetSpeed;

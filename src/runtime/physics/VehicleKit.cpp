@@ -17,6 +17,7 @@ namespace kit {
 // coupled trailer): whatever slow motion is left when a held vehicle (near) stands is taken out
 // by a force no larger than its brakes could give.
 constexpr float kHoldSpeed = 0.15f;  // m/s
+constexpr float kHoldSpin = 0.05f;   // rad/s about the upright
 void HoldStill(Rigidbody& rb, float maxForce, float dt) {
   const Vec3 v = rb.velocity();
   const Vec3 flat{v.x, 0, v.z};
@@ -24,6 +25,10 @@ void HoldStill(Rigidbody& rb, float maxForce, float dt) {
   if (speed < 1e-5f || speed > kHoldSpeed || dt <= 0 || maxForce <= 0) return;
   const float force = std::min(maxForce, std::max(rb.mass, 1e-3f) * speed / dt);
   rb.AddForce(flat * (-force / speed));
+  // Braked wheels hold the heading too: a slow turn about the upright (a trailer pivoting on
+  // its legs) is stopped with the creep.
+  const Vec3 w = rb.angularVelocity();
+  if (std::fabs(w.y) > 1e-4f && std::fabs(w.y) < kHoldSpin) rb.SetAngularVelocity({w.x, 0, w.z});
 }
 
 void CollectWheels(GameObject& o, std::vector<WheelCollider*>& out, bool root) {
@@ -32,14 +37,24 @@ void CollectWheels(GameObject& o, std::vector<WheelCollider*>& out, bool root) {
   for (const auto& ch : o.children()) CollectWheels(*ch, out, false);
 }
 
+constexpr float kGravity = 9.81f;
+constexpr float kAirDensity = 1.2f;  // kg/m³
+
+void Resist(Rigidbody& rb, float rollingResistance, float dragArea, float dt) {
+  const Vec3 v = rb.velocity();
+  const float speedMs = v.Length();
+  if (speedMs <= 1e-3f || dt <= 0) return;
+  const float m = std::max(rb.mass, 1e-3f);
+  float resist = rollingResistance * m * kGravity + 0.5f * kAirDensity * dragArea * speedMs * speedMs;
+  resist = std::min(resist, m * speedMs / dt);  // never push it backwards
+  rb.AddForce(v * (-resist / speedMs));
+}
+
 }  // namespace kit
 
 using namespace kit;
 
 namespace {
-
-constexpr float kGravity = 9.81f;
-constexpr float kAirDensity = 1.2f;  // kg/m³
 
 // The torque curve: share of the peak torque against the engine's place in its speed range
 // (0 at minEngineRPM, 1 at maxEngineRPM): a diesel pulls hardest low in the middle.
@@ -135,6 +150,14 @@ void VehicleController::FindWheels() {
     drives_[i] = driveWheels.empty() ? z < 0 : std::count(driveWheels.begin(), driveWheels.end(), int(i)) > 0;
     steers_[i] = steerWheels.empty() ? z > 0 : std::count(steerWheels.begin(), steerWheels.end(), int(i)) > 0;
   }
+  float steered = 0, others = 0;
+  int nSteered = 0, nOthers = 0;
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    const float z = t.rotation().Conjugate().Rotate(wheels_[i]->transform().position() - t.position()).z;
+    (steers_[i] ? steered : others) += z;
+    ++(steers_[i] ? nSteered : nOthers);
+  }
+  wheelbase_ = nSteered && nOthers ? std::fabs(steered / nSteered - others / nOthers) : 0.0f;
 }
 
 void VehicleController::StartEngine() { engineRunning = true; }
@@ -221,7 +244,14 @@ void VehicleController::TakeDriverInput() {
 
 void VehicleController::Steer(float absKmh) {
   const float blend = highspeedsteerAngleAtspeed > 0 ? Clamp01(absKmh / highspeedsteerAngleAtspeed) : 1.0f;
-  const float maxSteer = steerAngle + (highspeedsteerAngle - steerAngle) * blend;
+  const float lock = HasTrailer() && towingSteerAngle > 0 ? towingSteerAngle : steerAngle;
+  float maxSteer = lock + (highspeedsteerAngle - lock) * blend;
+  // A turn at this lock would pull the tyres sideways harder than they hold: the lock for a
+  // wheelbase L at speed v keeps v² tan(lock) / L under the limit.
+  const float v = absKmh / kKmhPerMs;
+  if (HasTrailer() && steerLateralLimit > 0 && wheelbase_ > 0 && v > 1)
+    maxSteer = std::min(maxSteer, std::atan(wheelbase_ * steerLateralLimit / (v * v)) * 180.0f / kPi);
+  steerLock_ = maxSteer;
   currentSteerAngle_ = std::clamp(input.steer, -1.0f, 1.0f) * maxSteer;
 }
 
@@ -247,12 +277,18 @@ VehicleController::Drive VehicleController::Engine(float kmh, float dt) {
   if (engineRunning && shiftLeft_ <= 0) {
     float limit;
     if (reverse_) limit = maxReverseSpeed > 0 ? Clamp01((maxReverseSpeed + kmh) / (kReverseLimiterBand * maxReverseSpeed)) : 0.0f;
-    else limit = maxspeed > 0 ? Clamp01((maxspeed - kmh) / (kLimiterBand * maxspeed)) : 0.0f;
+    else {
+      const float top = speedLimiter > 0 ? std::min(maxspeed, speedLimiter) : maxspeed;
+      limit = top > 0 ? Clamp01((top - kmh) / (kLimiterBand * top)) : 0.0f;
+    }
     d.wheelTorque = pedal * peakDrive * TorqueShare(rpmShare) * limit * (reverse_ ? -1.0f : 1.0f);
   }
-  // Off the throttle in gear, the engine holds the vehicle back (less in the tall gears).
+  // Off the throttle in gear (reverse too), the engine holds the vehicle back with its speed,
+  // which the road turns no lower than idle: less in the tall gears, never nothing.
   const bool coasting = engineRunning && pedal == 0 && absKmh >= kStandstillSpeed;
-  d.engineBrake = coasting ? engineBraking * peakDrive * std::min(rpmShare, 1.0f) : 0.0f;
+  const float roadRPM = maxEngineRPM * absKmh / std::max(1e-3f, TopSpeedInGear(reverse_ ? 0 : gear_));
+  const float shaft = std::min(1.0f, std::max(roadRPM, minEngineRPM) / std::max(1.0f, maxEngineRPM));
+  d.engineBrake = coasting ? engineBraking * peakDrive * shaft : 0.0f;
   engineRPM_ = engineRunning ? minEngineRPM + rpmSpan * std::min(rpmShare, 1.0f) : 0.0f;
   return d;
 }
@@ -262,6 +298,7 @@ bool VehicleController::ApplyToWheels(const std::vector<WheelCollider*>& wheels,
   const int driven = static_cast<int>(std::count(drives_.begin(), drives_.end(), true));
   // Standing still with nothing pressed: a hold so a parked truck does not creep.
   const bool hold = absKmh < kParkedSpeed && d.wheelTorque == 0 && d.brake == 0 && d.hand == 0;
+  parked_ = hold;
   bool grounded = false;
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider& w = *wheels[i];
@@ -283,16 +320,6 @@ bool VehicleController::ApplyToWheels(const std::vector<WheelCollider*>& wheels,
   return grounded;
 }
 
-// Rolling resistance and air drag, which the wheel model leaves out.
-void VehicleController::Resist(Rigidbody& rb, const Vec3& v, float dt) const {
-  const float speedMs = v.Length();
-  if (speedMs <= 1e-3f || dt <= 0) return;
-  const float m = std::max(rb.mass, 1e-3f);
-  float resist = rollingResistance * m * kGravity + 0.5f * kAirDensity * dragArea * speedMs * speedMs;
-  resist = std::min(resist, m * speedMs / dt);  // never push it backwards
-  rb.AddForce(v * (-resist / speedMs));
-}
-
 void VehicleController::FixedUpdate() {
   Rigidbody* rb = GetComponent<Rigidbody>();
   if (!rb) return;
@@ -304,7 +331,7 @@ void VehicleController::FixedUpdate() {
   const float kmh = Dot(v, transform().forward()) * kKmhPerMs;
   Steer(std::fabs(kmh));
   const Drive d = Engine(kmh, dt);
-  if (ApplyToWheels(wheels, *rb, d, std::fabs(kmh), dt)) Resist(*rb, v, dt);
+  if (ApplyToWheels(wheels, *rb, d, std::fabs(kmh), dt)) Resist(*rb, rollingResistance, dragArea, dt);
 }
 
 void VehicleController::Update() {
@@ -337,6 +364,7 @@ TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
   c.Field("shiftTime", &VehicleController::shiftTime);
   c.Field("engineBraking", &VehicleController::engineBraking);
   c.Field("maxspeed", &VehicleController::maxspeed);
+  c.Field("speedLimiter", &VehicleController::speedLimiter);
   c.Field("maxReverseSpeed", &VehicleController::maxReverseSpeed);
   c.Field("reverseEngageTime", &VehicleController::reverseEngageTime);
   c.Field("brakeTorque", &VehicleController::brakeTorque);
@@ -348,6 +376,8 @@ TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
   c.Field("steerAngle", &VehicleController::steerAngle);
   c.Field("highspeedsteerAngle", &VehicleController::highspeedsteerAngle);
   c.Field("highspeedsteerAngleAtspeed", &VehicleController::highspeedsteerAngleAtspeed);
+  c.Field("steerLateralLimit", &VehicleController::steerLateralLimit);
+  c.Field("towingSteerAngle", &VehicleController::towingSteerAngle);
   c.Field("minEngineSoundPitch", &VehicleController::minEngineSoundPitch);
   c.Field("maxEngineSoundPitch", &VehicleController::maxEngineSoundPitch);
   c.Field("maxEngineSoundVolume", &VehicleController::maxEngineSoundVolume);

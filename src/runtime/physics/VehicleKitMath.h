@@ -38,4 +38,8 @@ void CollectWheels(GameObject& o, std::vector<WheelCollider*>& out, bool root);
 // out by a force no larger than `maxForce`, what its brakes could give.
 void HoldStill(Rigidbody& rb, float maxForce, float dt);
 
+// Rolling resistance (a share of the weight) and air drag (m²), which the wheel model leaves out;
+// never more than stops the body within the step.
+void Resist(Rigidbody& rb, float rollingResistance, float dragArea, float dt);
+
 }  // namespace truck::kit

@@ -67,7 +67,7 @@ void VehicleTrailer::Brake() {
   float pedal = 1;
   if (truck) {
     pedal = Clamp01(truck->reversing() ? truck->input.throttle : truck->input.brake);
-    pedal = std::max(pedal, Clamp01(truck->input.handbrake));
+    pedal = std::max({pedal, Clamp01(truck->input.handbrake), truck->parked() ? 1.0f : 0.0f});
   }
   float held = 0;
   for (const auto& ref : wheels_)
@@ -83,6 +83,11 @@ void VehicleTrailer::Brake() {
 
 void VehicleTrailer::FixedUpdate() {
   Brake();
+  bool grounded = false;
+  for (const auto& ref : wheels_)
+    if (WheelCollider* w = ref.get()) grounded = grounded || w->isGrounded();
+  if (Rigidbody* rb = GetComponent<Rigidbody>(); rb && grounded)
+    Resist(*rb, rollingResistance, 0, static_cast<float>(gameObject().runtime().time().fixedDeltaTime));
   if (GameObject* marker = COM.get()) {
     if (marker->transform().version() != comVersion_) {
       comVersion_ = marker->transform().version();
@@ -113,6 +118,7 @@ TRUCK_REGISTER_COMPONENT(VehicleTrailer, [](auto& c) {
   c.Field("autoCouple", &VehicleTrailer::autoCouple);
   c.Field("COM", &VehicleTrailer::COM);
   c.Field("brakeTorque", &VehicleTrailer::brakeTorque);
+  c.Field("rollingResistance", &VehicleTrailer::rollingResistance);
   c.Op("Detach", &VehicleTrailer::Detach);
 });
 
