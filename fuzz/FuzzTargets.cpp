@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/CommandLine.h"
+#include "app/SessionRecorder.h"
 #include "platform/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/SceneLoader.h"
@@ -94,6 +96,40 @@ void PrefsStoreFile(const std::uint8_t* data, std::size_t size) {
   store.Save();
 }
 
+void RecordingHeader(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  const ParseResult given = ParseCommandLine({"--headless", "--script", "recording.txt"});
+  const RecordedHeader header = ReadRecordedHeader(Text(data, size), given.options);
+  // Only what describes the game is ever taken up.
+  for (std::size_t i = 0; i < header.arguments.size(); ++i) {
+    const std::string& flag = header.arguments[i];
+    const FlagSpec* f = FindFlag(flag);
+    if (!f) throw std::logic_error("a header took up an unknown flag " + flag);
+    const bool valued = !f->valueName.empty();
+    if (valued && i + 1 >= header.arguments.size()) throw std::logic_error(flag + " without its value");
+    if (!Replayable(flag, valued ? header.arguments[i + 1] : "")) throw std::logic_error("a header took up " + flag);
+    if (valued) ++i;
+  }
+  std::vector<std::string> args = header.arguments;
+  args.insert(args.end(), {"--headless", "--script", "recording.txt"});
+  const ParseResult replay = ParseCommandLine(args);
+  if (replay.error.empty() && (replay.options.Has("--data-dir") || replay.options.Has("--content")))
+    throw std::logic_error("a header chose a directory");
+}
+
+void CommandLine(const std::uint8_t* data, std::size_t size) {
+  Quiet();
+  std::vector<std::string> args;
+  const std::string_view text = Text(data, size);
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\0', start), text.size());
+    args.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  const ParseResult r = ParseCommandLine(args);
+  if (r.error.empty() && r.options.seconds && r.options.frames) throw std::logic_error("both bounds accepted");
+}
+
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"scene_loader", "content/scenes", SceneLoader},
@@ -101,6 +137,8 @@ const std::vector<Target>& Targets() {
       {"ad_network_profile", "content/ad_network.json", AdNetworkProfile},
       {"script_parser", "content/scripts", ScriptParser},
       {"prefs_store_file", "fuzz/seeds/prefs_store_file", PrefsStoreFile},
+      {"recording_header", "fuzz/seeds/recording_header", RecordingHeader},
+      {"command_line", "fuzz/seeds/command_line", CommandLine},
   };
   return targets;
 }

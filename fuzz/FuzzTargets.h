@@ -21,6 +21,10 @@ void RemoteConfigTemplate(const std::uint8_t* data, std::size_t size);
 void AdNetworkProfile(const std::uint8_t* data, std::size_t size);
 void ScriptParser(const std::uint8_t* data, std::size_t size);
 void PrefsStoreFile(const std::uint8_t* data, std::size_t size);
+// A recording's text: its header read as a replay reads it, then the command line it makes.
+void RecordingHeader(const std::uint8_t* data, std::size_t size);
+// A command line, its arguments separated by NUL bytes (`--set` values, `--flag=value`...).
+void CommandLine(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& Targets();
 
