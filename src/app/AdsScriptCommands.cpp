@@ -163,6 +163,7 @@ void Ads(ScriptCall& call) {
     call.ExpectArgs(1, 1);
     Network(call);
     call.waitUntil = [] { return AdsSdk::MobileAds::IsInitialized(); };
+    call.waitingFor = "the advert SDK to initialize";
     return;
   }
   if (verb == "wait-loaded") {
@@ -175,12 +176,14 @@ void Ads(ScriptCall& call) {
       auto alive = weak.lock();
       return alive && !alive->IsDestroyed() && Holds(*m, f, slot);
     };
+    call.waitingFor = std::string("a ") + ads::FormatName(f) + " advert to load";
     return;
   }
   if (verb == "wait-closed") {
     call.ExpectArgs(1, 1);
     auto* net = &Network(call);
     call.waitUntil = [net] { return !net->OnScreen(); };
+    call.waitingFor = "the advert on screen to close";
     return;
   }
   if (verb == "expect-on-screen") {

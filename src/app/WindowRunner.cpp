@@ -34,10 +34,10 @@ const bool flags[] = {
     RegisterFlag({"--screenshot-at", "SECONDS", "windowed: save a PNG this many seconds after start (pairs with --out)", true}),
     RegisterFlag({"--out", "FILE.png", "windowed: where the matching --screenshot-at picture goes", true}),
     RegisterFlag({"--quit-after", "SECONDS", "windowed: close after this many seconds"}),
-    RegisterFlag({"--window", "WxH", "windowed: window size in pixels for this run (default: the settings file's, 1280x720)"}),
-    RegisterFlag({"--fullscreen", "", "windowed: fullscreen for this run (default: the settings file's)"}),
-    RegisterFlag({"--no-vsync", "", "windowed: do not wait for the display's refresh"}),
-    RegisterFlag({"--record", "FILE", "windowed: write the session's input and frame times as a script that --headless --script replays"}),
+    RegisterFlag({"--window", "WxH", "windowed: window size in pixels for this run (default: the settings file's, 1280x720)", false, true}),
+    RegisterFlag({"--fullscreen", "", "windowed: fullscreen for this run (default: the settings file's)", false, true}),
+    RegisterFlag({"--no-vsync", "", "windowed: do not wait for the display's refresh", false, true}),
+    RegisterFlag({"--record", "FILE", "windowed: write the session's input and frame times as a script that --headless --script replays", false, true}),
 };
 
 // The help line of the window's keys (docs/window.md lists the same).

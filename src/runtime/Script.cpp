@@ -13,6 +13,7 @@
 #include "runtime/NumberInput.h"
 #include "runtime/Runtime.h"
 #include "runtime/SourceFile.h"
+#include "runtime/ads/SimulatedAdNetwork.h"
 
 namespace truck {
 namespace {
@@ -80,6 +81,24 @@ std::string Unquote(const std::string& text) {
     if (words.size() == 1) return words[0];
   }
   return text;
+}
+constexpr double kWaitNoticePeriod = 10;  // s of clock time between "still waiting" lines
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3g s", s);
+  return buf;
+}
+
+// What keeps the game from going on, for a wait's messages: a full-screen advert, a scene load.
+std::string WhatHoldsTheGame(Runtime& runtime) {
+  std::string out;
+  if (const auto* net = ads::SimulatedAdNetwork::Of(runtime))
+    if (const auto shown = net->OnScreen())
+      out += std::string("; an advert still on screen (") + ads::FormatName(shown->format) +
+             (shown->closeAvailable ? ", waiting for its close button" : "") + ")";
+  if (runtime.LoadPending()) out += "; a scene still loading";
+  return out;
 }
 }  // namespace
 
@@ -295,8 +314,14 @@ void ScriptRunner::Step() {
     }
     if (!done) {
       if (now + kEpsilon >= waitDeadline_) {
-        error_ = script_.file + ":" + std::to_string(waitLine_) + ": timed out waiting";
+        error_ = script_.file + ":" + std::to_string(waitLine_) + ": timed out after " + Seconds(now - waitStart_) +
+                 " waiting for " + waitingFor_ + WhatHoldsTheGame(runtime_);
         finished_ = true;
+      } else if (!runtime_.clock().IsVirtual() && now >= waitNoticeAt_) {
+        // On a real clock a long wait says so as it goes, so that a window never sits silent.
+        Log::Info("[Script] " + script_.file + ":" + std::to_string(waitLine_) + ": still waiting for " +
+                  waitingFor_ + " after " + Seconds(now - waitStart_) + WhatHoldsTheGame(runtime_));
+        waitNoticeAt_ = now + kWaitNoticePeriod;
       }
       return;
     }
@@ -305,7 +330,7 @@ void ScriptRunner::Step() {
   while (next_ < script_.lines.size()) {
     const ScriptLine& sl = script_.lines[next_++];
     const ScriptCommandInfo* info = FindScriptCommand(sl.command);
-    ScriptCall call{runtime_, script_.file, sl.line, sl.command, sl.args, sl.rest, 0, {}, 60, print};
+    ScriptCall call{runtime_, script_.file, sl.line, sl.command, sl.args, sl.rest, 0, {}, 60, print, {}};
     try {
       if (!info) throw ScriptError("unknown command '" + sl.command + "'");
       info->handler(call);
@@ -325,6 +350,10 @@ void ScriptRunner::Step() {
       if (call.waitUntil) {
         waitUntil_ = std::move(call.waitUntil);
         waitDeadline_ = now + call.waitSeconds + call.waitTimeout;
+        waitStart_ = now;
+        waitNoticeAt_ = now + kWaitNoticePeriod;
+        waitingFor_ = call.waitingFor.empty() ? "'" + sl.command + (sl.rest.empty() ? "" : " " + sl.rest) + "'"
+                                              : call.waitingFor;
       }
       return;
     }

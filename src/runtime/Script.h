@@ -52,6 +52,9 @@ struct ScriptCall {
 
   // Writes one result line (stdout in a headless run, a list in tests).
   std::function<void(const std::string&)> print;
+  // What a waitUntil waits for, for the messages of a long or timed-out wait ("the advert on
+  // screen to close"); empty: the command's own line.
+  std::string waitingFor;
 
   const std::string& Arg(std::size_t i) const;  // throws ScriptError when absent
   // Throws ScriptError when absent or not a finite number from -1e15 to 1e15.
@@ -183,7 +186,10 @@ class ScriptRunner {
   std::size_t next_ = 0;
   double waitUntilClock_ = -1;
   double waitDeadline_ = 0;
+  double waitStart_ = 0;
+  double waitNoticeAt_ = 0;  // clock seconds of the next "still waiting" line (real clocks)
   std::function<bool()> waitUntil_;
+  std::string waitingFor_;
   int waitLine_ = 0;
   bool finished_ = false;
   std::string error_;

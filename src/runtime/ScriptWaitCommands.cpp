@@ -27,6 +27,7 @@ const bool waitFor = RegisterScriptCommand(
       if (holds()) return;
       call.waitUntil = holds;
       call.waitTimeout = timeout;
+      call.waitingFor = path + " to be " + state;
     });
 
 }  // namespace
