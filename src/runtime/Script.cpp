@@ -314,7 +314,7 @@ void ScriptRunner::Step() {
     }
     if (!done) {
       if (now + kEpsilon >= waitDeadline_) {
-        error_ = script_.file + ":" + std::to_string(waitLine_) + ": timed out after " + Seconds(now - waitStart_) +
+        error_ = script_.file + ":" + std::to_string(waitLine_) + ": timed out after " + Seconds(waitDeadline_ - waitStart_) +
                  " waiting for " + waitingFor_ + WhatHoldsTheGame(runtime_);
         finished_ = true;
       } else if (!runtime_.clock().IsVirtual() && now >= waitNoticeAt_) {
