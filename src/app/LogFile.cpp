@@ -6,7 +6,7 @@
 
 namespace truck {
 namespace {
-const bool flag = RegisterFlag({"--log-file", "FILE", "also write the log, with timestamps, to FILE (windowed runs default to $XDG_STATE_HOME/truckgame/truckgame.log)"});
+const bool flag = RegisterFlag({"--log-file", "FILE", "also write the log, with timestamps, to FILE (windowed runs default to $XDG_STATE_HOME/truckgame/truckgame.log)", false, true});
 constexpr int kKeptRunLogs = 3;  // files: this run's and the two before
 }  // namespace
 

@@ -10,6 +10,8 @@
 
 namespace truck {
 namespace {
+const bool declared = Settings::DeclareLocation("settings.file");  // never from a recording
+
 std::unique_ptr<SettingsFile>& Current() {
   static std::unique_ptr<SettingsFile> file;
   return file;

@@ -96,6 +96,7 @@ TEST_F(ReplaySafety, AHeaderSetsOnlyWhatDescribesTheGameAndSaysWhatItIgnored) {
       "--set remote-config.source=" + victim_,
       "--set ads.network=" + victim_,
       "--set boot.probe_url=http://127.0.0.1:9/",
+      "--set settings.file=" + victim_,
   };
   for (const auto& line : refused) {
     const std::string out = Replay({line}, false);
