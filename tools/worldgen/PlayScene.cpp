@@ -19,8 +19,9 @@ void AddPlayCommon(SceneFile& scene, const PlayOptions& o) {
                {"fog", true},
                {"fogMode", 1},
                {"fogColor", Col(0.8, 0.85, 0.92)},
-               {"fogStartDistance", 120},
-               {"fogEndDistance", 520}});
+               // The art direction's day: clear to 250 m, gone by 900 m.
+               {"fogStartDistance", 250},
+               {"fogEndDistance", 900}});
   scene.Add(std::move(render));
 
   Node sun(playscene::kSun);
