@@ -305,7 +305,10 @@ void WindowLoop::Step() {
   view_.Render(&runtime_, dw, dh, now);
   if (audio_) {
     render::AudioMix mix = view_.CollectAudio();
-    audio_->Update(mix.voices, mix.masterVolume, mix.listenerEnabled);
+    // The settings file's master gain sits over the game's own master volume (which levels set).
+    const SettingsFile* settings = PlayerSettings();
+    const float gain = settings ? static_cast<float>(settings->values.masterVolume) : 1.0f;
+    audio_->Update(mix.voices, mix.masterVolume * gain, mix.listenerEnabled);
   }
   SaveShots(now, dw, dh);
   window_.Swap();

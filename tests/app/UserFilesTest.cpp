@@ -138,5 +138,49 @@ TEST_F(UserFiles, TheLogFileHoldsTheRunsLinesWithTimestampsBesideStderr) {
   EXPECT_EQ(Run("", "--headless --frames 3 --data-dir d --log-file no/such/dir/run.log", &out), 1) << out;
 }
 
+#if TRUCK_WINDOW
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+// Windowed runs (offscreen): the settings file's window, the command line over it, F11 kept, and
+// the run's own log with the two before it. (Gl*: run with the offscreen tests' environment.)
+class GlUserFiles : public UserFiles {};
+
+TEST_F(GlUserFiles, TheWindowComesFromTheSettingsFileTheCommandLineWinsAndF11IsKept) {
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (root_ / "config").string() +
+                          " XDG_STATE_HOME=" + (root_ / "state").string();
+  const fs::path settings = root_ / "config/truckgame/settings.ini";
+  fs::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[window]\nsize = 800x600\nmonitor = 2\n";
+  std::ofstream(root_ / "f11.txt") << "key F11 press\nwait 0.2\nquit\n";
+  std::string out;
+  const std::string run = "--no-vsync --data-dir d --scene UIDemo --screenshot-at 0 --out ";
+  ASSERT_EQ(Run(env, run + "a.png --quit-after 0.5", &out), 0) << out;
+  EXPECT_EQ(PngSize(root_ / "a.png"), std::make_pair(800, 600));
+  ASSERT_EQ(Run(env, run + "b.png --quit-after 0.5 --window 640x480", &out), 0) << out;
+  EXPECT_EQ(PngSize(root_ / "b.png"), std::make_pair(640, 480));
+  EXPECT_EQ(Read(settings).find("fullscreen = on"), std::string::npos);
+
+  ASSERT_EQ(Run(env, "--no-vsync --data-dir d --scene UIDemo --script f11.txt", &out), 0) << out;
+  const std::string kept = Read(settings);
+  EXPECT_NE(kept.find("fullscreen = on"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("size = 800x600\nmonitor = 2\n"), std::string::npos) << kept;
+
+  ASSERT_EQ(Run(env, run + "c.png --quit-after 0.5", &out), 0) << out;
+  const fs::path logs = root_ / "state/truckgame";
+  EXPECT_TRUE(fs::exists(logs / "truckgame.log"));
+  EXPECT_TRUE(fs::exists(logs / "truckgame.log.1"));
+  EXPECT_TRUE(fs::exists(logs / "truckgame.log.2"));
+  EXPECT_FALSE(fs::exists(logs / "truckgame.log.3"));
+  EXPECT_NE(Read(logs / "truckgame.log").find("[info] [Render] video driver"), std::string::npos);
+}
+#endif
+
 }  // namespace
 }  // namespace truck
