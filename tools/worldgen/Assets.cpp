@@ -121,7 +121,7 @@ bool WriteTextures(const std::string& contentDir) {
 
 namespace {
 
-constexpr int kRate = 22050;  // samples per second, mono 16-bit
+constexpr int kRate = kSoundRate;
 constexpr double kPi = 3.14159265358979;
 
 using Wave = std::function<double(double t)>;
@@ -133,6 +133,8 @@ void Put16(std::vector<unsigned char>& b, int v) {
 void Put32(std::vector<unsigned char>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xff));
 }
+
+}  // namespace
 
 bool WriteWav(const std::string& dir, const std::string& name, double seconds, const Wave& wave) {
   const int n = static_cast<int>(seconds * kRate);
@@ -155,14 +157,16 @@ bool WriteWav(const std::string& dir, const std::string& name, double seconds, c
   }
   const std::string path = dir + "/" + name + ".wav";
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || std::fwrite(b.data(), 1, b.size(), f) != b.size()) {
-    if (f) std::fclose(f);
+  const bool written = f && std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  if (f && std::fclose(f) != 0) f = nullptr;  // a failed flush loses the file's tail
+  if (!written || !f) {
     std::fprintf(stderr, "worldgen: cannot write %s\n", path.c_str());
     return false;
   }
-  std::fclose(f);
   return true;
 }
+
+namespace {
 
 // White noise from the pixel hash, one value per sample.
 double Noise(double t, std::uint32_t seed) { return Rand(static_cast<int>(t * kRate), 0, seed) * 2 - 1; }

@@ -1,61 +1,30 @@
 // The offroad valley's own art: ground textures (grass, rutted dirt track, gravel, rock, water),
 // farm and animal textures, the two music tracks and the animal calls.
-#include <stb_image_write.h>
-
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "Assets.h"
+#include "Noise.h"
 #include "Offroad.h"
+#include "Surfaces.h"
 
 namespace worldgen::offroad {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kSize = 128;      // px, every offroad texture is square
-constexpr int kRate = 22050;    // Hz, mono 16-bit sounds
+constexpr int kRate = kSoundRate;
 
-std::uint32_t Hash(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return h ^ (h >> 16);
-}
-double Rand(int x, int y, std::uint32_t seed) { return (Hash(x, y, seed) & 0xffffff) / double(0xffffff); }
 // Tileable value noise with `cell` pixels per lattice step.
-double Noise(int x, int y, int cell, std::uint32_t seed) {
-  int n = kSize / cell;
-  double fx = double(x) / cell, fy = double(y) / cell;
-  int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-  double tx = fx - ix, ty = fy - iy;
-  tx = tx * tx * (3 - 2 * tx), ty = ty * ty * (3 - 2 * ty);
-  auto at = [&](int a, int b) { return Rand(((a % n) + n) % n, ((b % n) + n) % n, seed); };
-  double a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
-  double b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
-  return a + (b - a) * ty;
-}
+double Noise(int x, int y, int cell, std::uint32_t seed) { return Smooth(x, y, cell, kSize, seed); }
 double Fbm(int x, int y, std::uint32_t seed) {
   return 0.5 * Noise(x, y, 32, seed) + 0.3 * Noise(x, y, 16, seed + 1) + 0.2 * Noise(x, y, 4, seed + 2);
 }
 
-struct Rgb {
-  double r, g, b;
-};
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
 bool Png(const std::string& dir, const std::string& name, const std::function<Rgb(int, int)>& paint) {
-  std::vector<unsigned char> px(kSize * kSize * 3);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      Rgb c = paint(x, y);
-      unsigned char* p = &px[static_cast<std::size_t>(y * kSize + x) * 3];
-      p[0] = static_cast<unsigned char>(std::lround(std::clamp(c.r, 0.0, 1.0) * 255));
-      p[1] = static_cast<unsigned char>(std::lround(std::clamp(c.g, 0.0, 1.0) * 255));
-      p[2] = static_cast<unsigned char>(std::lround(std::clamp(c.b, 0.0, 1.0) * 255));
-    }
-  std::string path = dir + "/textures/" + name + ".png";
-  return stbi_write_png(path.c_str(), kSize, kSize, 3, px.data(), kSize * 3) != 0;
+  return WritePicture(dir + "/textures/" + name + ".png", kSize, kSize, paint);
 }
 
 bool Textures(const std::string& dir) {
@@ -125,38 +94,8 @@ bool Textures(const std::string& dir) {
 
 // ---------------------------------------------------------------- sounds
 
-void Put16(std::vector<unsigned char>& b, int v) {
-  b.push_back(static_cast<unsigned char>(v & 0xff));
-  b.push_back(static_cast<unsigned char>((v >> 8) & 0xff));
-}
-void Put32(std::vector<unsigned char>& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xff));
-}
-
 bool Wav(const std::string& dir, const std::string& name, double seconds, const std::function<double(double)>& wave) {
-  const int n = static_cast<int>(seconds * kRate);
-  std::vector<unsigned char> b;
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  Put32(b, static_cast<std::uint32_t>(36 + n * 2));
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(b, 16);
-  Put16(b, 1);
-  Put16(b, 1);
-  Put32(b, kRate);
-  Put32(b, kRate * 2);
-  Put16(b, 2);
-  Put16(b, 16);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  Put32(b, static_cast<std::uint32_t>(n * 2));
-  for (int i = 0; i < n; ++i) {
-    double v = std::clamp(wave(double(i) / kRate), -1.0, 1.0);
-    Put16(b, static_cast<int>(std::lround(v * 32000)));
-  }
-  std::string path = dir + "/sounds/" + name + ".wav";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  return std::fclose(f) == 0 && ok;
+  return WriteWav(dir + "/sounds", name, seconds, wave);
 }
 
 double Hiss(double t, std::uint32_t seed) { return Rand(static_cast<int>(t * kRate), 0, seed) * 2 - 1; }
