@@ -239,6 +239,7 @@ class VehicleCamera : public Component {
   float TPSTrailerHeight = 3;     // m higher while a trailer is coupled
   float pivotHeight = 5;          // m above the target: where the clearance cast starts
   float clearanceRadius = 0.4f;   // m kept between the camera and any solid
+  float clearanceEaseRate = 2;    // 1/s: how fast the view backs out again once a solid has gone
   float cabPitchAngle = 4;        // degrees, + looks down, in the in-cab view
   Vec3 hoodCameraPosition{0, 3.4f, 2.8f};  // local to the vehicle, m
   Vec3 wheelCameraPosition{1.6f, 0.8f, 1.5f};
@@ -267,10 +268,14 @@ class VehicleCamera : public Component {
   void Place(bool snap);
   // `desired` pulled in towards `pivot` so that it is clear of every solid but the target.
   Vec3 Clear(const Vec3& pivot, const Vec3& desired) const;
+  // The same for a view that moves on: pulled in at once, eased back out (the share of the way
+  // out it may take is kept from frame to frame).
+  Vec3 EaseClear(const Vec3& pivot, const Vec3& desired, float dt, bool snap);
   Vec3 fixedPoint_{};
   float orbit_ = 0;
   float yaw_ = 0;
   bool placed_ = false;
+  float reach_ = 1;  // share of the way from the pivot out to the wanted place
 };
 
 // Kit-wide state of the running game: the current player vehicle, the mobile control type and

@@ -83,9 +83,12 @@ void DriverCommandApplier::Apply(Runtime& rt, const DriverCommands& c) {
   DriverInput in;
   in.throttle = c.throttle;
   in.brake = c.brake;
-  in.steer = c.steer;
+  const float step = static_cast<float>(rt.time().deltaTime) / kSteerRampTime;
+  steer_ += std::clamp(std::clamp(c.steer, -1.0f, 1.0f) - steer_, -step, step);
+  in.steer = steer_;
   in.handbrake = c.handbrake ? 1.0f : 0.0f;
-  const bool holding = c.throttle > 0 || c.brake > 0 || c.steer != 0 || c.handbrake;
+  // A wheel still turning back to the centre counts as held.
+  const bool holding = c.throttle > 0 || c.brake > 0 || c.steer != 0 || steer_ != 0 || c.handbrake;
   // Only what the player holds replaces the channel; with nothing held, scripts and on-screen
   // controls keep whatever they set.
   if (holding || held_) {

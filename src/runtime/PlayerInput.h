@@ -30,12 +30,16 @@ struct DriverCommands {
 // Applies driving commands for one frame: held controls go onto the kit's driver input (only
 // while something is held, so scripts and on-screen controls keep theirs otherwise), and the
 // presses press the HUD's own buttons where it has them.
+// Steering from keys and sticks turns the wheel at a hand's pace: full lock in about
+// `kSteerRampTime`, and as long back to the centre.
 class DriverCommandApplier {
  public:
+  static constexpr float kSteerRampTime = 0.5f;  // s from centre to full lock
   void Apply(Runtime& rt, const DriverCommands& c);
 
  private:
   bool held_ = false;
+  float steer_ = 0;  // the wheel as the hands have turned it so far, [-1, 1]
 };
 
 // UI actions on the element `source` (a Button, Toggle, Slider, InputField or any component of

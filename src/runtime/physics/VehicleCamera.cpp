@@ -64,6 +64,17 @@ Vec3 VehicleCamera::Clear(const Vec3& pivot, const Vec3& desired) const {
   return pivot + (desired - pivot) * free;
 }
 
+Vec3 VehicleCamera::EaseClear(const Vec3& pivot, const Vec3& desired, float dt, bool snap) {
+  PhysicsWorld* world = PhysicsWorld::Find(gameObject().runtime());
+  const VehicleController* v = playerCar.get();
+  if (!world || !v) return desired;
+  const float free = world->SweepSphere(pivot, desired, clearanceRadius, &v->gameObject());
+  // In at once where a solid comes between; back out gently once it has gone, never past what
+  // is clear now.
+  reach_ = snap || free < reach_ ? free : reach_ + (free - reach_) * Clamp01(clearanceEaseRate * dt);
+  return pivot + (desired - pivot) * reach_;
+}
+
 void VehicleCamera::Place(bool snap) {
   VehicleController* v = playerCar.get();
   if (!v) return;
@@ -86,7 +97,7 @@ void VehicleCamera::Place(bool snap) {
       const float distance = TPSDistance + (towing ? TPSTrailerDistance : 0.0f);
       const float height = TPSHeight + (towing ? TPSTrailerHeight : 0.0f);
       const Vec3 back = Quat::Euler(0, yaw_, 0).Rotate(Vec3::Forward()) * -distance;
-      pos = Clear(pivot, at + back + Vec3::Up() * height);
+      pos = EaseClear(pivot, at + back + Vec3::Up() * height, dt, snap);
       rot = Quat::Euler(TPSPitchAngle, yaw_, 0);
       break;
     }
@@ -112,8 +123,8 @@ void VehicleCamera::Place(bool snap) {
       break;
     case CameraMode::Cinematic:
       orbit_ = snap ? heading : orbit_ + cinematicRate * dt;
-      pos = Clear(pivot, at + Quat::Euler(0, orbit_, 0).Rotate(Vec3{0, 0, -cinematicRadius}) +
-                             Vec3::Up() * cinematicHeight);
+      pos = EaseClear(pivot, at + Quat::Euler(0, orbit_, 0).Rotate(Vec3{0, 0, -cinematicRadius}) +
+                                 Vec3::Up() * cinematicHeight, dt, snap);
       rot = LookRotation(at - pos);
       break;
     case CameraMode::Top:
@@ -138,6 +149,7 @@ TRUCK_REGISTER_COMPONENT(VehicleCamera, [](auto& c) {
   c.Field("TPSTrailerHeight", &VehicleCamera::TPSTrailerHeight);
   c.Field("pivotHeight", &VehicleCamera::pivotHeight);
   c.Field("clearanceRadius", &VehicleCamera::clearanceRadius);
+  c.Field("clearanceEaseRate", &VehicleCamera::clearanceEaseRate);
   c.Field("cabPitchAngle", &VehicleCamera::cabPitchAngle);
   c.Field("fixedCameraOffset", &VehicleCamera::fixedCameraOffset);
   c.Field("fixedCameraRange", &VehicleCamera::fixedCameraRange);
