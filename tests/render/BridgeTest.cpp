@@ -43,15 +43,28 @@ TEST_F(WindowBridges, KeysDriveTheChannelAndPressHudButtons) {
   VehicleKit::SetPlayerVehicle(truck);
   ASSERT_NE(vehicle, nullptr);
 
+  // The wheel turns to full lock over half a second of frames, and as long back.
+  auto frames = [&](double seconds) {
+    for (double t = 0; t < seconds; t += runtime.time().deltaTime) {
+      runtime.Frame();
+      Drive({});
+    }
+  };
   Drive({Key::W, Key::A, Key::Space});
+  frames(0.25);
   DriverInput in = VehicleKit::driverInput();
+  EXPECT_NEAR(in.steer, -0.5f, 0.1f);
+  frames(0.3);
+  in = VehicleKit::driverInput();
   EXPECT_EQ(in.throttle, 1);
   EXPECT_EQ(in.steer, -1);
   EXPECT_EQ(in.handbrake, 1);
   Drive({}, {Key::W, Key::A, Key::Space});
   in = VehicleKit::driverInput();
   EXPECT_EQ(in.throttle, 0);
-  EXPECT_EQ(in.steer, 0);
+  EXPECT_LT(in.steer, -0.9f);
+  frames(0.55);
+  EXPECT_EQ(VehicleKit::driverInput().steer, 0);
   // With nothing held the keyboard leaves the channel to scripts and on-screen controls.
   VehicleKit::SetDriverInput({0.5f, 0, 0.25f, 0});
   Drive({});
