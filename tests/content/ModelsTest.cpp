@@ -134,7 +134,7 @@ TEST(Models, VehiclesFiguresAndAnimalsCarryThePartsScenesReach) {
       {"companion0", personParts},        {"companion1", personParts},     {"companion2", personParts},
       {"driver", personParts},            {"car_saloon", {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}},
       {"cow", {"Head", "LegFL", "LegBR", "Tail"}}, {"goat", {"Head", "LegFL", "Tail"}}, {"hen", {"Head", "LegL"}},
-      {"lamppost", {"Lamp"}},              {"trafficlight", {"Red", "Amber", "Green"}}};
+      {"trafficlight", {"Red", "Amber", "Green"}}};
   for (const auto& [model, parts] : cases) {
     SCOPED_TRACE(model);
     const Glb g = Read(fs::path(TRUCK_SOURCE_DIR) / "content/models" / (model + ".glb"));

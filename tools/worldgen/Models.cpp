@@ -43,6 +43,11 @@ int Glass(Model& m) {
   return m.AddMaterial(mat);
 }
 
+int OneNode(Model& m, const std::string& name) {
+  const int n = m.FindNode(name);
+  return n >= 0 ? n : m.AddNode(name);
+}
+
 WheelMats WheelMaterials(Model& m) {
   // Rubber: tread blocks across the rolling face, fine grain on the sidewall.
   const int img = m.AddImage("tyre", 64, 64, [](int x, int y) {

@@ -46,6 +46,10 @@ void AddStreetModels(std::vector<ModelSpec>& out);
 // axis along x. `twin` draws the pair of a drive axle; `segments` round the tyre (fewer on
 // trailers and cars, which come in numbers).
 void AddWheel(Model& m, int node, double radius, double width, bool twin, int tyre, int rim, int hub, int segments = 18);
+// The node of that name, made on first use: scenery draws from one node (one scene object per
+// piece), whatever part of it a builder adds.
+int OneNode(Model& m, const std::string& name);
+
 // Materials of road wheels shared by a model's wheels.
 struct WheelMats {
   int tyre, rim, hub;

@@ -102,7 +102,7 @@ void BuildTown(Model& m, const Town& t) {
   const int dark = Solid(m, "Trim", {0.22, 0.22, 0.24}, 0.7);
   const int door = Solid(m, "Door", Shade(t.frame, 0.7), 0.6);
   const double top = t.groundFloor + t.storeys * 3.0;
-  Shaper s(m, m.AddNode("Walls"), facade);
+  Shaper s(m, OneNode(m, "Building"), facade);
   // Upper storeys: the façade picture tiles one 3 m bay by one storey.
   s.UvScale(1 / 3.0, 1 / 3.0);
   s.Box({0, t.groundFloor + t.storeys * 1.5, 0}, {t.width, t.storeys * 3.0, t.depth});
@@ -112,7 +112,7 @@ void BuildTown(Model& m, const Town& t) {
     s.Mat(shop).UvScale(0.25, 0.25).Box({0, t.groundFloor / 2, 0}, {t.width, t.groundFloor, t.depth});
     s.UvScale(1, 1);
     const int sign = Textured(m, "Sign", SignImage(m, Shade(t.frame, 1.3), {0.95, 0.92, 0.85}, static_cast<std::uint32_t>(t.width * 7)));
-    Shaper g(m, m.AddNode("Sign"), sign);
+    Shaper g(m, OneNode(m, "Building"), sign);
     g.UvScale(1 / (t.width * 0.6), 1 / 0.7).Box({0, t.groundFloor - 0.35, t.depth / 2 + 0.08}, {t.width * 0.6, 0.7, 0.12});
     // Awning over the window.
     s.Mat(Solid(m, "Awning", Shade(t.frame, 1.2), 0.8));
@@ -123,7 +123,7 @@ void BuildTown(Model& m, const Town& t) {
     s.UvScale(1, 1);
   }
   // The entrance: a door in its frame with a step, in the middle of the front.
-  Shaper d(m, m.AddNode("Door"), door);
+  Shaper d(m, OneNode(m, "Building"), door);
   const double dz = t.depth / 2;
   d.Box({t.shop ? t.width * 0.3 : 0, 1.05, dz + 0.03}, {1.0, 2.1, 0.06});
   d.Mat(dark).Box({t.shop ? t.width * 0.3 : 0, 2.17, dz + 0.04}, {1.2, 0.14, 0.08});
@@ -131,7 +131,7 @@ void BuildTown(Model& m, const Town& t) {
   // Storey bands and the roof: a parapet with its coping, or a tiled pitched roof with gables.
   s.Mat(plain);
   for (int k = 0; k < t.storeys; ++k) s.Box({0, t.groundFloor + k * 3.0, 0}, {t.width + 0.1, 0.15, t.depth + 0.1});
-  Shaper r(m, m.AddNode("Roof"), dark);
+  Shaper r(m, OneNode(m, "Building"), dark);
   if (t.pitched) {
     const int tiles = Textured(m, "RoofTiles", TilesImage(m, t.roof), {1, 1, 1}, 0.85);
     const double rise = t.depth / 2 * std::tan(35 * 3.14159265358979 / 180);
@@ -159,11 +159,11 @@ void BuildWarehouse(Model& m) {
   const int yellow = Solid(m, "Bumper", {0.9, 0.72, 0.1}, 0.6);
   const int dark = Solid(m, "Trim", {0.2, 0.2, 0.22}, 0.7);
   const double w = 30, d = 20, h = 10;
-  Shaper s(m, m.AddNode("Walls"), clad);
+  Shaper s(m, OneNode(m, "Building"), clad);
   s.UvScale(1 / 2.0, 1 / 2.0).Box({0, 1.2 + (h - 1.2) / 2, 0}, {w, h - 1.2, d});
   s.UvScale(1, 1).Mat(concrete).Box({0, 0.6, 0}, {w, 1.2, d});  // the dock plinth
   s.Mat(dark).Extrude({{-d / 2 - 0.3, h}, {d / 2 + 0.3, h}, {0, h + 1.6}}, -w / 2 - 0.3, w / 2 + 0.3);
-  Shaper dd(m, m.AddNode("DockDoors"), door);
+  Shaper dd(m, OneNode(m, "Building"), door);
   for (int k = 0; k < 4; ++k) {
     const double x = -10.5 + k * 7;
     dd.Mat(door).UvScale(1 / 2.0, 1 / 2.0).Box({x, 1.2 + 1.75, d / 2 + 0.05}, {3, 3.5, 0.1});
@@ -183,7 +183,7 @@ void BuildBarn(Model& m) {
   const int white = Solid(m, "Trim", {0.85, 0.84, 0.8}, 0.8);
   const int roof = Solid(m, "Roof", {0.3, 0.3, 0.32}, 0.7, 0.3);
   const double w = 12, d = 18, h = 5;
-  Shaper s(m, m.AddNode("Walls"), wall);
+  Shaper s(m, OneNode(m, "Building"), wall);
   s.UvScale(1 / 1.5, 1 / 1.5).Box({0, h / 2, 0}, {w, h, d});
   // Gambrel roof: the boards' gable ends under a steel roof.
   s.Push();
@@ -191,13 +191,13 @@ void BuildBarn(Model& m) {
   s.Extrude({{-w / 2, h}, {w / 2, h}, {w / 2 - 1.2, h + 2.6}, {0, h + 4}, {-w / 2 + 1.2, h + 2.6}}, -d / 2, d / 2);
   s.Pop();
   s.UvScale(1, 1);
-  Shaper r(m, m.AddNode("Roof"), roof);
+  Shaper r(m, OneNode(m, "Building"), roof);
   r.Push();
   r.Turn({0, 90, 0});
   r.Extrude({{-w / 2 - 0.3, h - 0.1}, {w / 2 + 0.3, h - 0.1}, {w / 2 - 1.1, h + 2.75}, {0, h + 4.2}, {-w / 2 + 1.1, h + 2.75}}, -d / 2 - 0.3, d / 2 + 0.3);
   r.Pop();
   // Big doors with white cross braces, a hay loft hatch.
-  Shaper dd(m, m.AddNode("Door"), wall);
+  Shaper dd(m, OneNode(m, "Building"), wall);
   dd.UvScale(1 / 1.5, 1 / 1.5).Box({0, 2.0, d / 2 + 0.05}, {4, 4, 0.1});
   dd.UvScale(1, 1).Mat(white);
   dd.Box({0, 4.05, d / 2 + 0.1}, {4.2, 0.15, 0.08});
@@ -213,7 +213,7 @@ void BuildBarn(Model& m) {
 void BuildSilo(Model& m) {
   const int steel = Solid(m, "Steel", {0.72, 0.74, 0.75}, 0.4, 0.6);
   const int dark = Solid(m, "Trim", {0.3, 0.3, 0.32}, 0.6);
-  Shaper s(m, m.AddNode("Silo"), steel);
+  Shaper s(m, OneNode(m, "Building"), steel);
   const double r = 2.5, h = 15;
   s.Lathe({{0, 0}, {r, 0}, {r, 0}, {r, h}, {r, h}, {r * 0.6, h + 1.2}, {0.3, h + 1.8}, {0, h + 1.8}}, 18);
   s.Mat(dark);
@@ -227,7 +227,7 @@ void BuildHenHouse(Model& m) {
   const int wall = Textured(m, "Boards", boards);
   const int roof = Solid(m, "Roof", {0.35, 0.2, 0.15}, 0.8);
   const int dark = Solid(m, "Opening", {0.08, 0.07, 0.06}, 0.9);
-  Shaper s(m, m.AddNode("Walls"), wall);
+  Shaper s(m, OneNode(m, "Building"), wall);
   s.Box({0, 1.1, 0}, {4, 1.8, 3});
   for (double x : {-1.8, 1.8})
     for (double z : {-1.3, 1.3}) s.Box({x, 0.1, z}, {0.15, 0.4, 0.15});

@@ -21,14 +21,14 @@ int BarkImage(Model& m, Rgb tint) {
 void BuildBroadleaf(Model& m, double height, Rgb leaf, std::uint32_t seed) {
   const int bark = Textured(m, "Bark", BarkImage(m, {0.4, 0.3, 0.22}));
   const int leaves = Textured(m, "Leaves", LeavesImage(m, Shade(leaf, 0.7), leaf, seed), {1, 1, 1}, 0.9);
-  Shaper s(m, m.AddNode("Trunk"), bark);
+  Shaper s(m, OneNode(m, "Tree"), bark);
   const double trunk = height * 0.4;
   s.Lathe({{0.22, 0}, {0.16, 0.4}, {0.14, trunk}, {0.06, trunk + 1.2}}, 8);
   for (int k = 0; k < 3; ++k) {
     const double a = k * 2.1 + seed;
     s.Limb({0, trunk * 0.9, 0}, {std::cos(a) * height * 0.18, trunk + height * 0.15, std::sin(a) * height * 0.18}, 0.08, 0.04, 5);
   }
-  Shaper c(m, m.AddNode("Crown"), leaves);
+  Shaper c(m, OneNode(m, "Tree"), leaves);
   const double r = height * 0.3;
   c.UvScale(0.5, 0.5);
   c.Ellipsoid({0, trunk + r * 0.9, 0}, {r, r * 0.85, r}, 12, 8);
@@ -41,9 +41,9 @@ void BuildBroadleaf(Model& m, double height, Rgb leaf, std::uint32_t seed) {
 void BuildConifer(Model& m, double height) {
   const int bark = Textured(m, "Bark", BarkImage(m, {0.35, 0.25, 0.18}));
   const int needles = Textured(m, "Needles", LeavesImage(m, {0.08, 0.2, 0.1}, {0.16, 0.32, 0.16}, 93), {1, 1, 1}, 0.9);
-  Shaper s(m, m.AddNode("Trunk"), bark);
+  Shaper s(m, OneNode(m, "Tree"), bark);
   s.Lathe({{0.2, 0}, {0.15, 0.5}, {0.05, height * 0.9}}, 8);
-  Shaper c(m, m.AddNode("Crown"), needles);
+  Shaper c(m, OneNode(m, "Tree"), needles);
   c.UvScale(0.5, 0.5);
   const int tiers = 4;
   for (int k = 0; k < tiers; ++k) {
@@ -55,9 +55,9 @@ void BuildConifer(Model& m, double height) {
 void BuildPoplar(Model& m, double height) {
   const int bark = Textured(m, "Bark", BarkImage(m, {0.55, 0.5, 0.42}));
   const int leaves = Textured(m, "Leaves", LeavesImage(m, {0.18, 0.32, 0.12}, {0.35, 0.5, 0.2}, 94), {1, 1, 1}, 0.9);
-  Shaper s(m, m.AddNode("Trunk"), bark);
+  Shaper s(m, OneNode(m, "Tree"), bark);
   s.Lathe({{0.18, 0}, {0.12, 1.0}, {0.05, height * 0.8}}, 8);
-  Shaper c(m, m.AddNode("Crown"), leaves);
+  Shaper c(m, OneNode(m, "Tree"), leaves);
   c.UvScale(0.5, 0.5);
   c.Ellipsoid({0, height * 0.58, 0}, {height * 0.12, height * 0.42, height * 0.12}, 10, 9);
 }

@@ -126,25 +126,22 @@ void BuildPerson(Model& m, const PersonLook& p, Pose pose) {
 
 void AddPeopleModels(std::vector<ModelSpec>& out) {
   const Rgb fair{0.86, 0.68, 0.54}, olive{0.72, 0.54, 0.4}, brown{0.5, 0.35, 0.25}, dark{0.36, 0.25, 0.18};
-  // The driver and the three companions, each with their own face, hair and clothes.
+  // The driver and the three companions, each with their own face, hair and clothes; each
+  // companion seated for the cab and standing for the menu's companion stage.
   out.push_back({"driver", 3000, [=](Model& m) {
                    BuildPerson(m, {fair, {0.3, 0.2, 0.12}, {0.85, 0.85, 0.82}, {0.18, 0.2, 0.3}, {0.12, 0.1, 0.09}, Hair::Short},
                                Pose::Driving);
                  }});
-  out.push_back({"companion0", 3000, [=](Model& m) {
-                   BuildPerson(m, {olive, {0.12, 0.08, 0.05}, {0.75, 0.16, 0.14}, {0.15, 0.18, 0.3}, {0.5, 0.5, 0.52}, Hair::Ponytail,
-                                   false, false, false, 0.9},
-                               Pose::Seated);
-                 }});
-  out.push_back({"companion1", 3000, [=](Model& m) {
-                   BuildPerson(m, {brown, {0.1, 0.08, 0.06}, {0.25, 0.55, 0.3}, {0.35, 0.3, 0.22}, {0.3, 0.2, 0.12}, Hair::Cap, true},
-                               Pose::Seated);
-                 }});
-  out.push_back({"companion2", 3000, [=](Model& m) {
-                   BuildPerson(m, {fair, {0.65, 0.63, 0.6}, {0.9, 0.78, 0.25}, {0.25, 0.25, 0.28}, {0.15, 0.12, 0.1}, Hair::Bald, false,
-                                   true, false, 1.1},
-                               Pose::Seated);
-                 }});
+  const std::vector<PersonLook> companions = {
+      {olive, {0.12, 0.08, 0.05}, {0.75, 0.16, 0.14}, {0.15, 0.18, 0.3}, {0.5, 0.5, 0.52}, Hair::Ponytail, false, false, false, 0.9},
+      {brown, {0.1, 0.08, 0.06}, {0.25, 0.55, 0.3}, {0.35, 0.3, 0.22}, {0.3, 0.2, 0.12}, Hair::Cap, true},
+      {fair, {0.65, 0.63, 0.6}, {0.9, 0.78, 0.25}, {0.25, 0.25, 0.28}, {0.15, 0.12, 0.1}, Hair::Bald, false, true, false, 1.1}};
+  for (std::size_t k = 0; k < companions.size(); ++k) {
+    const PersonLook look = companions[k];
+    const std::string name = "companion" + std::to_string(k);
+    out.push_back({name, 3000, [=](Model& m) { BuildPerson(m, look, Pose::Seated); }});
+    out.push_back({name + "_standing", 3000, [=](Model& m) { BuildPerson(m, look, Pose::Standing); }});
+  }
   out.push_back({"person_worker", 3000, [=](Model& m) {
                    BuildPerson(m, {dark, {0.08, 0.06, 0.05}, {0.3, 0.35, 0.45}, {0.2, 0.22, 0.3}, {0.15, 0.12, 0.1}, Hair::Short, false,
                                    false, true},

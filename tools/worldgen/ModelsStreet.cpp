@@ -1,6 +1,6 @@
 // Street furniture: lamp posts, traffic lights, benches, bins, bollards, a bus shelter, road
 // signs, barriers and the docks' containers. Origin on the ground; the lit parts are nodes of
-// their own ("Lamp", "Red", "Amber", "Green") so the scenes can switch them.
+// their own ("Red", "Amber", "Green") so the scenes can switch them.
 #include <cmath>
 
 #include "Models.h"
@@ -11,12 +11,13 @@ namespace {
 void BuildLampPost(Model& m) {
   const int steel = Solid(m, "Steel", {0.3, 0.31, 0.33}, 0.5, 0.5);
   const int lamp = Glow(m, "Lamp", {0.95, 0.93, 0.85}, {0.9, 0.85, 0.7});
-  Shaper s(m, m.AddNode("Post"), steel);
+  Shaper s(m, m.AddNode("LampPost"), steel);
   // 9 m tapered post on a base, the arm reaching 1.5 m over the road (+z).
   s.Lathe({{0, 0}, {0.2, 0}, {0.2, 0.6}, {0.2, 0.6}, {0.12, 0.7}, {0.08, 8.6}, {0.06, 9.0}, {0, 9.0}}, 10);
   s.Limb({0, 8.6, 0}, {0, 8.9, 1.6}, 0.06, 0.05, 6);
   s.Box({0, 8.85, 1.75}, {0.4, 0.15, 0.7}, 0.05);
-  Shaper l(m, m.AddNode("Lamp"), lamp);
+  s.Mat(lamp);
+  Shaper& l = s;
   l.Box({0, 8.76, 1.75}, {0.32, 0.03, 0.6});
 }
 

@@ -11,6 +11,7 @@ namespace {
 constexpr double kHalfLength = 6.8, kHalfWidth = 1.25;
 constexpr double kDeckTop = 0.65;
 constexpr double kWheelRadius = 0.5, kWheelY = -0.65;
+constexpr double kWheelMount = -0.3;  // the scenes' wheel objects; the tyre hangs below (see the tractors)
 
 struct TrailerMats {
   int steel, dark, chrome, red, amber, redGlow, deck;
@@ -69,7 +70,8 @@ TrailerMats AddChassis(Model& m, bool deck) {
   const std::vector<std::pair<std::string, double>> axles = {{"1", -4.0}, {"2", -5.3}, {"3", -2.7}};
   for (const auto& [n, z] : axles)
     for (int side = -1; side <= 1; side += 2) {
-      const int w = m.AddNode((side < 0 ? "WheelL" : "WheelR") + n, -1, {side * 1.0, kWheelY, z});
+      const int mount = m.AddNode((side < 0 ? "WheelL" : "WheelR") + n, -1, {side * 1.0, kWheelMount, z});
+      const int w = m.AddNode("Tyre", mount, {0, kWheelY - kWheelMount, 0});
       AddWheel(m, w, kWheelRadius, 0.55, true, k.wheel.tyre, k.wheel.rim, k.wheel.hub, 12);
     }
   Shaper b(m, m.AddNode("Bumper"), k.steel);

@@ -12,6 +12,9 @@ constexpr double kGround = -1.15;           // m below the origin
 constexpr double kCabBack = 1.6, kCabFront = 3.9, kHalfWidth = 1.25;
 constexpr double kCabBottom = 0.2, kWindowLine = 1.6;
 constexpr double kWheelRadius = 0.53, kWheelY = -0.62;  // at rest on the ground
+// Where the scenes hang each wheel's suspension (the wheel objects' own position); the tyre is a
+// child below it, where the wheel rests, since the wheel objects stay where they are placed.
+constexpr double kWheelMount = -0.3;
 
 struct TruckLook {
   double cabTop;        // m: roof of the cab
@@ -64,12 +67,16 @@ void AddCab(Model& m, const Mats& k, const TruckLook& look) {
   const double rake = look.nose > 0 ? 0.18 : 0.12;  // windscreen leans back by this much
   const int cab = m.AddNode("Cab");
   Shaper s(m, cab, k.paint);
+  s.UvScale(1 / 2.5, 1 / 2.5);
   const double mid = (kCabBack + kCabFront) / 2, depth = kCabFront - kCabBack;
   s.Box({0, (kCabBottom + kWindowLine) / 2, mid}, {2 * kHalfWidth, kWindowLine - kCabBottom, depth}, 0.1, 2);
-  // A raised panel line under the windscreen and the corner deflectors.
-  s.Mat(k.accent).Box({0, kWindowLine - 0.08, kCabFront + 0.01}, {2 * kHalfWidth - 0.2, 0.1, 0.04}, 0.02);
   for (int side = -1; side <= 1; side += 2)
-    s.Mat(k.paint).Box({side * (kHalfWidth - 0.03), 1.2, kCabFront - 0.05}, {0.1, 1.8, 0.25}, 0.05);
+    s.Box({side * (kHalfWidth - 0.03), 1.2, kCabFront - 0.05}, {0.1, 1.8, 0.25}, 0.05);
+  // What is not paint on the cab is in a node of its own, so a scene repaints the painted nodes
+  // with one material each (their only one): the panel line, steps, handles, lamp housings.
+  const int trim = m.AddNode("CabTrim");
+  Shaper t(m, trim, k.accent);
+  t.Box({0, kWindowLine - 0.08, kCabFront + 0.01}, {2 * kHalfWidth - 0.2, 0.1, 0.04}, 0.02);
 
   const int cabRoof = m.AddNode("CabRoof");
   Shaper r(m, cabRoof, k.paint);
@@ -91,8 +98,8 @@ void AddCab(Model& m, const Mats& k, const TruckLook& look) {
     // Door: a panel proud of the side with its handle; the steps below it.
     Shaper d(m, m.AddNode("Door" + n), k.paint);
     d.Box({side * (kHalfWidth + 0.01), 0.95, 2.85}, {0.04, 1.2, 1.3}, 0.02);
-    d.Mat(k.chrome).Box({side * (kHalfWidth + 0.04), 1.35, 2.35}, {0.03, 0.05, 0.22}, 0.01);
-    Shaper st(m, cab, k.chrome);
+    Shaper st(m, trim, k.chrome);
+    st.Box({side * (kHalfWidth + 0.04), 1.35, 2.35}, {0.03, 0.05, 0.22}, 0.01);
     for (double y : {-0.35, 0.05}) st.Box({side * (kHalfWidth - 0.12), y, 2.75}, {0.3, 0.06, 0.6}, 0.02);
     st.Mat(k.dark).Box({side * (kHalfWidth - 0.02), -0.15, 2.75}, {0.04, 0.7, 0.62}, 0.01);
     // Grab handle beside the door.
@@ -178,7 +185,7 @@ void AddSwitchedLamps(Model& m, const Mats& k, V3 front, V3 size) {
 
 void AddLamps(Model& m, const Mats& k, double front) {
   // Housings and lenses in the body; the switched glow parts under the template's groups.
-  Shaper s(m, m.FindNode("Cab"), k.lens);
+  Shaper s(m, m.FindNode("CabTrim"), k.lens);
   for (int side = -1; side <= 1; side += 2) {
     s.Mat(k.dark).Box({side * 0.95, 0.6, front - 0.02}, {0.52, 0.28, 0.06}, 0.03);
     s.Mat(k.lens).Box({side * 0.95, 0.6, front + 0.005}, {0.45, 0.22, 0.03}, 0.03);
@@ -255,7 +262,8 @@ void AddWheels(Model& m, const Mats& k, const TruckLook& look) {
     list.push_back({"WheelFR2", 1.05, 1.55, false});
   }
   for (const auto& w : list) {
-    const int n = m.AddNode(w.name, -1, {w.x, kWheelY, w.z});
+    const int mount = m.AddNode(w.name, -1, {w.x, kWheelMount, w.z});
+    const int n = m.AddNode("Tyre", mount, {0, kWheelY - kWheelMount, 0});
     AddWheel(m, n, kWheelRadius, w.twin ? look.tyreWidth * 1.7 : look.tyreWidth, w.twin, k.wheel.tyre, k.wheel.rim, k.wheel.hub);
   }
 }
@@ -311,7 +319,7 @@ void AddFront(Model& m, const Mats& k, const TruckLook& look) {
   g.Box({0, 1.02, f + 0.03}, {1.25, 0.95, 0.08}, 0.02);
   g.Mat(k.chrome).Box({0, 1.02, f + 0.01}, {1.4, 1.1, 0.05}, 0.04);
   b.Mat(k.chrome).Box({0, 0.15, f + 0.15}, {2.5, 0.38, 0.25}, 0.1, 2);
-  Shaper c(m, m.FindNode("Bonnet"), k.chrome);
+  Shaper c(m, m.FindNode("CabTrim"), k.chrome);
   for (int side = -1; side <= 1; side += 2) {
     c.Push();
     c.Move({side * 1.05, 0.62, f - 0.35}).Turn({90, 0, 0});
