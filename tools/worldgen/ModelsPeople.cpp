@@ -39,20 +39,24 @@ void BuildPerson(Model& m, const PersonLook& p, Pose pose) {
   b.Size({1, 1, 0.62});
   b.Lathe({{0, 0}, {0.16, 0.02}, {0.17, 0.2}, {sh * 0.95, 0.42}, {sh, 0.5}, {sh * 0.6, 0.56}, {0.07, 0.6}}, 12);
   b.Pop();
+  // Only the top's colour is on the body node, so a scene dresses a figure by overriding that
+  // node's one material; the vest, hips and neck are nodes of their own.
   if (p.vest) {
     const int hv = Solid(m, "HiVis", {0.9, 0.75, 0.1}, 0.8);
-    b.Push();
-    b.Move({0, hip + 0.15, seated ? -0.03 : 0}).Size({1.06, 1, 0.68});
-    b.Mat(hv).Lathe({{0.17, 0}, {0.18, 0.1}, {sh * 0.97, 0.34}, {sh * 0.8, 0.42}}, 12);
-    b.Pop();
+    Shaper v(m, m.AddNode("Vest"), hv);
+    v.Push();
+    v.Move({0, hip + 0.15, seated ? -0.03 : 0}).Size({1.06, 1, 0.68});
+    v.Lathe({{0.17, 0}, {0.18, 0.1}, {sh * 0.97, 0.34}, {sh * 0.8, 0.42}}, 12);
+    v.Pop();
   }
-  b.Mat(legs).Ellipsoid({0, hip, seated ? 0.02 : 0}, {0.17, 0.1, 0.12}, 10, 6);
-  b.Mat(skin).Limb({0, hip + 0.58, 0}, {0, hip + 0.68, 0.01}, 0.05, 0.05, 8);
+  Shaper hips(m, m.AddNode("Hips"), legs);
+  hips.Ellipsoid({0, hip, seated ? 0.02 : 0}, {0.17, 0.1, 0.12}, 10, 6);
 
   // Head on its neck, turned by the scenes through the node.
   const int head = m.AddNode("Head", -1, {0, 1.55, 0.01});
   Shaper h(m, head, skin);
   h.Ellipsoid({0, 0.11, 0}, {0.092, 0.118, 0.105}, 14, 10);
+  h.Limb({0, hip + 0.58 - 1.55, 0}, {0, hip + 0.68 - 1.55, 0.01}, 0.05, 0.05, 8);  // neck
   h.Ellipsoid({0, 0.105, 0.1}, {0.016, 0.024, 0.022}, 6, 4);  // nose
   for (int side = -1; side <= 1; side += 2) {
     h.Ellipsoid({side * 0.092, 0.11, 0.0}, {0.014, 0.028, 0.02}, 6, 4);  // ears

@@ -45,6 +45,7 @@ void DropChildren(Node& n, const std::vector<std::string>& names) {
 Node TruckPlayer2Node() {
   DefineMaterial("OffroadDumpPaint", {{"shader", "Standard"}, {"color", DumpTruck().paint}});
   Node t = Node::FromTemplate("Truck", kTruckPlayer2);
+  t.json()["model"] = "truck_heavy";
   V3 at{460, GroundAt(460, 482) + kRideHeight, 482};
   t.Tag("Player").Active(false).Pos(at).Yaw(270);
   TuneTruck(t, DumpTruck(), true);

@@ -89,82 +89,18 @@ J BodyFields(const TruckSettings& s) { return {{"mass", s.body.mass}, {"centerOf
 Node Box(const std::string& name, V3 pos, V3 size, const std::string& mat) {
   return Piece(name, "box", pos, size, mat);
 }
-Node Cyl(const std::string& name, V3 pos, V3 size, const std::string& mat, V3 rot) {
-  Node n = Piece(name, "cylinder", pos, size, mat);
-  n.Rot(rot);
-  return n;
-}
-
 Node WheelTemplate(double radius, double width) {
   Node w("Wheel");
   w.Comp("WheelCollider", {{"radius", radius}, {"suspensionDistance", kSuspension}, {"suspensionSpring", kSpring},
                            {"suspensionDamper", kDamper}});
-  w.Child(Cyl("Tyre", {}, {radius * 2, width, radius * 2}, "TruckTyre", {0, 0, 90}));
-  w.Child(Cyl("Hub", {}, {radius * 1.1, width + 0.04, radius * 1.1}, "TruckHub", {0, 0, 90}));
+  (void)width;  // the tyre is the model's (its node "Tyre" under the wheel's)
   return w;
 }
 
-// The cab, local m (+z forward): a lower body up to the window line, then pillars, rear panels and
-// a roof round the glass, so the road shows through the windows from the seat and the inside
-// through them from outside. The outside is the old 2.5 x 2.6 x 2.3 m block's.
-constexpr double kCabHalfWidth = 1.25, kCabBack = 1.6, kCabFront = 3.9;
-constexpr double kCabBottom = 0.2, kWindowLine = 1.6, kCabTop = 2.8;
-constexpr double kRoofPanel = 0.08, kWallPanel = 0.1;  // thickness
-constexpr double kPillarWidth = 0.12, kPillarDepth = 0.15;
-constexpr double kSideWindowBack = 2.1;  // where the door glass starts, beside the seats
-constexpr double kGlassThickness = 0.02;
 // The in-cab view's eye point (the controller's `driverSeat`), and the driver's figure below
 // it: its origin, so that the head (1.66 m up the figure) sits at the eye.
 constexpr V3 kDriverEye{-0.55, 2.3, 2.3};
 constexpr V3 kDriverAt{kDriverEye.x, kDriverEye.y - 1.66, kDriverEye.z + 0.05};
-
-void AddCab(Node& t) {
-  const double mid = (kCabBack + kCabFront) / 2, depth = kCabFront - kCabBack;
-  const double glassTop = kCabTop - kRoofPanel, glassH = glassTop - kWindowLine, glassY = (kWindowLine + glassTop) / 2;
-  const double w = 2 * kCabHalfWidth;
-  t.Child(Box("Cab", {0, (kCabBottom + kWindowLine) / 2, mid}, {w, kWindowLine - kCabBottom, depth}, "TruckChassis"));
-  t.Child(Box("CabRoof", {0, kCabTop - kRoofPanel / 2, mid}, {w, kRoofPanel, depth}, "TruckChassis"));
-  t.Child(Box("Roof", {0, 3.0, 2.45}, {2.3, 0.45, 1.6}, "TruckChassis"));  // the raised top, lamps on it
-  t.Child(Box("CabBack", {0, glassY, kCabBack + kWallPanel / 2}, {w, glassH, kWallPanel}, "TruckChassis"));
-  const double sideDepth = kSideWindowBack - kCabBack - kWallPanel, sideZ = kCabBack + kWallPanel + sideDepth / 2;
-  const double pillarX = kCabHalfWidth - kPillarWidth / 2, sideX = kCabHalfWidth - kWallPanel / 2;
-  const double frontGlassZ = kCabFront - 0.04;
-  const double sideGlassDepth = kCabFront - kPillarDepth - kSideWindowBack;
-  for (auto [side, x] : std::vector<std::pair<std::string, double>>{{"L", -1}, {"R", 1}}) {
-    t.Child(Box("CabSide" + side, {x * sideX, glassY, sideZ}, {kWallPanel, glassH, sideDepth}, "TruckChassis"));
-    t.Child(Box("Pillar" + side, {x * pillarX, glassY, kCabFront - kPillarDepth / 2}, {kPillarWidth, glassH, kPillarDepth},
-                "TruckChassis"));
-    t.Child(Box("SideWindow" + side, {x * sideX, glassY, kSideWindowBack + sideGlassDepth / 2},
-                {kGlassThickness, glassH, sideGlassDepth}, "TruckWindow"));
-  }
-  t.Child(Box("Windscreen", {0, glassY, frontGlassZ}, {w - 2 * kPillarWidth, glassH, kGlassThickness}, "TruckWindow"));
-
-  // Inside: the dashboard along the windscreen's foot with the instruments before the driver,
-  // the steering wheel, and a lining under the roof.
-  Node inside("Interior");
-  inside.Child(Box("Dashboard", {0, 1.7, 3.5}, {w - 2 * kWallPanel, 0.2, 0.7}, "TruckDash"));
-  inside.Child(Box("Binnacle", {kDriverAt.x, 1.84, 3.3}, {0.6, 0.08, 0.3}, "TruckDash"));
-  inside.Child(Box("Gauges", {kDriverAt.x, 1.84, 3.149}, {0.5, 0.06, 0.005}, "TruckGauge"));
-  inside.Child(Box("Headliner", {0, glassTop - 0.02, (kCabBack + kWallPanel + kCabFront - kPillarDepth) / 2},
-                   {w - 2 * kWallPanel, 0.04, kCabFront - kPillarDepth - kCabBack - kWallPanel}, "TruckTrim"));
-  inside.Child(Cyl("Column", {kDriverAt.x, 1.77, 3.16}, {0.07, 0.3, 0.07}, "TruckDash", {-55, 0, 0}));
-  // The wheel's rim as eight straight pieces round its hub, square to the column, which rises
-  // from the dashboard towards the driver.
-  constexpr double kRimRadius = 0.2, kRimPiece = 0.165, kRimThickness = 0.035;  // m
-  Node wheel("SteeringWheel");
-  wheel.Pos({kDriverAt.x, 1.88, 3.0}).Rot({35, 0, 0});
-  for (int k = 0; k < 8; ++k) {
-    const double a = k * 45.0, rad = a * 3.14159265358979 / 180;
-    Node piece("Rim" + std::to_string(k));
-    piece.Pos({kRimRadius * std::cos(rad), kRimRadius * std::sin(rad), 0}).Rot({0, 0, a + 90});
-    piece.Comp("MeshRenderer", Renderer("box", {kRimPiece, kRimThickness, kRimThickness}, "TruckDash"));
-    wheel.Child(std::move(piece));
-  }
-  wheel.Child(Box("Spoke", {0, 0, 0}, {2 * kRimRadius, 0.03, 0.03}, "TruckDash"));
-  wheel.Child(Box("Hub", {0, 0, 0.01}, {0.1, 0.1, 0.04}, "TruckTrim"));
-  inside.Child(std::move(wheel));
-  t.Child(std::move(inside));
-}
 
 Node Wheel(const std::string& tmpl, const std::string& name, V3 pos) {
   Node n = Node::FromTemplate(tmpl, name);
@@ -230,74 +166,50 @@ Node PersonObject(const std::string& name, V3 pos, double yaw, const std::string
 
 namespace {
 
-// A person 1.8 m tall standing on its origin: legs, body, head.
+// A person 1.8 m tall standing on its origin (a model: head, body, arms, legs); "Body" is the
+// shirt a scene colours.
 Node PersonTemplate() {
   Node person("Person");
-  person.Child(Box("Legs", {0, 0.45, 0}, {0.36, 0.9, 0.24}, "PersonTrousers"));
-  person.Child(Box("Body", {0, 1.2, 0}, {0.46, 0.62, 0.28}, "ShirtBlue"));
-  person.Child(Piece("Head", "sphere", {0, 1.66, 0}, {0.26, 0.26, 0.26}, "PersonSkin"));
+  person.json()["model"] = "person_walker";
   return person;
 }
 
-// The tractor's lights, mirrors and wipers. Head lights, indicators and brake lights are
-// switched by the controls; the roof marker lamps are the truck's share of the "truck and
-// trailer lights".
-void AddLightsMirrorsWipers(Node& t) {
+// The tractor's switched groups over its model's lamps and wipers: head lights, indicators and
+// brake lights are switched by the controls; the wipers sweep the model's pivots.
+void AddLightsAndWipers(Node& t) {
   Node head("HeadLights");
   head.Active(false);
-  head.Child(Box("Left", {-0.95, 0.6, 3.94}, {0.45, 0.22, 0.05}, "TruckHeadlight"));
-  head.Child(Box("Right", {0.95, 0.6, 3.94}, {0.45, 0.22, 0.05}, "TruckHeadlight"));
   head.Comp("Light", {{"type", 0}, {"color", Col(1, 0.97, 0.85)}, {"intensity", 0.2}});
   t.Child(std::move(head));
-  for (auto [name, x] : std::vector<std::pair<std::string, double>>{{"LeftIndicator", -1}, {"RightIndicator", 1}}) {
+  for (const char* name : {"LeftIndicator", "RightIndicator"}) {
     Node ind(name);
     ind.Active(false);
     ind.Comp("Blinker", {{"period", 0.8}});
-    ind.Child(Box("Front", {x * 1.2, 0.6, 3.94}, {0.16, 0.16, 0.05}, "TruckIndicator"));
-    ind.Child(Box("Rear", {x * 1.1, 0.1, -3.98}, {0.16, 0.16, 0.05}, "TruckIndicator"));
     t.Child(std::move(ind));
   }
   Node brake("BrakeLights");
   brake.Active(false);
-  brake.Child(Box("Left", {-0.8, 0.1, -3.98}, {0.3, 0.16, 0.05}, "TruckBrake"));
-  brake.Child(Box("Right", {0.8, 0.1, -3.98}, {0.3, 0.16, 0.05}, "TruckBrake"));
   t.Child(std::move(brake));
-  Node markers("MarkerLights");
-  for (int i = 0; i < 5; ++i) markers.Child(Box("Lamp" + std::to_string(i), {-0.8 + 0.4 * i, 3.27, 3.2}, {0.14, 0.1, 0.1}, "TruckMarker"));
-  t.Child(std::move(markers));
-
-  // Mirrors: arm and glass, each side its own object so the controls can fold it away.
-  for (auto [name, x] : std::vector<std::pair<std::string, double>>{{"LeftMirror", -1}, {"RightMirror", 1}}) {
-    Node m(name);
-    m.Pos({x * 1.3, 2.4, 3.7});
-    m.Child(Box("Arm", {x * 0.12, 0, 0}, {0.25, 0.05, 0.05}, "TruckChrome"));
-    m.Child(Box("Glass", {x * 0.26, -0.1, 0}, {0.06, 0.5, 0.22}, "TruckChassis"));
-    t.Child(std::move(m));
-  }
   Node wipers("Wipers");
   wipers.Comp("Animator", {{"parameters", J::array({"WiperOn", "WiperOff"})}});
-  // Each blade hangs from a pivot at its foot; the sweep turns the pivots across the glass.
   wipers.Comp("WiperSweep", {{"sweepAngle", 95}, {"period", 1.2}});
-  for (auto [name, x] : std::vector<std::pair<std::string, double>>{{"PivotL", -0.95}, {"PivotR", 0.1}}) {
-    Node pivot(name);
-    pivot.Pos({x, 1.74, 3.94}).Rot({0, 0, 5});
-    pivot.Child(Box("Blade", {0.45, 0, 0}, {0.9, 0.04, 0.03}, "TruckChassis"));
-    wipers.Child(std::move(pivot));
-  }
   t.Child(std::move(wipers));
 }
 
 // The tractor's people, cameras, listener, engine sound, smoke and wash foam. In the cab the
-// driver sits on the left seat behind the wheel, companions on the right one; their legs go
-// down into the floor, so head and shoulders show in the windows.
+// driver sits on the left seat, hands on the wheel, the companions seated on the right one,
+// each their own model.
 void AddCrewCamerasAndEffects(Node& t) {
-  Node driver = PersonObject("Driver", kDriverAt, 0, "ShirtWhite");
-  t.Child(std::move(driver));
+  Node driver("Driver");
+  driver.json()["model"] = "driver";
+  t.Child(std::move(driver.Pos(kDriverAt)));
   const V3 companionAt{-kDriverAt.x, kDriverAt.y, kDriverAt.z};
   Node seats("SittingCompanions");
-  seats.Child(PersonObject("Companion0", companionAt, 0, "ShirtRed").Active(false));
-  seats.Child(PersonObject("Companion1", companionAt, 0, "ShirtGreen").Active(false));
-  seats.Child(PersonObject("Companion2", companionAt, 0, "ShirtYellow").Active(false));
+  for (int k = 0; k < 3; ++k) {
+    Node c("Companion" + std::to_string(k));
+    c.json()["model"] = "companion" + std::to_string(k);
+    seats.Child(std::move(c.Pos(companionAt).Active(false)));
+  }
   t.Child(std::move(seats));
   t.Child(PersonObject("DriverSceneL3", {-2.0, -1.6, 3.2}, 270, "ShirtWhite").Active(false));
 
@@ -353,17 +265,8 @@ Node TruckTemplate() {
   controller["trailerHitch"] = Arr({0, kCouplingHeight, kHitchZ});
   controller["driverSeat"] = Arr(kDriverEye);
   t.Comp("VehicleController", controller);
-  t.Child(Box("Chassis", {0, -0.05, -0.2}, {1.1, 0.35, 7.6}, "TruckChassis"));
-  AddCab(t);
-  t.Child(Box("Grille", {0, 1.0, 3.91}, {1.5, 0.9, 0.04}, "TruckGrille"));
-  t.Child(Box("Bumper", {0, 0.1, 3.95}, {2.5, 0.4, 0.3}, "TruckGrille"));
-  t.Child(Box("StepL", {-1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
-  t.Child(Box("StepR", {1.2, 0.05, 2.0}, {0.3, 0.12, 0.7}, "TruckChrome"));
-  t.Child(Box("FenderRear", {0, 0.45, -2.25}, {2.5, 0.08, 2.5}, "TruckChassis"));
-  t.Child(Cyl("FifthWheel", {0, 0.3, kHitchZ}, {1.0, 0.12, 1.0}, "TruckGrille", {}));
-  t.Child(Cyl("FuelTankL", {-1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
-  t.Child(Cyl("FuelTankR", {1.0, -0.1, 0.6}, {0.62, 1.4, 0.62}, "TruckChrome", {90, 0, 0}));
-  t.Child(Cyl("Exhaust", {1.1, 2.5, 1.5}, {0.18, 2.2, 0.18}, "TruckChrome", {}));
+  // The body, cab, glass, interior, lamps, mirrors and wiper blades are the truck's model
+  // (TruckObject names it); the template adds what the game drives: wheels, switched groups.
   t.Child(Wheel("Wheel", "WheelFL", {-1.05, -0.3, 2.9}));
   t.Child(Wheel("Wheel", "WheelFR", {1.05, -0.3, 2.9}));
   t.Child(Wheel("Wheel", "WheelRL1", {-1.0, -0.3, -1.6}));
@@ -371,7 +274,7 @@ Node TruckTemplate() {
   t.Child(Wheel("Wheel", "WheelRL2", {-1.0, -0.3, -2.9}));
   t.Child(Wheel("Wheel", "WheelRR2", {1.0, -0.3, -2.9}));
 
-  AddLightsMirrorsWipers(t);
+  AddLightsAndWipers(t);
   AddCrewCamerasAndEffects(t);
   return t;
 }
@@ -390,21 +293,11 @@ Node TrailerTemplate() {
   tr.AddComp("BoxCollider", {{"size", Arr({2.2, 0.6, 0.4})}, {"center", Arr({0, -0.6, 3.8})}});
   tr.Comp("VehicleTrailer", {{"kingpin", Arr({0, kCouplingHeight, kKingpinZ})}, {"couplingDistance", 0.6},
                              {"autoCouple", true}, {"COM", "./COM"}});
-  tr.Child(Box("Frame", {0, 0.25, 0}, {1.0, 0.3, 13.4}, "TruckChassis"));
-  tr.Child(Box("Deck", {0, 0.55, 0}, {2.5, 0.2, 13.6}, "TrailerSteel"));
-  tr.Child(Cyl("Kingpin", {0, 0.3, kKingpinZ}, {0.12, 0.3, 0.12}, "TruckChrome", {}));
-  tr.Child(Box("LegL", {-0.9, -0.4, 3.8}, {0.14, 0.9, 0.14}, "TrailerSteel"));
-  tr.Child(Box("LegR", {0.9, -0.4, 3.8}, {0.14, 0.9, 0.14}, "TrailerSteel"));
-  tr.Child(Box("LegFoot", {0, -0.85, 3.8}, {2.0, 0.1, 0.35}, "TrailerSteel"));
+  // Frame, deck, legs, lamps and the load of its kind are the trailer's model (TrailerObject).
   tr.Child(Wheel("TrailerWheel", "WheelL1", {-1.0, -0.3, kTrailerAxleZ[0]}));
   tr.Child(Wheel("TrailerWheel", "WheelR1", {1.0, -0.3, kTrailerAxleZ[0]}));
   tr.Child(Wheel("TrailerWheel", "WheelL2", {-1.0, -0.3, kTrailerAxleZ[1]}));
   tr.Child(Wheel("TrailerWheel", "WheelR2", {1.0, -0.3, kTrailerAxleZ[1]}));
-  tr.Child(Box("Bumper", {0, 0.0, -6.75}, {2.4, 0.2, 0.1}, "TrailerSteel"));
-  Node tl("TailLights");
-  tl.Child(Box("Left", {-1.0, 0.3, -6.82}, {0.3, 0.14, 0.04}, "TruckBrake"));
-  tl.Child(Box("Right", {1.0, 0.3, -6.82}, {0.3, 0.14, 0.04}, "TruckBrake"));
-  tr.Child(std::move(tl));
   tr.Child(Marker("COM", {0, 2.0, kTrailerComZ}));
   tr.Child(Marker("COMLoaded", {0, 0.9, kTrailerLoadedComZ}));
   return tr;
@@ -421,28 +314,42 @@ void AddVehicleTemplates(SceneFile& scene) {
   scene.Template("Trailer", TrailerTemplate());
 }
 
+std::string TruckModel(int index) {
+  static const char* kModels[] = {"truck_cabover", "truck_longnose", "truck_heavy"};
+  return kModels[index % 3];
+}
+
+std::string TrailerModel(TrailerKind kind) {
+  switch (kind) {
+    case TrailerKind::Container: return "trailer_container";
+    case TrailerKind::Flatbed: return "trailer_flatbed";
+    case TrailerKind::Box: return "trailer_box";
+    case TrailerKind::Tanker: return "trailer_tanker";
+    case TrailerKind::Logs: return "trailer_logs";
+  }
+  return "trailer_flatbed";
+}
+
 Node TruckObject(int index, const TruckSettings& spec, const J& playerScript, const std::string& scriptClass,
                  bool offroad) {
   const std::string paint = "TruckPaint" + std::to_string(index);
   DefineMaterial(paint, {{"shader", "Standard"}, {"color", spec.paint}});
   Node t = Node::FromTemplate("Truck", "Truck" + std::to_string(index));
+  t.json()["model"] = TruckModel(index);
   TuneTruck(t, spec, offroad);
   if (!scriptClass.empty()) t.Comp(scriptClass, playerScript);
   PaintCab(t, paint);
   if (spec.bonnet) {
-    // A long nose ahead of the cab: the cab moves back, the bonnet and grille stand in front.
-    t.Child(Box("Bonnet", {0, 1.05, 4.7}, {2.2, 1.5, 1.6}, paint));
-    t.Child(Node("Grille").Pos({0, 1.0, 5.51}));
-    t.Child(Node("Bumper").Pos({0, 0.1, 5.55}));
-    Node head("HeadLights");
-    head.Pos({0, 0, 1.6});
-    t.Child(std::move(head));
+    // The long nose's bonnet is painted with the cab.
+    Node p("Bonnet");
+    p.Comp("MeshRenderer", {{"materials", J::array({Mat(paint)})}});
+    t.Child(std::move(p));
   }
   return t;
 }
 
 void PaintCab(Node& truck, const std::string& material) {
-  for (const char* part : {"Cab", "Roof", "CabRoof", "CabBack", "CabSideL", "CabSideR", "PillarL", "PillarR"}) {
+  for (const char* part : {"Cab", "Roof", "CabRoof", "CabBack", "CabSideL", "CabSideR", "PillarL", "PillarR", "DoorL", "DoorR"}) {
     Node p(part);
     p.Comp("MeshRenderer", {{"materials", J::array({Mat(material)})}});
     truck.Child(std::move(p));
@@ -451,32 +358,24 @@ void PaintCab(Node& truck, const std::string& material) {
 
 Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw, bool active, bool kinematic) {
   Node t = Node::FromTemplate("Trailer", name);
+  t.json()["model"] = TrailerModel(kind);
   t.Pos(pos).Yaw(yaw).Active(active);
   if (kinematic) t.Comp("Rigidbody", {{"isKinematic", true}});
   switch (kind) {
-    case TrailerKind::Container:
-      t.Child(Piece("Load", "box", {0, 1.95, -0.2}, {2.45, 2.6, 12.2}, name == "T1" ? "ContainerBlue" : "ContainerRed"));
-      break;
-    case TrailerKind::Box: {
-      Node load("Load");
-      load.Pos({0, 2.0, 0}).Comp("MeshRenderer", {{"mesh", MeshJ("box", {2.5, 2.7, 13.5})},
-                                                {"materials", J::array({Mat("BoxWhite")})}});
-      t.Child(std::move(load));
-      break;
-    }
     case TrailerKind::Flatbed:
       for (int i = 0; i < 4; ++i)
         t.Child(Piece("Pallet" + std::to_string(i), "box", {0, 1.15, 4.2 - i * 3.0}, {2.2, 1.0, 2.2}, "Bricks"));
       break;
-    case TrailerKind::Tanker:
-      t.Child(Cyl("Tank", {0, 1.9, -0.3}, {2.4, 12.0, 2.4}, "TrailerTank", {90, 0, 0}));
+    case TrailerKind::Container:
+      if (name != "T1") {
+        // The red box of the other container trailers over the model's blue one.
+        Node c("Container");
+        c.Comp("MeshRenderer", {{"materials", J::array({Mat("ContainerRed")})}});
+        t.Child(std::move(c));
+      }
       break;
-    case TrailerKind::Logs:
-      for (int i = 0; i < 3; ++i)
-        t.Child(Cyl("Log" + std::to_string(i), {-0.7 + 0.7 * i, 1.1, -0.3}, {0.6, 12.0, 0.6}, "Timber", {90, 0, 0}));
-      t.Child(Cyl("Log3", {-0.35, 1.65, -0.3}, {0.6, 12.0, 0.6}, "Timber", {90, 0, 0}));
-      t.Child(Cyl("Log4", {0.35, 1.65, -0.3}, {0.6, 12.0, 0.6}, "Timber", {90, 0, 0}));
-      break;
+    default:
+      break;  // the box, the tank and the logs are the model's
   }
   return t;
 }

@@ -106,10 +106,14 @@ void AddVehicleTemplates(SceneFile& scene);
 Node TruckObject(int index, const TruckSettings& spec, const J& playerScript, const std::string& scriptClass,
                  bool offroad);
 
+// The model (content/models/NAME.glb) of catalogue truck `index`.
+std::string TruckModel(int index);
+
 // Paints the outside of a tractor's cab (built from the template "Truck") with `material`.
 void PaintCab(Node& truck, const std::string& material);
 
 enum class TrailerKind { Container, Flatbed, Box, Tanker, Logs };
+std::string TrailerModel(TrailerKind kind);
 // A trailer T{n} with its COM markers ("COM", "COMLoaded") and its load. `kinematic` for one that
 // stands uncoupled until a pick-up: left free on its legs a trailer does not stay put in the
 // physics (it creeps, tips and sinks through the ground), so it waits kinematic and the mission
