@@ -254,31 +254,18 @@ double CityGroundY(double x, double z) {
 
 void AddCityTemplates(SceneFile& scene) {
   DefineCityMaterials();
-  // Street light: a post, an arm and a lamp head, 8 m tall.
-  // Scenery keeps to two or three objects a piece: the root draws the main part (the district
-  // holds thousands of them and every object costs at load).
-  Node light("StreetLight");
-  light.Comp("MeshRenderer", Renderer("cylinder", {0.22, 8, 0.22}, "CityLampPost", {0, 4, 0}));
-  light.Child(Box("Lamp", {0, 7.85, 0.8}, {0.35, 0.15, 1.8}, "CityLamp"));
-  scene.Template("StreetLight", std::move(light));
-  Node tree("Tree");
-  tree.Comp("MeshRenderer", Renderer("cylinder", {0.35, 3, 0.35}, "CityTrunk", {0, 1.5, 0}));
-  tree.Child(Piece("Crown", "sphere", {0, 4.2, 0}, {3.6, 3.6, 3.6}, "CityLeaves"));
-  scene.Template("Tree", std::move(tree));
-  // A parked car (no collider: scenery): body, cabin and two axles with their wheels.
-  Node car("ParkedCar");
-  car.Comp("MeshRenderer", Renderer("box", {1.8, 0.7, 4.3}, "CarRed", {0, 0.55, 0}));
-  car.Child(Box("Top", {0, 1.15, -0.2}, {1.6, 0.55, 2.2}, "TruckGlass"));
-  for (int w = 0; w < 2; ++w) {
-    Node wh = Piece("Axle" + std::to_string(w), "cylinder", {0, 0.33, (w == 0 ? 1.35 : -1.35)}, {0.66, 1.85, 0.66}, "TruckTyre");
-    wh.Rot({0, 0, 90});
-    car.Child(std::move(wh));
-  }
-  scene.Template("ParkedCar", std::move(car));
-  Node bld("Building");
-  bld.Child(Box("Walls", {0, 6, 0}, {20, 12, 16}, "BuildingCream"));
-  bld.Child(Box("Roof", {0, 12.2, 0}, {20.4, 0.4, 16.4}, "CityRoof"));
-  scene.Template("Building", std::move(bld));
+  // Scenery keeps to two objects a piece, a model drawn from one node (the district holds
+  // thousands of them and every object costs at load): a 9 m street light with its arm over
+  // the road, trees, parked cars, the blocks' buildings (each instance names its own kind).
+  auto modelled = [&](const std::string& name, const std::string& model) {
+    Node n(name);
+    n.json()["model"] = model;
+    scene.Template(name, std::move(n));
+  };
+  modelled("StreetLight", "lamppost");
+  modelled("Tree", "tree_lime");
+  modelled("ParkedCar", "car_parked_red");
+  modelled("Building", "building_block_shops");
   Node gate("GateLeaf");
   gate.Comp("Animator", {{"parameters", J::array({"Open", "Close"})}});
   gate.Child(Box("Frame", {0, 1.1, 0}, {6, 0.15, 0.12}, "CityYellow"));
@@ -497,8 +484,10 @@ Node CityEnvironment() {
   env.Active(false);
   Node parts("EnvParts");
   const double ranges[3][2] = {{-480, -120}, {-120, 240}, {240, 600}};
-  const char* bmats[] = {"BuildingCream", "BuildingGrey", "BuildingSand", "BuildingBlue"};
-  const char* cars[] = {"CarRed", "CarBlue", "CarWhite", "CarGreen", "CarSilver", "CarBlack"};
+  const char* blocks[] = {"building_block_low", "building_block_shops", "building_block_flats", "building_block_offices",
+                          "building_block_tower"};
+  const char* trees[] = {"tree_lime", "tree_oak", "tree_lime", "tree_poplar"};
+  const char* cars[] = {"car_parked_red", "car_parked_blue", "car_parked_silver", "car_parked_green"};
   for (int d = 0; d < 3; ++d) {
     Node part(kEnvPartNames[d]);
     int k = 0;
@@ -514,9 +503,9 @@ Node CityEnvironment() {
             const double height = 8 + ((h + q * 7) % 5) * 5;
             Node b = Node::FromTemplate("Building", "Building" + std::to_string(k++));
             b.Pos({bx, kKerb, bz});
-            b.Child(Node("Walls").Pos({0, height / 2, 0}).Scale({1.5, height / 12, 2.0}).Comp(
-                "MeshRenderer", {{"materials", J::array({Mat(bmats[(h + q) % 4])})}}));
-            b.Child(Node("Roof").Pos({0, height + 0.2, 0}).Scale({1.5, 1, 2.0}));
+            // The building of that height, its front (door, shop windows) to the nearer street.
+            b.json()["model"] = blocks[static_cast<int>(height - 8) / 5];
+            if (q >= 2) b.Yaw(180);
             part.Child(std::move(b));
           }
         }
@@ -524,6 +513,7 @@ Node CityEnvironment() {
         for (int t = 0; t < 4; ++t) {
           Node tree = Node::FromTemplate("Tree", "Tree" + std::to_string(k++));
           tree.Pos({cx - 36 + t * 24, kKerb, cz - kPlinthHalf - 1.5});
+          tree.json()["model"] = trees[(h + t) % 4];
           part.Child(std::move(tree));
         }
         for (int t = 0; t < 3; ++t) {
@@ -538,7 +528,8 @@ Node CityEnvironment() {
         if (!FacilityAt(cx, cz))
           for (int c = 0; c < 2; ++c) {
             Node car = Node::FromTemplate("ParkedCar", "Car" + std::to_string(k++));
-            car.Pos({cx + 12 + c * 3, kKerb, cz - 40}).Comp("MeshRenderer", {{"materials", J::array({Mat(cars[(h + c) % 6])})}});
+            car.Pos({cx + 12 + c * 3, kKerb, cz - 40});
+            car.json()["model"] = cars[(h + c) % 4];
             part.Child(std::move(car));
           }
       }

@@ -59,8 +59,9 @@ WheelMats WheelMaterials(Model& m) {
           Solid(m, "Hub", {0.3, 0.3, 0.32}, 0.5, 0.5)};
 }
 
-void AddWheel(Model& m, int node, double r, double w, bool twin, int tyre, int rim, int hub, int segments) {
+void AddWheel(Model& m, int node, double r, double w, bool twin, int tyre, int rim, int hub, int segments, V3 at) {
   Shaper s(m, node, tyre);
+  s.Move(at);
   const double rimR = r * 0.55, hw = w / 2;
   auto one = [&](double x, double width) {
     const double h = width / 2;

@@ -45,7 +45,8 @@ void AddStreetModels(std::vector<ModelSpec>& out);
 // A road wheel under `parent`: tyre with sidewalls and tread, a grey rim, hub and studs; its
 // axis along x. `twin` draws the pair of a drive axle; `segments` round the tyre (fewer on
 // trailers and cars, which come in numbers).
-void AddWheel(Model& m, int node, double radius, double width, bool twin, int tyre, int rim, int hub, int segments = 18);
+void AddWheel(Model& m, int node, double radius, double width, bool twin, int tyre, int rim, int hub, int segments = 18,
+              V3 at = {});
 // The node of that name, made on first use: scenery draws from one node (one scene object per
 // piece), whatever part of it a builder adds.
 int OneNode(Model& m, const std::string& name);

@@ -258,6 +258,22 @@ void AddBuildingModels(std::vector<ModelSpec>& out) {
   out.push_back({"building_office", 1500, [](Model& m) {
                    BuildTown(m, {20, 16, 5, 4, Wall::Concrete, {0.68, 0.68, 0.66}, {0.25, 0.27, 0.3}, true, false, {}});
                  }});
+  // The town blocks' buildings, 30 x 32 m on the plinths, from 8 to 28 m tall.
+  out.push_back({"building_block_low", 1500, [](Model& m) {
+                   BuildTown(m, {30, 32, 1, 4, Wall::Plaster, {0.86, 0.8, 0.68}, {0.45, 0.2, 0.15}, true, false, {}});
+                 }});
+  out.push_back({"building_block_shops", 1500, [](Model& m) {
+                   BuildTown(m, {30, 32, 3, 4, Wall::Brick, {0.6, 0.3, 0.22}, {0.22, 0.32, 0.26}, true, false, {}});
+                 }});
+  out.push_back({"building_block_flats", 1500, [](Model& m) {
+                   BuildTown(m, {30, 32, 5, 3, Wall::Plaster, {0.78, 0.72, 0.6}, {0.3, 0.3, 0.32}, false, false, {}});
+                 }});
+  out.push_back({"building_block_offices", 1500, [](Model& m) {
+                   BuildTown(m, {30, 32, 6, 4, Wall::Concrete, {0.66, 0.68, 0.7}, {0.2, 0.24, 0.3}, true, false, {}});
+                 }});
+  out.push_back({"building_block_tower", 1500, [](Model& m) {
+                   BuildTown(m, {30, 32, 8, 4, Wall::Brick, {0.5, 0.34, 0.28}, {0.8, 0.8, 0.76}, true, false, {}});
+                 }});
   out.push_back({"warehouse", 1500, BuildWarehouse});
   out.push_back({"barn", 1500, BuildBarn});
   out.push_back({"silo", 1500, BuildSilo});

@@ -11,6 +11,7 @@ struct CarLook {
   double wheelRadius;
   bool openBed;                            // a pickup's load bed behind the cabin
   Rgb paint;
+  bool parked = false;  // scenery: every part in one node "Car"
 };
 
 void BuildCar(Model& m, const CarLook& c) {
@@ -23,7 +24,8 @@ void BuildCar(Model& m, const CarLook& c) {
   const WheelMats wm = WheelMaterials(m);
   const double hl = c.length / 2, hw = c.width / 2, r = c.wheelRadius;
   const double sill = r * 0.9;
-  Shaper s(m, m.AddNode("Body"), paint);
+  const int bodyNode = m.AddNode(c.parked ? "Car" : "Body");
+  Shaper s(m, bodyNode, paint);
   s.Box({0, (sill + c.bodyTop) / 2, 0}, {c.width, c.bodyTop - sill, c.length}, 0.12, 2);
   // Glasshouse: glass sides under a painted roof, pillars at the corners.
   const double top = c.roofTop, rake = (top - c.bodyTop) * 0.9;
@@ -48,8 +50,12 @@ void BuildCar(Model& m, const CarLook& c) {
   const double wz = hl - r - 0.45;
   for (auto [name, x, z] : std::vector<std::tuple<const char*, double, double>>{
            {"WheelFL", -1, wz}, {"WheelFR", 1, wz}, {"WheelRL", -1, -wz}, {"WheelRR", 1, -wz}}) {
-    const int n = m.AddNode(name, -1, {x * (hw - 0.12), r, z});
-    AddWheel(m, n, r, 0.22, false, wm.tyre, wm.rim, wm.hub, 10);
+    // A parked car's wheels are drawn from its one node, so a street of them stays few objects.
+    const V3 at{x * (hw - 0.12), r, z};
+    if (c.parked)
+      AddWheel(m, bodyNode, r, 0.22, false, wm.tyre, wm.rim, wm.hub, 8, at);
+    else
+      AddWheel(m, m.AddNode(name, -1, at), r, 0.22, false, wm.tyre, wm.rim, wm.hub, 10);
   }
 }
 
@@ -86,6 +92,17 @@ void AddVehicleModels(std::vector<ModelSpec>& out) {
   out.push_back({"van", 2000, [](Model& m) { BuildCar(m, {5.0, 2.0, 1.2, 2.5, -2.4, 1.3, 0.34, false, {0.88, 0.88, 0.86}}); }});
   out.push_back({"pickup", 2000, [](Model& m) { BuildCar(m, {5.2, 1.9, 1.1, 1.85, -0.4, 1.0, 0.4, true, {0.45, 0.4, 0.3}}); }});
   out.push_back({"farm_tractor", 4000, BuildTractor});
+  // Parked cars for the streets, one node each, in a few paints.
+  const std::vector<std::pair<std::string, Rgb>> paints = {
+      {"red", {0.7, 0.12, 0.1}}, {"blue", {0.2, 0.35, 0.6}}, {"silver", {0.7, 0.72, 0.74}}, {"green", {0.2, 0.42, 0.3}}};
+  for (const auto& [name, rgb] : paints) {
+    const Rgb c = rgb;
+    out.push_back({"car_parked_" + name, 2000, [c](Model& m) {
+                     CarLook look{4.4, 1.8, 0.95, 1.45, -1.2, 0.75, 0.32, false, c};
+                     look.parked = true;
+                     BuildCar(m, look);
+                   }});
+  }
 }
 
 }  // namespace worldgen::models
