@@ -165,61 +165,45 @@ void DefineMaterials() {
 void AddOffroadTemplates(SceneFile& scene) {
   auto put = [&](const std::string& name, Node n) { scene.Template(name, std::move(n)); };
   {
+    // Trees are models: broadleaves along the river and round the farm, pines in the west.
     Node tree("Tree");
-    tree.Child(Piece("Trunk", "cylinder", {0, 2, 0}, {0.5, 4, 0.5}, "OffroadBark"));
-    tree.Child(Piece("Crown", "sphere", {0, 5.5, 0}, {4.5, 4.5, 4.5}, "OffroadLeaves"));
+    tree.json()["model"] = "tree_oak";
     put("OffroadTree", std::move(tree));
     Node pine("Pine");
-    pine.Child(Piece("Trunk", "cylinder", {0, 3, 0}, {0.45, 6, 0.45}, "OffroadBark"));
-    pine.Child(Piece("Lower", "sphere", {0, 5, 0}, {4, 5, 4}, "OffroadPine"));
-    pine.Child(Piece("Upper", "sphere", {0, 8.5, 0}, {2.4, 4, 2.4}, "OffroadPine"));
+    pine.json()["model"] = "tree_pine";
     put("OffroadPine", std::move(pine));
   }
   {
-    // A quadruped: body, neck and head, four legs. Its follower is off until its herd runs.
-    auto quad = [&](const std::string& name, const std::string& mat, double s, double neck) {
+    // The herds' and flocks' animals are models (head, body, legs, tail). A follower, off until
+    // its herd runs, comes with each instance.
+    auto animal = [&](const std::string& name, const std::string& model) {
       Node a(name);
-      a.Child(Piece("Body", "box", {0, 0.9 * s, 0}, {0.6 * s, 0.6 * s, 1.3 * s}, mat));
-      a.Child(Piece("Neck", "box", {0, (1.2 + neck / 2) * s, 0.6 * s}, {0.25 * s, neck * s, 0.25 * s}, mat));
-      a.Child(Piece("Head", "box", {0, (1.2 + neck) * s, 0.75 * s}, {0.3 * s, 0.3 * s, 0.5 * s}, mat));
-      for (int i = 0; i < 4; ++i)
-        a.Child(Piece("Leg" + std::to_string(i), "box",
-                      {(i % 2 ? 0.22 : -0.22) * s, 0.3 * s, (i < 2 ? 0.5 : -0.5) * s},
-                      {0.12 * s, 0.6 * s, 0.12 * s}, mat));
+      a.json()["model"] = model;
       return a;
     };
-    Node goat = quad("Goat", "OffroadGoat", 0.8, 0.3);
+    Node goat = animal("Goat", "goat");
     goat.Comp("Animator", {{"parameters", J::array({"Run"})}});
     put("OffroadGoat", std::move(goat));
-    put("OffroadDeer", quad("Deer", "OffroadDeer", 1.1, 0.6));
-    put("OffroadZebra", quad("Zebra", "OffroadZebra", 1.3, 0.5));
-    put("OffroadGiraffe", quad("Giraffe", "OffroadGiraffe", 1.6, 2.2));
-    put("OffroadElephant", quad("Elephant", "OffroadElephant", 2.6, 0.2));
-    put("OffroadCow", quad("Cow", "OffroadCow", 1.3, 0.25));
-    auto bird = [&](const std::string& name, const std::string& mat, double s) {
-      Node b(name);
-      b.Child(Piece("Body", "sphere", {0, 0.15 * s, 0}, {0.25 * s, 0.22 * s, 0.4 * s}, mat));
-      b.Child(Piece("WingL", "box", {-0.2 * s, 0.2 * s, 0}, {0.3 * s, 0.03 * s, 0.2 * s}, mat));
-      b.Child(Piece("WingR", "box", {0.2 * s, 0.2 * s, 0}, {0.3 * s, 0.03 * s, 0.2 * s}, mat));
-      return b;
-    };
-    Node sparrow = bird("Sparrow", "OffroadSparrow", 1);
-    sparrow.Comp("Animation", {{"clips", J::array({J{{"name", "fly"}, {"length", 1.0}, {"loop", true}}})},
-                               {"clip", "fly"}, {"playAutomatically", false}});
+    put("OffroadDeer", animal("Deer", "deer"));
+    put("OffroadZebra", animal("Zebra", "zebra"));
+    put("OffroadGiraffe", animal("Giraffe", "giraffe"));
+    put("OffroadElephant", animal("Elephant", "elephant"));
+    put("OffroadCow", animal("Cow", "cow"));
+    put("OffroadSheep", animal("Sheep", "sheep"));
+    const J fly = {{"clips", J::array({J{{"name", "fly"}, {"length", 1.0}, {"loop", true}}})}, {"clip", "fly"}, {"playAutomatically", false}};
+    Node sparrow = animal("Sparrow", "sparrow");
+    sparrow.Comp("Animation", fly);
     put("OffroadSparrow", std::move(sparrow));
-    Node pigeon = bird("Pigeon", "OffroadPigeon", 1.4);
-    pigeon.Comp("Animation", {{"clips", J::array({J{{"name", "fly"}, {"length", 1.0}, {"loop", true}}})},
-                              {"clip", "fly"}, {"playAutomatically", false}});
+    Node pigeon = animal("Pigeon", "pigeon");
+    pigeon.Comp("Animation", fly);
     put("OffroadPigeon", std::move(pigeon));
-    put("OffroadHen", bird("Hen", "OffroadHen", 2.2));
-    put("OffroadRooster", bird("Rooster", "OffroadRooster", 2.6));
+    put("OffroadHen", animal("Hen", "hen"));
+    put("OffroadRooster", animal("Rooster", "rooster"));
   }
   {
-    // A person: legs, body, head; the animator holds "Run" and "Crawl".
+    // A person (a model); the animator holds "Run" and "Crawl".
     Node p("Person");
-    p.Child(Piece("Legs", "box", {0, 0.45, 0}, {0.4, 0.9, 0.25}, "OffroadJeans"));
-    p.Child(Piece("Body", "box", {0, 1.2, 0}, {0.5, 0.65, 0.3}, "OffroadShirt"));
-    p.Child(Piece("Head", "sphere", {0, 1.7, 0}, {0.28, 0.3, 0.28}, "OffroadSkin"));
+    p.json()["model"] = "person_farmer";
     p.Comp("Animator", {{"parameters", J::array({"Run", "Crawl"})}});
     put("OffroadPerson", std::move(p));
   }
@@ -287,6 +271,14 @@ void AddSettlements(Node& places) {
     double x = 345 + (i % 3) * 1.6, z = 105 + (i / 3) * 1.6;
     b.Pos({x, GroundAt(x, z), z}).Rot({0, 0, 90});
     farm.Child(std::move(b));
+  }
+  // A silo by the barn and sheep grazing in the yard, seen from the farm road.
+  Node silo("Silo");
+  silo.json()["model"] = "silo";
+  farm.Child(std::move(silo.Pos({352, GroundAt(352, 62), 62})));
+  for (int i = 0; i < 8; ++i) {
+    const double x = 272 + (i % 4) * 4.5 + 2 * Hash01(i, 61), z = 102 + (i / 4) * 5 + 2 * Hash01(i, 62);
+    farm.Child(Animal("OffroadSheep", "Sheep" + std::to_string(i), x, z, Hash01(i, 63) * 360));
   }
   farm.Child(Fence("YardFence", {{258, 0, 95}, {258, 0, 145}, {362, 0, 145}, {362, 0, 58}, {258, 0, 58}, {258, 0, 85}}));
   places.Child(std::move(farm));
