@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Models.h"
+#include "Trucks.h"
 
 namespace worldgen::models {
 namespace {
@@ -11,7 +12,8 @@ namespace {
 constexpr double kHalfLength = 6.8, kHalfWidth = 1.25;
 constexpr double kDeckTop = 0.65;
 constexpr double kWheelRadius = 0.5, kWheelY = -0.65;
-constexpr double kWheelMount = -0.3;  // the scenes' wheel objects; the tyre hangs below (see the tractors)
+constexpr double kWheelMount = -0.3;
+constexpr double kAxles[3] = {kTrailerAxleZ[0], kTrailerAxleZ[1], 2 * kTrailerAxleZ[1] - kTrailerAxleZ[0]};  // the scenes' wheel objects; the tyre hangs below (see the tractors)
 
 struct TrailerMats {
   int steel, dark, chrome, red, amber, redGlow, deck;
@@ -46,9 +48,9 @@ TrailerMats AddChassis(Model& m, bool deck) {
   for (double z = -6.0; z <= 6.0; z += 2.0) s.Box({0, 0.3, z}, {1.0, 0.2, 0.12});
   // Side underrun guards between the legs and the wheels, mudguards over the axles.
   for (int side = -1; side <= 1; side += 2) {
-    for (double y : {-0.05, 0.25}) s.Mat(k.steel).Box({side * (kHalfWidth - 0.05), y, 0.6}, {0.05, 0.12, 5.6});
-    for (double z = -2.0; z <= 3.2; z += 1.3) s.Mat(k.dark).Box({side * (kHalfWidth - 0.1), 0.1, z}, {0.12, 0.4, 0.08});
-    s.Mat(k.dark).Box({side * 1.0, 0.05, -4.0}, {0.66, 0.05, 4.0});
+    for (double y : {-0.05, 0.25}) s.Mat(k.steel).Box({side * (kHalfWidth - 0.05), y, 1.85}, {0.05, 0.12, 3.1});
+    for (double z = 0.5; z <= 3.2; z += 0.9) s.Mat(k.dark).Box({side * (kHalfWidth - 0.1), 0.1, z}, {0.12, 0.4, 0.08});
+    s.Mat(k.dark).Box({side * 1.0, 0.05, kAxles[1]}, {0.66, 0.05, 4.0});
     for (double z = -1.7; z >= -5.5; z -= 1.3) s.Mat(k.amber).Box({side * (kHalfWidth + 0.01), 0.45, z}, {0.02, 0.06, 0.1});
   }
   const int deckNode = m.AddNode("Deck");
@@ -67,7 +69,8 @@ TrailerMats AddChassis(Model& m, bool deck) {
   foot.Box({0, -0.85, 3.8}, {2.0, 0.08, 0.35});
   foot.Mat(k.steel).Limb({-0.9, -0.1, 3.8}, {0.9, -0.1, 3.8}, 0.03, 0.03, 6);
   foot.Box({0.95, 0.05, 3.8}, {0.06, 0.3, 0.06});  // the crank
-  const std::vector<std::pair<std::string, double>> axles = {{"1", -4.0}, {"2", -5.3}, {"3", -2.7}};
+  // The two axles the scenes' wheels hang from and a third behind them, 1.3 m apart.
+  const std::vector<std::pair<std::string, double>> axles = {{"1", kAxles[0]}, {"2", kAxles[1]}, {"3", kAxles[2]}};
   for (const auto& [n, z] : axles)
     for (int side = -1; side <= 1; side += 2) {
       const int mount = m.AddNode((side < 0 ? "WheelL" : "WheelR") + n, -1, {side * 1.0, kWheelMount, z});
