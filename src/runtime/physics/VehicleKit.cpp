@@ -68,6 +68,7 @@ constexpr float kLimiterBand = 0.02f;     // share of a speed limit over which t
 constexpr float kLaunchRPMShare = 0.3f;   // of the speed range: the clutch slips up to here
 constexpr float kParkedSpeed = 0.5f;      // km/h below which an idle vehicle is held
 constexpr float kReverseLimiterBand = 0.1f;  // share of the reverse limit over which drive fades
+constexpr float kShiftLoad = 0.3f;        // share of the loudness above idle left while shifting
 
 float TorqueShare(float rpmShare) {
   if (rpmShare <= kTorqueCurve[0][0]) return kTorqueCurve[0][1];
@@ -342,7 +343,9 @@ void VehicleController::Update() {
     const float span = std::max(1.0f, maxEngineRPM - minEngineRPM);
     const float t = Clamp01((engineRPM_ - minEngineRPM) / span);
     soundPitch_ = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * t;
-    soundVolume_ = idleEngineSoundVolume + (maxEngineSoundVolume - idleEngineSoundVolume) * t;
+    // While the gearbox changes gear the engine is off its load: it drops towards idle loudness.
+    const float load = shiftLeft_ > 0 ? kShiftLoad : 1.0f;
+    soundVolume_ = idleEngineSoundVolume + (maxEngineSoundVolume - idleEngineSoundVolume) * t * load;
   }
   AudioSource* source = engineSound.get();
   if (!source || !source->IsActiveAndEnabled()) return;
