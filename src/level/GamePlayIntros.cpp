@@ -42,7 +42,7 @@ VehicleController& Kit(const Ref<GameObject>& truck) {
 }  // namespace
 
 Sequence GamePlay::Level1() {
-  co_await SkippableIntro(kL1SkipShown, kL1Cutscene, Trailers[kL1Trailer]);
+  co_await SkippableIntro(kL1SkipShown, kL1Cutscene, kL1Trailer);
   HandOver(Timelines[kL1IntroTimeline], LevelCamera[kL1IntroCamera], Arrows[kL1TrailerArrow], true);
 }
 
@@ -50,23 +50,23 @@ Sequence GamePlay::Level2() {
   co_await Wait(kL2FarClip);
   level::Require<Camera>(*LevelCamera[kL2IntroCamera], "Camera").farClipPlane = kL2ShotFar;
   WalkingPopulation[kL2CrossingWalkers]->SetActive(false);
-  co_await CutToBlack(kL2Cutscene, Trailers[kL2Trailer]);
+  co_await CutToBlack(kL2Cutscene, kL2Trailer);
   HandOver(Timelines[kL2IntroTimeline], LevelCamera[kL2IntroCamera], Arrows[kL2TrailerArrow], true);
 }
 
 Sequence GamePlay::Level3() {
-  co_await CutToBlack(kL3Cutscene, Trailers[kL3Trailer]);
+  co_await CutToBlack(kL3Cutscene, kL3Trailer);
   HandOver(Timelines[kL3IntroTimeline], LevelCamera[kL3IntroCamera], Arrows[kL3TrailerArrow], true);
 }
 
 Sequence GamePlay::Level4() {
-  co_await CutToBlack(kL4Cutscene, Trailers[kL4Trailer]);
+  co_await CutToBlack(kL4Cutscene, kL4Trailer);
   HandOver(Timelines[kL4IntroTimeline], LevelCamera[kL4IntroCamera], Arrows[kL4TrailerArrow],
            false);
 }
 
 Sequence GamePlay::Level5() {
-  co_await CutToBlack(kL5Cutscene, Trailers[kL5Trailer]);
+  co_await CutToBlack(kL5Cutscene, kL5Trailer);
   HandOver(Timelines[kL5IntroTimeline], LevelCamera[kL5IntroCamera], Arrows[kL5TrailerArrow],
            false);
   Checkpoints[kL5IntroCheckpoints]->SetActive(true);

@@ -9,7 +9,6 @@
 // The shared behaviour is split by concern like the controllers: PlayLevelFlows.cpp (end flows,
 // advert breaks), PlayLevelIntros.cpp (intro steps, skipping), PlayLevelControls.cpp (HUD
 // controls, roadside activities, camera and companion set-up).
-#include <optional>
 #include <string>
 
 #include "level/AdvertBreaks.h"
@@ -192,12 +191,12 @@ class PlayLevel : public Component {
   // start-engine button. Without `cutscenePanel` the overlay is left as it is.
   void HandOver(const Ref<GameObject>& timeline, const Ref<GameObject>& camera,
                 const Ref<GameObject>& arrow, bool cutscenePanel);
-  // The cutscene plays on for `cutscene` s, then the screen goes black for the cut; a
-  // `trailerToHold` turns kinematic as it goes black.
-  Sequence CutToBlack(double cutscene, std::optional<Ref<GameObject>> trailerToHold = {});
+  // The cutscene plays on for `cutscene` s, then the screen goes black for the cut; the trailer
+  // in slot `trailerToHold` of `Trailers` (if any) turns kinematic as it goes black.
+  static constexpr int kNoTrailer = -1;
+  Sequence CutToBlack(double cutscene, int trailerToHold = kNoTrailer);
   // The first level's intro: the skip buttons from `skipShown` s until the cut.
-  Sequence SkippableIntro(double skipShown, double cutscene,
-                          std::optional<Ref<GameObject>> trailerToHold = {});
+  Sequence SkippableIntro(double skipShown, double cutscene, int trailerToHold = kNoTrailer);
   void ShowSkipButtons(bool on);
   void SetSkipButtonsInteractable(bool on);
   void ActivateSelectedCompanion();

@@ -29,15 +29,14 @@ void PlayLevel::HandOver(const Ref<GameObject>& timeline, const Ref<GameObject>&
   arrow->SetActive(true);
 }
 
-Sequence PlayLevel::CutToBlack(double cutscene, std::optional<Ref<GameObject>> trailerToHold) {
+Sequence PlayLevel::CutToBlack(double cutscene, int trailerToHold) {
   co_await Wait(cutscene);
   BlackPanel->SetActive(true);
-  if (trailerToHold) level::SetKinematic(*trailerToHold, true);
+  if (trailerToHold != kNoTrailer) level::SetKinematic(Trailers[trailerToHold], true);
   co_await Wait(kBlackCut);
 }
 
-Sequence PlayLevel::SkippableIntro(double skipShown, double cutscene,
-                                   std::optional<Ref<GameObject>> trailerToHold) {
+Sequence PlayLevel::SkippableIntro(double skipShown, double cutscene, int trailerToHold) {
   co_await Wait(skipShown);
   ShowSkipButtons(true);
   co_await CutToBlack(cutscene, trailerToHold);
