@@ -216,6 +216,17 @@ TRUCK_REGISTER_COMPONENT(WeatherManager, [](auto& c) {
   c.Op("DayWeatherReward", &WeatherManager::DayWeatherReward);
   c.Op("RainyWeatherReward", &WeatherManager::RainyWeatherReward);
   c.Op("EveningWeatherReward", &WeatherManager::EveningWeatherReward);
+  // The weather-taking operations by the weather's number (0 day, 1 rain, 2 evening).
+  auto byNumber = [&c](const char* name, void (WeatherManager::*fn)(WeatherManager::WeatherType)) {
+    c.info().operations[name] = {[fn](Component& self, const OpArg& a) {
+                                   (static_cast<WeatherManager&>(self).*fn)(
+                                       static_cast<WeatherManager::WeatherType>(detail::ConvertArg<int>(a)));
+                                 },
+                                 1};
+  };
+  byNumber("ShowConfirmPanel", &WeatherManager::ShowConfirmPanel);
+  byNumber("AcceptWeather", &WeatherManager::AcceptWeather);
+  byNumber("SetWeather", &WeatherManager::SetWeather);
   c.Op("CancelWeatherSelection", &WeatherManager::CancelWeatherSelection);
   c.Op("SetDayweather", &WeatherManager::SetDayweather);
   c.Op("SetRainweather", &WeatherManager::SetRainweather);

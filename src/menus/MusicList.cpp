@@ -76,8 +76,10 @@ TRUCK_REGISTER_COMPONENT(MusicList, [](auto& c) {
   c.Field("trackButtons", &MusicList::trackButtons);
   c.Field("currentTrackIndex", &MusicList::currentTrackIndex);
   c.Field("isPlaying", &MusicList::isPlaying);
+  c.Op("LoadMusicPreference", &MusicList::LoadMusicPreference);
   c.Op("PlayTrack", &MusicList::PlayTrack);
   c.Op("PlayNextTrack", &MusicList::PlayNextTrack);
+  c.Op("UpdateImageDisplay", &MusicList::UpdateImageDisplay);
 });
 
 }  // namespace truck

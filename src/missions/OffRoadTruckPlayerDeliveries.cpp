@@ -37,7 +37,8 @@ void OffRoadTruckPlayer::CompletionPayment() {
   PrefsStore::SetInt(keys::LevelCash, kLevelPay);
   PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(PrefsStore::GetInt(keys::TotalCash, 0), kLevelPay));
   TotalScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
-  LevelScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
+  // The reward line shows what this level paid; the total line the new balance.
+  LevelScore->SetText(std::to_string(PrefsStore::GetInt(keys::LevelCash, 0)));
 }
 
 Sequence OffRoadTruckPlayer::DestinationL1() { co_await Delivery(kL1DeliveryArrow, kL1DeliveryTimeline, kL1Cutscene, false); }

@@ -26,7 +26,8 @@ void TruckPlayer::CompletionPayment() {
   PrefsStore::SetInt(keys::LevelCash, kCompletionReward);
   PrefsStore::SetInt(keys::TotalCash, CashManager::Moved(PrefsStore::GetInt(keys::TotalCash, 0), kCompletionReward));
   TotalScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
-  LevelScore->SetText(std::to_string(PrefsStore::GetInt(keys::TotalCash, 0)));
+  // The reward line shows what this level paid; the total line the new balance.
+  LevelScore->SetText(std::to_string(PrefsStore::GetInt(keys::LevelCash, 0)));
 }
 
 Sequence TruckPlayer::L1Destination() {

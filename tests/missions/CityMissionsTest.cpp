@@ -196,7 +196,7 @@ TEST_F(CityMissionsTest, TheDrivenTruckIsWashedBackToItsOwnPaint) {
 
 // The first level's delivery: 24.5 s from the trigger to the panel, the keys written, both coin
 // texts showing the new total (not the 500 earned), with and without a balance before.
-TEST_F(CityMissionsTest, FirstLevelDeliveryPaysAndBothCoinTextsShowTheNewTotal) {
+TEST_F(CityMissionsTest, FirstLevelDeliveryPaysAndShowsThePayAndTheNewTotal) {
   const struct {
     int before;  // -1: no stored balance
     int total;
@@ -217,7 +217,7 @@ TEST_F(CityMissionsTest, FirstLevelDeliveryPaysAndBothCoinTextsShowTheNewTotal) 
     EXPECT_EQ(PrefsStore::GetInt(keys::LevelCash, 0), 500);
     EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), row.total);
     EXPECT_EQ(Missions().TotalScore->text, std::to_string(row.total));
-    EXPECT_EQ(Missions().LevelScore->text, std::to_string(row.total));
+    EXPECT_EQ(Missions().LevelScore->text, "500") << "the reward line shows what the level paid";
   }
 }
 

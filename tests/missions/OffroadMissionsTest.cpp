@@ -256,7 +256,7 @@ TEST_F(OffroadMissionTest, EveryDeliveryPaysOnceAndOpensTheLevelCompletePanelOnT
     EXPECT_EQ(PrefsStore::GetInt(keys::TotalCash, 0), 1700);
     EXPECT_EQ(PrefsStore::GetInt(keys::LevelCash, 0), 500);
     EXPECT_EQ(Mission().TotalScore->text, "1700");
-    EXPECT_EQ(Mission().LevelScore->text, "1700");
+    EXPECT_EQ(Mission().LevelScore->text, "500") << "the reward line shows what the level paid";
     // The cases run in level order, so no later level may be marked yet.
     for (int later = c.level + 1; later < 5; ++later)
       EXPECT_FALSE(PrefsStore::HasKey(keys::OffroadLevel(later))) << later;

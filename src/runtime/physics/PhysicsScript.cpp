@@ -8,6 +8,7 @@
 #include "platform/VehicleKit.h"
 #include "runtime/Runtime.h"
 #include "runtime/Script.h"
+#include "runtime/physics/PhysicsScript.h"
 
 namespace truck {
 namespace {
@@ -80,38 +81,41 @@ const bool engine = RegisterScriptCommand("engine", "engine start|stop|toggle", 
   else throw ScriptError("engine: expected start, stop or toggle");
 });
 
-// autopilot X,Z X,Z ... [loop] [speed=KMH] | autopilot off
-const bool autopilot = RegisterScriptCommand(
-    "autopilot", "autopilot X,Z [X,Z ...] [loop] [speed=KMH] | autopilot off",
-    [](ScriptCall& call) {
-      VehicleController& v = Player("autopilot");
-      Autopilot* ap = v.GetComponent<Autopilot>();
-      if (call.args.size() == 1 && call.args[0] == "off") {
-        if (ap) ap->SetEnabled(false);
-        return;
-      }
-      std::vector<Vec3> route;
-      bool loop = false;
-      float speed = -1;
-      for (const std::string& a : call.args) {
-        if (a == "loop") {
-          loop = true;
-        } else if (a.rfind("speed=", 0) == 0) {
-          speed = InRange("speed", a.substr(6), 1, 200);
-        } else {
-          const auto comma = a.find(',');
-          if (comma == std::string::npos) throw ScriptError("autopilot: expected X,Z, not \"" + a + "\"");
-          route.push_back({static_cast<float>(ParseNumber(a.substr(0, comma), "X")), 0,
-                           static_cast<float>(ParseNumber(a.substr(comma + 1), "Z"))});
-        }
-      }
-      if (route.empty()) throw ScriptError("autopilot: no waypoints");
-      if (!ap) ap = &v.gameObject().AddComponent<Autopilot>();
-      ap->loop = loop;
-      if (speed > 0) ap->targetSpeed = speed;
-      ap->SetRoute(std::move(route));
-      ap->SetEnabled(true);
-    });
+}  // namespace
+
+// autopilot X,Z X,Z ... [loop] [speed=KMH] | autopilot off (the command itself is registered
+// with the mission autopilot's form, in the app).
+void RouteAutopilotCommand(ScriptCall& call) {
+  VehicleController& v = Player("autopilot");
+  Autopilot* ap = v.GetComponent<Autopilot>();
+  if (call.args.size() == 1 && call.args[0] == "off") {
+    if (ap) ap->SetEnabled(false);
+    return;
+  }
+  std::vector<Vec3> route;
+  bool loop = false;
+  float speed = -1;
+  for (const std::string& a : call.args) {
+    if (a == "loop") {
+      loop = true;
+    } else if (a.rfind("speed=", 0) == 0) {
+      speed = InRange("speed", a.substr(6), 1, 200);
+    } else {
+      const auto comma = a.find(',');
+      if (comma == std::string::npos) throw ScriptError("autopilot: expected X,Z, not \"" + a + "\"");
+      route.push_back({static_cast<float>(ParseNumber(a.substr(0, comma), "X")), 0,
+                       static_cast<float>(ParseNumber(a.substr(comma + 1), "Z"))});
+    }
+  }
+  if (route.empty()) throw ScriptError("autopilot: no waypoints");
+  if (!ap) ap = &v.gameObject().AddComponent<Autopilot>();
+  ap->loop = loop;
+  if (speed > 0) ap->targetSpeed = speed;
+  ap->SetRoute(std::move(route));
+  ap->SetEnabled(true);
+}
+
+namespace {
 
 float HeadingOf(const Transform& t) {
   const Vec3 f = t.forward();
