@@ -28,6 +28,14 @@ inline constexpr char kPlayerGender[] = "Canvas/MainMenu/Player/Gender";
 inline constexpr char kPlayerAvatar[] = "Canvas/MainMenu/Player/Avatar";
 inline std::string PlayerAvatar(int i) { return std::string(kPlayerAvatar) + std::to_string(i); }
 
+// Every text showing the coin balance (the cash manager's `cashTexts`), and the coin flight.
+inline constexpr const char* kBalanceTexts[] = {
+    "Canvas/MainMenu/Coins/Amount",      "Canvas/TruckSelectionPanel/Coins/Amount",
+    "Canvas/CompanionSelection/Coins/Amount", "Canvas/ModePanel/Coins/Amount",
+    "Canvas/CityLevels/Coins/Amount",    "Canvas/OffroadLevels/Coins/Amount"};
+inline constexpr char kCash[] = "Cash";
+inline constexpr char kCoinFly[] = "Canvas/CoinFly";
+
 // ---------------------------------------------------------------- first run
 inline constexpr char kPrivacyPolicy[] = "Canvas/PrivacyPolicy";
 inline constexpr char kPrivacyAccept[] = "Canvas/PrivacyPolicy/Accept";

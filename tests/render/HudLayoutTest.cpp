@@ -25,6 +25,8 @@
 #include "render/Bridges.h"
 #include "runtime/PlayerInput.h"
 #include "runtime/SceneLoader.h"
+#include "core/ProgressKeys.h"
+#include "platform/PrefsStore.h"
 
 namespace truck::render {
 namespace {
@@ -238,6 +240,39 @@ TEST_F(HudLayoutTest, TheDrivingKeysPressTheHudControls) {
       check(*GamePlay::gamePlayInstance);
     else
       check(*OffroadGameplay::instance);
+  }
+}
+
+// Offroad's music switch shows one button at a time, labelled with the music's state, in the
+// controls and the pause menu alike; a press switches both.
+TEST_F(HudLayoutTest, TheMusicSwitchShowsOneButtonWithTheMusicsState) {
+  Load("OffRoadGamePlay");
+  const std::string pause = std::string(playscene::kPausePanel) + "/Window/";
+  auto shown = [&](const std::string& at) {
+    std::string out;
+    for (const char* name : {"MusicON", "MusicOff"})
+      if (runtime.FindAny(at + name)->activeSelf()) out += (out.empty() ? "" : "+") + std::string(name);
+    return out;
+  };
+  const std::string controls = std::string(kControls) + "/";
+  EXPECT_EQ(shown(controls), "MusicOff");
+  EXPECT_EQ(shown(pause), "MusicOff");
+  EXPECT_EQ(runtime.FindAny(controls + "MusicOff")->GetComponentInChildren<Text>()->text, "MUSIC: ON");
+  ASSERT_TRUE(runtime.FindAny(controls + "MusicOff")->GetComponent<Button>()->Press());
+  EXPECT_EQ(shown(controls), "MusicON");
+  EXPECT_EQ(shown(pause), "MusicON");
+  EXPECT_EQ(runtime.FindAny(controls + "MusicON")->GetComponentInChildren<Text>()->text, "MUSIC: OFF");
+}
+
+// The level's cash manager keeps the balance it shows (the level-complete panel's total) on the
+// stored one.
+TEST_F(HudLayoutTest, TheLevelsBalanceFollowsTheStoreWithinHalfASecond) {
+  for (const char* scene : kScenes) {
+    SCOPED_TRACE(scene);
+    Load(scene);
+    PrefsStore::SetInt(keys::TotalCash, 4321);
+    for (int i = 0; i < 31; ++i) runtime.Frame();  // half a second at 60 frames/s, and one more
+    EXPECT_EQ(runtime.FindAny(playscene::kTotalScore)->GetComponent<Text>()->text, "4321");
   }
 }
 

@@ -99,6 +99,23 @@ Node Pair(Node b, const std::string& op, const std::string& self, const std::str
   return b;
 }
 
+// The music switch, in the controls and in the pause menu alike: one button at a time, labelled
+// with the music's state; a press switches it and both places show the other button.
+const std::string kPauseWindow = std::string(playscene::kPausePanel) + "/Window/";
+Node MusicSwitch(bool playing, double x, double y, double w, double h, int fontSize) {
+  const std::string self = playing ? "MusicOff" : "MusicON", partner = playing ? "MusicON" : "MusicOff";
+  Node b = Button(self, x, y, w, h, playing ? "MUSIC: ON" : "MUSIC: OFF", Col(0.12, 0.14, 0.18, 0.95), fontSize);
+  if (!playing) b.Active(false);
+  b.Comp("ClosePanel");
+  J calls = J::array({Op(self)});
+  for (const std::string& at : {std::string(playscene::kControls) + "/", kPauseWindow}) {
+    calls.push_back(Show(at + partner, true));
+    calls.push_back(Show(at + self, false));
+  }
+  b.Comp("Button", {{"onClick", calls}});
+  return b;
+}
+
 // A press-and-hold control of the touch rig: pointer down and up call the rig's operations.
 Node Hold(Node b, const std::string& rig, const std::string& down, const std::string& up) {
   auto call = [&](const std::string& op) { return J::array({{{"target", rig + "#TouchControls"}, {"op", op}}}); };
@@ -145,8 +162,8 @@ Node ControlsGroup(const HudOptions& o) {
   c.Child(std::move(bar));
   c.Child(At(On(Button("DecreaseVolume", -680, -23, 70, 64, "-", dark, 40), "DecreaseVolume"), 1, 1));
   if (o.music) {
-    c.Child(At(On(Button("MusicON", -20, -110, 150, 60, "MUSIC ON", dark, 22), "MusicON"), 1, 1));
-    c.Child(At(On(Button("MusicOff", -190, -110, 150, 60, "MUSIC OFF", dark, 22), "MusicOff"), 1, 1));
+    c.Child(At(MusicSwitch(true, -20, -110, 200, 60, 22), 1, 1));
+    c.Child(At(MusicSwitch(false, -20, -110, 200, 60, 22), 1, 1));
   }
 
   // Left column: lights, indicators, mirrors, wipers.
@@ -263,8 +280,8 @@ void AddMessagePanels(Node& canvas, const HudOptions& o) {
     b.push_back(On(Button("ControlSteering", -110, -210, 200, 80, "WHEEL", Col(0.12, 0.14, 0.18, 0.95), 28), "ControlSteering"));
     b.push_back(On(Button("ControlTouch", 110, -210, 200, 80, "BUTTONS", Col(0.12, 0.14, 0.18, 0.95), 28), "ControlTouch"));
     if (o.music) {
-      b.push_back(On(Button("MusicON", -110, -295, 200, 70, "MUSIC ON", Col(0.12, 0.14, 0.18, 0.95), 24), "MusicON"));
-      b.push_back(On(Button("MusicOff", 110, -295, 200, 70, "MUSIC OFF", Col(0.12, 0.14, 0.18, 0.95), 24), "MusicOff"));
+      b.push_back(MusicSwitch(true, 0, -295, 240, 70, 24));
+      b.push_back(MusicSwitch(false, 0, -295, 240, 70, 24));
     }
     canvas.Child(Panel("PausePanel", 700, 700, "PAUSED", Col(1, 0.85, 0.3), std::move(b)));
   }
@@ -331,6 +348,8 @@ Node HudCanvas(const HudOptions& o) {
   // Expand: the whole reference area is always on screen, and the anchored groups move out to
   // the edges of a wider or taller window.
   canvas.Comp("CanvasScaler", {{"referenceResolution", Arr({kW, kH})}, {"screenMatchMode", "Expand"}});
+  // Keeps the balance shown in the level current (the level-complete panel's total line).
+  canvas.Comp("CashManager", {{"cashTexts", J::array({std::string(playscene::kTotalScore)})}});
 
   Node hudRoot = Fill(Node("HUD"));
   hudRoot.Child(ControlsGroup(o));
