@@ -6,7 +6,7 @@
 
 namespace truck {
 namespace {
-const bool flag = RegisterFlag({"--content", "DIR", "content directory (default: PREFIX/share/truckgame/content when installed, else the source tree's content/)"});
+const bool flag = RegisterFlag({"--content", "DIR", "content directory (default: DATADIR/truckgame/content of the install, or in a build tree the checkout's content/)"});
 
 const bool registered = RegisterSetupStep(500, "scene files", [](Runtime& rt, const Options& o) {
   if (auto dir = o.Value("--content")) SetContentDir(*dir);

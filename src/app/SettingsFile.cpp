@@ -33,7 +33,8 @@ constexpr Section kSections[] = {
     {"window", "# The window at start: --window WxH and --fullscreen win for one run; F11 is remembered."},
     {"sound", "# Gains from 0 (silent) to 1 (full)."},
     {"controls", nullptr},
-    {"keys", "# Driving keys, by the names SDL gives keys: W, Space, Left Shift, Up."},
+    {"keys", "# Driving keys, by the names SDL gives keys: W, Space, Left Shift, Keypad 8.\n"
+             "# The arrow keys always drive as well."},
     {"privacy", nullptr},
 };
 

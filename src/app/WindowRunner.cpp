@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 #include "app/Campaign.h"
@@ -62,6 +63,31 @@ bool ParseRunTime(const std::string& s, double& out) {
   return v.has_value();
 }
 
+// The driving keys of the settings file's [keys] (by default W, A, S, D, Space, ...); a name SDL
+// does not know keeps that action's default key.
+std::map<SDL_Keycode, render::Key> BoundKeys() {
+  using render::Key;
+  static const std::pair<const char*, Key> kActions[] = {
+      {"throttle", Key::W}, {"brake", Key::S},      {"steer_left", Key::A},     {"steer_right", Key::D},
+      {"handbrake", Key::Space}, {"engine", Key::E}, {"camera", Key::C},       {"lights", Key::L},
+      {"indicator_left", Key::Q}, {"indicator_right", Key::F}, {"wipers", Key::R}, {"horn", Key::H},
+      {"pause", Key::Escape}};
+  const std::map<std::string, std::string> defaults = GameSettings::DefaultKeys();
+  const SettingsFile* settings = PlayerSettings();
+  std::map<SDL_Keycode, Key> bound;
+  for (const auto& [action, key] : kActions) {
+    const std::string& name = settings ? settings->values.keys.at(action) : defaults.at(action);
+    SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN) {
+      Log::Warning("[Settings] [keys] " + std::string(action) + " = '" + name + "': not a key name; using " +
+                   defaults.at(action));
+      code = SDL_GetKeyFromName(defaults.at(action).c_str());
+    }
+    bound.emplace(code, key);
+  }
+  return bound;
+}
+
 std::optional<render::Key> MapKey(SDL_Keycode k) {
   using render::Key;
   switch (k) {
@@ -69,21 +95,12 @@ std::optional<render::Key> MapKey(SDL_Keycode k) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_e: return Key::E;
-    case SDLK_l: return Key::L;
-    case SDLK_q: return Key::Q;
-    case SDLK_f: return Key::F;
-    case SDLK_h: return Key::H;
-    case SDLK_r: return Key::R;
-    case SDLK_c: return Key::C;
-    case SDLK_ESCAPE: return Key::Escape;
-    default: return std::nullopt;
+    default: break;
   }
+  static const std::map<SDL_Keycode, render::Key> bound = BoundKeys();
+  auto it = bound.find(k);
+  if (it == bound.end()) return std::nullopt;
+  return it->second;
 }
 
 std::optional<render::PadButton> MapPad(Uint8 b) {

@@ -180,6 +180,26 @@ TEST_F(GlUserFiles, TheWindowComesFromTheSettingsFileTheCommandLineWinsAndF11IsK
   EXPECT_FALSE(fs::exists(logs / "truckgame.log.3"));
   EXPECT_NE(Read(logs / "truckgame.log").find("[info] [Render] video driver"), std::string::npos);
 }
+
+// [keys] moves a driving action to another key and frees the one it had.
+TEST_F(GlUserFiles, ADrivingKeyOfTheSettingsFileDrivesAndTheKeyItReplacedNoLonger) {
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (root_ / "config").string();
+  fs::create_directories(root_ / "config/truckgame");
+  std::ofstream(root_ / "config/truckgame/settings.ini") << "[keys]\nthrottle = I\n";
+  auto poseHolding = [&](const std::string& key) {
+    std::ofstream(root_ / "drive.txt") << "wait 0.3\nkey E press\nwait 0.2\n"
+                                       << (key.empty() ? "" : "key " + key + " down\n") << "wait 2\ninspect Truck\nquit\n";
+    std::string out;
+    EXPECT_EQ(Run(env, "--no-vsync --scene DriveDemo --data-dir d-" + key + " --script drive.txt", &out), 0) << out;
+    std::smatch m;
+    std::regex_search(out, m, std::regex(R"(object "Truck" [^|]*position=\(([^)]*)\))"));
+    EXPECT_FALSE(m.empty()) << out;
+    return m.empty() ? std::string() : m[1].str();
+  };
+  const std::string idle = poseHolding(""), withI = poseHolding("I"), withW = poseHolding("W");
+  EXPECT_NE(withI, idle);
+  EXPECT_EQ(withW, idle);
+}
 #endif
 
 }  // namespace
