@@ -48,7 +48,9 @@ TEST_F(PhysicsTest, OutsideViewsNeverPassThroughARowOfPosts) {
       }
       ++frames;
     });
-    if (mode == CameraMode::Cinematic) EXPECT_GT(near, 0) << "the circling view came by the posts";
+    if (mode == CameraMode::Cinematic) {
+      EXPECT_GT(near, 0) << "the circling view came by the posts";
+    }
     EXPECT_GT(truck->transform().position().z, -100) << "the truck drove along the row";
   }
 }
