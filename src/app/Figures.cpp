@@ -10,6 +10,7 @@
 #include "app/FiguresRig.h"
 #include "app/RuntimeSetup.h"
 #include "level/speed.h"
+#include "runtime/PlayerInput.h"
 #include "runtime/Runtime.h"
 #include "runtime/SqlitePrefs.h"
 
@@ -27,6 +28,11 @@ constexpr float kSweptFrom = 90;           // degrees into the turn: the swept c
 constexpr double kTurnApproach = 15;       // s straight ahead before the lock goes on
 constexpr double kParkedTime = 60;         // s
 constexpr double kTopSpeedTime = 240;      // s of full throttle
+constexpr float kLaneChangeSpeed = 80;    // km/h
+constexpr float kLaneWidth = 3.5f;         // m to the next lane's centre
+constexpr float kLaneGain = 0.6f;          // steer per m off the new lane's centre
+constexpr float kHeadingGain = 0.4f;       // steer per degree of heading off the road
+constexpr double kLaneChangeTime = 12;     // s from the start of the change to the reading
 constexpr double kGiveUp = 120;            // s: a manoeuvre that has not ended by then fails
 constexpr float kRunOut = 1800;          // m ahead of the start: the test ground ends soon after
 constexpr float kTyreHalfWidth = 0.225f;   // m: the outer edge of a steered wheel
@@ -184,6 +190,44 @@ Parked Park(const Rig& r) {
   return p;
 }
 
+struct LaneChange {
+  float overshoot = 0;  // m past the next lane's centre
+  float swing = 0;      // degrees: the most the trailer swung out of line
+  float left = 0;       // degrees of heading and articulation left at the end
+};
+
+float Articulation(const Rig& r) {
+  const VehicleTrailer* t = r.parts.trailer;
+  if (!t || !t->IsAttached()) return 0;
+  const Vec3 a = r.truck().transform().forward(), b = t->transform().forward();
+  return std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z) * 180.0f / 3.14159265f;
+}
+
+// At 80 km/h into the next lane, steered as a driver would on the keys (the wheel turning at
+// the keys' pace) towards the new lane's centre and straight along it.
+LaneChange LaneChangeAt80(const Rig& r) {
+  LaneChange lc;
+  if (TimeTo(r, kLaneChangeSpeed) < 0) return {-1, -1, -1};
+  const float x0 = r.Where().x;
+  float steer = 0, heading = 0, most = 0;
+  for (double start = r.Now(); r.Now() - start < kLaneChangeTime;) {
+    const Vec3 f = r.truck().transform().forward();
+    heading = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+    const float aside = r.Where().x - x0;
+    const float wanted = std::clamp(kLaneGain * (kLaneWidth - aside) - kHeadingGain * heading, -1.0f, 1.0f);
+    const float rate = static_cast<float>(kStep) / DriverCommandApplier::kSteerRampTime;
+    steer += std::clamp(wanted - steer, -rate, rate);
+    const float gap = kLaneChangeSpeed - r.truck().speed();
+    r.truck().input = {std::clamp(gap * kPaceGain, 0.0f, 1.0f), 0, steer, 0};
+    r.Step();
+    most = std::max(most, aside);
+    lc.swing = std::max(lc.swing, std::fabs(Articulation(r)));
+  }
+  lc.overshoot = most - kLaneWidth;
+  lc.left = std::max(std::fabs(heading), std::fabs(Articulation(r)));
+  return lc;
+}
+
 float TopSpeed(const Rig& r) {
   r.truck().input = {1, 0, 0, 0};
   float top = 0;
@@ -217,6 +261,8 @@ int Measure(Runtime& rt, bool trailer) {
     PrintParked("uncoupled flat", Park(load(FiguresGround::Flat, true)));
     PrintParked("uncoupled 8% slope", Park(load(FiguresGround::Slope, true)));
   }
+  const LaneChange lc = LaneChangeAt80(load(FiguresGround::Flat));
+  std::printf("lane change at 80 km/h overshoot %.1f m swing %.1f deg left %.1f deg\n", lc.overshoot, lc.swing, lc.left);
   std::printf("top speed %.1f km/h\n", TopSpeed(load(FiguresGround::Flat)));
   return 0;
 }

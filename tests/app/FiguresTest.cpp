@@ -69,6 +69,11 @@ TEST(Figures, EveryTruckAloneAndWithTheLoadedTrailerDrivesLikeAHeavyTruck) {
         ExpectIn(f, key, 1, {0, 0}, which);   // km/h shown
         ExpectIn(f, key, 2, {0, 0.99f}, which);  // cm moved
       }
+      // Into the next lane at 80 km/h and settled there: no overshoot, the trailer swings little.
+      const std::string lane = "lane change at # km/h overshoot # m swing # deg left # deg";
+      ExpectIn(f, lane, 1, {-0.3f, 0.3f}, which);
+      ExpectIn(f, lane, 2, {0, 5}, which);
+      ExpectIn(f, lane, 3, {0, 0.5f}, which);
       ExpectIn(f, "top speed # km/h", 0, {85, 90}, which);
     }
 }

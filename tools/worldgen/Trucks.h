@@ -40,9 +40,9 @@ struct TruckSettings {
   };
   struct Steering {
     double angle = 55;           // degrees of lock at a standstill (kerb radius about 7.8 m)
-    double towingAngle = 30.2;     // degrees of lock at a standstill with a trailer coupled
+    double towingAngle = 30.6;     // degrees of lock at a standstill with a trailer coupled
     double lateralLimit = 3;     // m/s²: at speed the lock keeps a turn's sideways pull under this
-    double highspeedAngle = 12;  // degrees at and above `highspeedAt`
+    double highspeedAngle = 5;   // degrees at and above `highspeedAt`
     double highspeedAt = 80;     // km/h
   };
   struct Body {
