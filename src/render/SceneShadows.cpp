@@ -33,7 +33,7 @@ void SceneRenderer::DrawShadowMap(const RenderFrame& frame, const View& view, in
   // The faces turned to the sun only: closed shapes cast the same shadow for half the fill. The
   // offset keeps a lit face from shadowing itself.
   gl::Enable(GL_CULL_FACE);
-  gl::FrontFace(GL_CCW);  // the light's clip space has no mirror in z
+  gl::FrontFace(GL_CW);  // as in the camera's view: the light's clip space keeps the handedness
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(kShadowSlopeBias, kShadowDepthBias);
   auto same = [&](const DrawItem& a, const DrawItem& b) {
