@@ -33,7 +33,7 @@ uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightSpot[8];   // direction, cosine of the half cone (-1: a point light)
 uniform vec3 uLightTint[8];   // colour times intensity
-uniform vec4 uShadow;  // x: 1 with a shadow map, z: normal offset (m)
+uniform vec4 uShadow;  // z: normal offset (m) of the shadow lookup
 vec3 localLights(vec3 p, vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
@@ -64,8 +64,10 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 10) in vec4 iSurface;  // smoothness, metallic, wetness, lamps (1: lit per vertex)
 uniform mat4 uViewProj;
+#ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 out vec3 vShadowPos;
+#endif
 #ifdef TEXTURED
 layout(location = 2) in vec2 aUv;
 layout(location = 9) in vec4 iTexST;
@@ -83,7 +85,9 @@ out vec3 vEmission;
 out vec3 vSurface;
 #else
 out vec4 vColor;
+#ifdef SHADOWED
 out vec3 vSun;  // the sun's share, left out where the shadow map says it is blocked
+#endif
 #ifdef TEXTURED
 out vec3 vEmission;
 #endif
@@ -95,8 +99,10 @@ void main() {
   vec3 c0 = iModel[0].xyz, c1 = iModel[1].xyz, c2 = iModel[2].xyz, x = cross(c1, c2);
   vec3 n = normalize(mat3(x, cross(c2, c0), cross(c0, c1)) * aNormal) * sign(dot(c0, x));
   vec3 albedo = wetAlbedo(iColor.rgb, iSurface.z);
+#ifdef SHADOWED
   // Moved off the surface along its normal, so it does not shadow itself.
   vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadow.z, 1.0)).xyz;
+#endif
 #ifdef TEXTURED
   vUv = aUv * iTexST.zw + iTexST.xy;
 #endif
@@ -113,8 +119,12 @@ void main() {
 #else
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 lamps = iSurface.w > 0.0 ? localLights(world.xyz, n) : vec3(0.0);
+#ifdef SHADOWED
   vec3 lit = (ambientFor(n) + lamps) * albedo;
   vSun = uLightColor * diffuse * albedo;
+#else
+  vec3 lit = (ambientFor(n) + uLightColor * diffuse + lamps) * albedo;
+#endif
 #ifdef TEXTURED
   vColor = vec4(lit, iColor.a);
   vEmission = iEmission.rgb;
@@ -133,18 +143,21 @@ const char* kMeshFs = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+#ifdef SHADOWED
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
 // The share of the sun that reaches this point: one lookup that the sampler filters over four
 // texels (each compared, then blended), so shadow edges are soft; fading out towards the map's
-// edge. More lookups cost llvmpipe more than the rest of a frame.
+// edge. llvmpipe runs both sides of a branch, so items out of the map use programs without it.
 float sunLight() {
-  if (uShadow.x == 0.0) return 1.0;
   vec2 e = abs(vShadowPos.xy - 0.5);
   float edge = max(e.x, e.y);
-  if (edge >= 0.5 || vShadowPos.z >= 1.0) return 1.0;
-  return mix(texture(uShadowMap, vShadowPos), 1.0, smoothstep(0.42, 0.5, edge));
+  float lit = texture(uShadowMap, vShadowPos);
+  return mix(lit, 1.0, smoothstep(0.42, 0.5, edge));
 }
+#else
+float sunLight() { return 1.0; }
+#endif
 #ifdef PIXEL
 in vec3 vEye;
 #else
@@ -165,7 +178,9 @@ vec3 skyColour(vec3 d) {
 }
 #else
 in vec4 vColor;
+#ifdef SHADOWED
 in vec3 vSun;
+#endif
 #ifdef TEXTURED
 in vec3 vEmission;
 #endif
@@ -204,8 +219,11 @@ void main() {
   // Glass mirrors more the more slanting the view: what it mirrors hides what lies behind.
   fragColor = vec4(mix(colour, uFogColor, fog), mix(albedo.a, 1.0, fresnel * smoothness));
 #else
-  // Faces turned from the sun have no share of it to lose: no lookup.
-  vec3 lit = vColor.rgb + (vSun.r + vSun.g + vSun.b > 0.0 ? vSun * sunLight() : vec3(0.0));
+#ifdef SHADOWED
+  vec3 lit = vColor.rgb + vSun * sunLight();
+#else
+  vec3 lit = vColor.rgb;
+#endif
 #ifdef TEXTURED
   vec4 t = texture(uTex, vUv);
   fragColor = vec4(mix(lit * t.rgb + vEmission, uFogColor, fog), vColor.a * t.a);
@@ -281,13 +299,13 @@ Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a};
 
 SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureDir)
     : textures_(textures), sky_(textureDir) {
-  // Index: textured * 3 + mode (per vertex, fog per pixel, lit per pixel).
+  // Index: shadowed * 6 + textured * 3 + mode (per vertex, fog per pixel, lit per pixel).
   const char* modes[3] = {"", "#define PIXEL_FOG 1\n", "#define PIXEL_LIT 1\n"};
   for (int v = 0; v < kVariants; ++v) {
-    const std::string head = std::string("#version 330 core\n") + (v >= 3 ? "#define TEXTURED 1\n" : "") +
-                             modes[v % 3] + kMeshCommon;
+    const std::string head = std::string("#version 330 core\n") + (v >= 6 ? "#define SHADOWED 1\n" : "") +
+                             (v % 6 >= 3 ? "#define TEXTURED 1\n" : "") + modes[v % 3] + kMeshCommon;
     const std::string vs = head + kMeshVs, fs = head + kMeshFs;
-    programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), v >= 3 ? "textured mesh" : "mesh");
+    programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), v % 6 >= 3 ? "textured mesh" : "mesh");
   }
   for (MeshProgram& p : programs_) {
     p.viewProj = gl::GetUniformLocation(p.id, "uViewProj");
@@ -557,14 +575,20 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     const bool glossy = d.smoothness >= kGlossyFrom || d.wetness > 0.05f || d.metallic >= kGlossyFrom;
     const int pixel = glossy ? 2 : pixelFog ? 1 : 0;
     pixelLit_ += pixel == 2;
-    order_.push_back({d.transparent ? 1 : 0, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
+    // In the shadow map's square, with something casting into it: the programs that look it up.
+    const int shadowed = view.shadows && view.shadow.Reaches(at, radius) ? 1 : 0;
+    order_.push_back({d.transparent ? 1 : 0, shadowed, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
                       d.shape == Shape::HeightField ? d.heightFieldId : -1, d.mesh ? d.mesh->id : 0, det < 0 ? 1 : 0,
                       &d.texture, Dot(rel, rel), i, radius >= kLastFromRadius ? 1 : 0});
   }
+  // Nothing casts: no map is drawn, and nothing looks one up.
+  if (shadowOrder_.empty())
+    for (Keyed& k : order_) k.shadowed = 0;
 }
 
 bool SceneRenderer::SameBatch(const Keyed& a, const Keyed& b) {
-  return a.transparent == b.transparent && a.last == b.last && a.pixel == b.pixel && a.textured == b.textured &&
+  return a.transparent == b.transparent && a.last == b.last && a.shadowed == b.shadowed && a.pixel == b.pixel &&
+         a.textured == b.textured &&
          a.shape == b.shape && a.lod == b.lod && a.field == b.field && a.mesh == b.mesh && a.mirrored == b.mirrored &&
          *a.texture == *b.texture;
 }
@@ -579,6 +603,7 @@ void SceneRenderer::SortItems(const RenderFrame& frame) {
       return a.index < b.index;
     }
     if (a.last != b.last) return a.last < b.last;
+    if (a.shadowed != b.shadowed) return a.shadowed < b.shadowed;
     if (a.pixel != b.pixel) return a.pixel < b.pixel;
     if (a.textured != b.textured) return a.textured < b.textured;
     if (a.shape != b.shape) return a.shape < b.shape;
@@ -678,8 +703,7 @@ void SceneRenderer::UseMeshProgram(int variant, const RenderFrame& frame, const 
   gl::Uniform1f(p.reflection, std::clamp(L.reflectionIntensity, 0.0f, 1.0f));
   gl::Uniform1i(p.shadowMap, 1);
   gl::UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, view.shadow.lookup.m);
-  const bool mapped = shadowMap_ && view.shadows && shadowCasters_ > 0;
-  gl::Uniform4f(p.shadow, mapped ? 1.0f : 0.0f, 0,
+  gl::Uniform4f(p.shadow, 1, 0,
                 kShadowNormalOffset * view.shadow.halfSize * 2 / static_cast<float>(kShadowMapSize), 0);
 }
 
@@ -688,7 +712,7 @@ void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std:
     std::size_t end = start + 1;
     while (end < to && SameBatch(order_[end], order_[start])) ++end;
     const DrawItem& first = frame.items[order_[start].index];
-    const int variant = order_[start].textured * 3 + order_[start].pixel;
+    const int variant = order_[start].shadowed * 6 + order_[start].textured * 3 + order_[start].pixel;
     if (variant != current) {
       current = variant;
       UseMeshProgram(variant, frame, view);

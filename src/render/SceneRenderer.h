@@ -87,6 +87,7 @@ class SceneRenderer {
 
   struct Keyed {
     int transparent;  // 1: blended, after the opaque scene and the sky
+    int shadowed;     // 1: lies where the shadow map covers
     int pixel, textured, shape, lod, field;  // pixel: 0 per vertex, 1 fog per pixel, 2 lit per pixel
     std::uint64_t mesh;  // a model primitive's id, 0 for the shapes
     int mirrored;  // a negative scale turns the winding round
@@ -107,8 +108,9 @@ class SceneRenderer {
           skyTop = -1, skyHorizon = -1, skyGround = -1, reflection = -1, shadow = -1, shadowMatrix = -1,
           shadowMap = -1;
   };
-  static constexpr int kVariants = 6;
-  MeshProgram programs_[kVariants];  // untextured, then textured: per vertex, fog per pixel, lit per pixel
+  static constexpr int kVariants = 12;
+  // Without shadows, then with: untextured, then textured: per vertex, fog per pixel, lit per pixel.
+  MeshProgram programs_[kVariants];
   GLuint depthProgram_ = 0;
   GLint depthViewProj_ = -1;
   std::unique_ptr<ShadowMap> shadowMap_;

@@ -12,11 +12,8 @@
 
 namespace truck::testing {
 namespace {
-using render::DrawItem;
-using render::Mat4;
-using render::RenderFrame;
-using render::Shape;
 namespace fs = std::filesystem;
+namespace r = render;
 
 class GlModelRender : public GlTest {
  protected:
@@ -36,16 +33,16 @@ class GlModelRender : public GlTest {
     fs::remove_all(dir_);
   }
   // The body triangle, scaled by 4 with its corner at `corner`, turned by `yaw` degrees.
-  DrawItem Body(Vec3 corner, float yaw) const {
-    DrawItem d;
-    d.shape = Shape::Mesh;
+  r::DrawItem Body(Vec3 corner, float yaw) const {
+    r::DrawItem d;
+    d.shape = r::Shape::Mesh;
     d.mesh = &model_->meshes[0].primitives[0];
-    d.model = Mat4::TRS(corner, Quat::Euler(0, yaw, 0), {4, 4, 4});
+    d.model = r::Mat4::TRS(corner, Quat::Euler(0, yaw, 0), {4, 4, 4});
     d.color = {1, 1, 1, 1};
     d.texture = model_->TextureName(0);
     return d;
   }
-  Rgb Centre(const RenderFrame& f) {
+  Rgb Centre(const r::RenderFrame& f) {
     view.Draw(f, {}, kWidth, kHeight);
     return PixelAt(render::ReadPixels(kWidth, kHeight), kWidth, kWidth / 2, kHeight / 2);
   }
@@ -57,7 +54,7 @@ class GlModelRender : public GlTest {
 
 TEST_F(GlModelRender, ATrianglesPictureShowsOnItsFrontAndTheBackIsCulled) {
   ASSERT_TRUE(model_);
-  RenderFrame f;
+  r::RenderFrame f;
   f.camera.valid = true;
   f.camera.position = {0, 0, 0};
   f.camera.farClip = 100;
@@ -79,26 +76,26 @@ TEST_F(GlModelRender, ATrianglesPictureShowsOnItsFrontAndTheBackIsCulled) {
 
 TEST_F(GlModelRender, AModelCastsItsShadowOnTheGround) {
   ASSERT_TRUE(model_);
-  RenderFrame f;
+  r::RenderFrame f;
   f.camera.valid = true;
   f.camera.position = {0, 20, 0};
   f.camera.rotation = Quat::Euler(90, 0, 0);  // straight down
   f.camera.farClip = 100;
   f.lighting.lightDirection = {0, -1, 0};
   f.lighting.ambient = {0.3f, 0.3f, 0.3f, 1};
-  DrawItem ground;
-  ground.shape = Shape::Plane;
-  ground.model = Mat4::TRS({0, 0, 0}, Quat::Identity(), {100, 1, 100});
+  r::DrawItem ground;
+  ground.shape = r::Shape::Plane;
+  ground.model = r::Mat4::TRS({0, 0, 0}, Quat::Identity(), {100, 1, 100});
   ground.color = {0.5f, 0.5f, 0.5f, 1};
   f.items.push_back(ground);
   // The triangle lying flat 3 m above the ground, its face to the sun, off to one side.
-  DrawItem body = Body({6, 3, -2}, 0);
-  body.model = Mat4::TRS({6, 3, -2}, Quat::Euler(-90, 0, 0), {4, 4, 4});
+  r::DrawItem body = Body({6, 3, -2}, 0);
+  body.model = r::Mat4::TRS({6, 3, -2}, Quat::Euler(-90, 0, 0), {4, 4, 4});
   body.castShadow = true;
   f.items.push_back(body);
   const Rgb open = Centre(f);
   // Moved over the middle, its shadow falls there; the camera, below it, sees the ground.
-  f.items[1].model = Mat4::TRS({1, 3, 1}, Quat::Euler(-90, 0, 0), {4, 4, 4});
+  f.items[1].model = r::Mat4::TRS({1, 3, 1}, Quat::Euler(-90, 0, 0), {4, 4, 4});
   f.camera.position = {0, 2, 0};
   const Rgb shaded = Centre(f);
   f.items[1].castShadow = false;
