@@ -203,8 +203,6 @@ class PlayLevel : public Component {
 
   int LevelNumber() const { return *mode_.level; }
 
-  SequenceHandle eatMe_;  // the meal under way, stopped by eatEnd
-
  private:
   const LevelMode& mode_;
 
@@ -214,6 +212,7 @@ class PlayLevel : public Component {
   Sequence SkipFewSeconds();
 
   Sequence eatMe();
+  SequenceHandle eatMe_;  // the meal under way, stopped by eatEnd
   Sequence filling();
   Sequence warnMe();
 
