@@ -31,6 +31,8 @@ void TouchControls::Update() {
     turn_ = std::abs(turn_) <= back ? 0 : turn_ - std::copysign(back, turn_);
   }
   if (wheel && wheel->value() != turn_) wheel->SetValueWithoutNotify(turn_);
+  // The picture turns clockwise for a right turn.
+  if (GameObject* image = wheelImage.get()) image->transform().SetLocalRotation(Quat::Euler(0, 0, -turn_ * wheelImageTurn));
 
   const float steer = useWheel ? turn_ : static_cast<float>(right_) - static_cast<float>(left_);
   const bool holding = gas_ || brake_ || handbrake_ || steer != 0 || holdingWheel_;
@@ -55,6 +57,8 @@ TRUCK_REGISTER_COMPONENT(TouchControls, [](auto& c) {
   c.Field("steerButtons", &TouchControls::steerButtons);
   c.Field("wheel", &TouchControls::wheel);
   c.Field("wheelReturnRate", &TouchControls::wheelReturnRate);
+  c.Field("wheelImage", &TouchControls::wheelImage);
+  c.Field("wheelImageTurn", &TouchControls::wheelImageTurn);
   c.Op("Steer", &TouchControls::Steer);
   c.Op("ReleaseWheel", &TouchControls::ReleaseWheel);
   c.Op("LeftDown", &TouchControls::LeftDown);

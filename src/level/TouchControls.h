@@ -16,6 +16,8 @@ class TouchControls : public Component {
   Ref<GameObject> steerButtons;   // shown for the touch-button control type
   Ref<Slider> wheel;              // the wheel's turn, [-1, 1], + is right
   float wheelReturnRate = 3;      // 1/s: how fast the released wheel turns back to centre
+  Ref<GameObject> wheelImage;     // the wheel's picture, turned with it (may be empty)
+  float wheelImageTurn = 135;     // degrees the picture turns at full lock
 
   void Steer(float turn);  // the wheel dragged to `turn`
   void ReleaseWheel();

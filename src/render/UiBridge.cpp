@@ -125,6 +125,7 @@ class UiBridge : public Bridge {
       if (image && image->enabled()) {
         e.color = image->color;
         e.texture = image->sprite;
+        e.angle = image->transform().localEulerAngles().z;
         // Filled images shrink from the right, which covers bars and timers.
         e.rect.w *= std::clamp(image->fillAmount, 0.0f, 1.0f);
         e.raycastTarget = image->raycastTarget;

@@ -48,6 +48,7 @@ struct UiElement {
   Rect rect;
   Color color = Color::White();
   std::string texture;  // image texture name; empty: solid colour
+  float angle = 0;      // degrees an image is turned about its centre, + anticlockwise on screen
   // Text (also a button's or an input's own label).
   std::string text;
   Color textColor = Color::Black();

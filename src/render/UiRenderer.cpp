@@ -1,6 +1,7 @@
 #include "render/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/Shader.h"
 #include "render/TextureCache.h"
@@ -105,6 +106,23 @@ void UiRenderer::Rect(const render::Rect& r, const Color& c, const std::string& 
   else Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, c, textures_.Get(texture));
 }
 
+void UiRenderer::TurnedImage(const render::Rect& r, const Color& c, const std::string& texture, float degrees) {
+  if (c.a <= 0) return;
+  const GLuint tex = textures_.Get(texture);
+  const std::size_t first = vertices_.size() / kVertexFloats;
+  if (batches_.empty() || batches_.back().texture != tex || batches_.back().opaque)
+    batches_.push_back({tex, false, first, 0});
+  // Screen y grows downwards: anticlockwise on screen is a negative turn in these coordinates.
+  const float a = -degrees * 3.14159265f / 180, ca = std::cos(a), sa = std::sin(a);
+  const float cx = r.x + r.w / 2, cy = r.y + r.h / 2, hx = r.w / 2, hy = r.h / 2;
+  auto corner = [&](float dx, float dy, float u, float v) {
+    vertices_.insert(vertices_.end(), {cx + dx * ca - dy * sa, cy + dx * sa + dy * ca, u, v, c.r, c.g, c.b, c.a});
+  };
+  corner(-hx, -hy, 0, 0), corner(hx, -hy, 1, 0), corner(hx, hy, 1, 1);
+  corner(-hx, -hy, 0, 0), corner(hx, hy, 1, 1), corner(-hx, hy, 0, 1);
+  batches_.back().count += 6;
+}
+
 void UiRenderer::Text(const std::string& text, const render::Rect& box, const Color& c, const TextSettings& s) {
   if (!font_ || text.empty()) return;
   TextLayout layout = font_->Layout(text, box.x, box.y, box.w, box.h, s);
@@ -122,7 +140,8 @@ void UiRenderer::Elements(const std::vector<UiElement>& elements, const UiState&
     const render::Rect& r = e.rect;
     switch (e.kind) {
       case UiElement::Kind::Image:
-        Rect(r, e.color, e.texture);
+        if (e.angle != 0 && !e.texture.empty()) TurnedImage(r, e.color, e.texture, e.angle);
+        else Rect(r, e.color, e.texture);
         break;
       case UiElement::Kind::Text:
         Text(e.text, r, e.textColor, e.textSettings);

@@ -27,6 +27,8 @@ class UiRenderer {
 
   void Begin(int width, int height);
   void Rect(const render::Rect& r, const Color& c, const std::string& texture = {});
+  // A textured image turned `degrees` anticlockwise about its centre (the on-screen wheel).
+  void TurnedImage(const render::Rect& r, const Color& c, const std::string& texture, float degrees);
   void Text(const std::string& text, const render::Rect& box, const Color& c, const TextSettings& s);
   void Elements(const std::vector<UiElement>& elements, const UiState& state);
   void End();  // draws everything added since Begin

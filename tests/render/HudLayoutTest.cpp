@@ -187,6 +187,11 @@ TEST_F(HudLayoutTest, TheMouseTurnsTheWheelAndHoldsThePedals) {
   bridge->SetSliderValue(runtime, *grip, 0.9f);
   runtime.Frame();
   EXPECT_NEAR(VehicleKit::driverInput().steer, 0.8f, 1e-4);
+  // The wheel's picture turns with it, clockwise for a right turn.
+  const std::vector<UiElement> turned = Collect(s);
+  const UiElement* picture = Find(turned, "WheelImage");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NEAR(picture->angle, 360 - 0.8f * 135, 0.5f);
   bridge->PointerUp(runtime, *grip);
   for (int i = 0; i < 30; ++i) runtime.Frame();
   EXPECT_FLOAT_EQ(VehicleKit::driverInput().steer, 0) << "the released wheel comes back";

@@ -197,17 +197,19 @@ Node ControlsGroup(const HudOptions& o) {
   Node rig = Fill(Node("RigCanvas"));
   rig.Comp("TouchControls", {{"steeringWheel", rigPath + "/SteeringWheel"},
                              {"steerButtons", rigPath + "/SteerButtons"},
-                             {"wheel", rigPath + "/SteeringWheel/Grip#Slider"}});
-  Node wheel = At(ImageBox("SteeringWheel", 40, 40, 320, 320, Col(0.1, 0.1, 0.12, 0.55)), 0, 0);
+                             {"wheel", rigPath + "/SteeringWheel/Grip#Slider"},
+                             {"wheelImage", rigPath + "/SteeringWheel/WheelImage"}});
+  Node wheel = At(ImageBox("SteeringWheel", 40, 40, 320, 320, Col(0.1, 0.1, 0.12, 0)), 0, 0);
   wheel.Comp("Image", {{"raycastTarget", false}});
-  wheel.Child(ImageBox("RimTop", 0, 140, 300, 26, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
-  wheel.Child(ImageBox("RimBottom", 0, -140, 300, 26, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
-  wheel.Child(ImageBox("RimLeft", -140, 0, 26, 300, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
-  wheel.Child(ImageBox("RimRight", 140, 0, 26, 300, Col(0.08, 0.08, 0.09, 0.95)).Comp("Image", {{"raycastTarget", false}}));
+  // The wheel's picture (tools/hudart/steering_wheel.py), turned with the steering.
+  Node picture("WheelImage");
+  picture.Comp("UIRect", Rect(320, 320));
+  picture.Comp("Image", {{"sprite", "hud_steering_wheel"}, {"raycastTarget", false}});
+  wheel.Child(std::move(picture));
   // The grip across the wheel: drag it left or right to turn; let go and the wheel comes back.
   Node grip("Grip");
   grip.Comp("UIRect", Rect(300, 90));
-  grip.Comp("Image", {{"color", Col(0.85, 0.85, 0.88, 0.95)}});
+  grip.Comp("Image", {{"color", Col(0.85, 0.85, 0.88, 0.15)}});
   grip.Comp("Slider", {{"minValue", -1}, {"maxValue", 1}, {"value", 0},
                        {"onValueChanged", J::array({{{"target", rigPath + "#TouchControls"}, {"op", "Steer"}}})}});
   grip.Comp("PointerEvents", {{"entries", J::array({{{"event", "PointerUp"},
