@@ -110,7 +110,8 @@ struct Loop {
 Node TrafficGroup(const std::string& name, const std::vector<Loop>& loops) {
   Node g(name);
   g.Active(false);
-  const char* paints[] = {"CarBlue", "CarWhite", "CarGreen", "CarSilver", "CarRed", "CarBlack"};
+  const char* paints[] = {"car_parked_blue", "car_parked_silver", "car_parked_green", "car_parked_silver", "car_parked_red",
+                          "car_parked_blue"};
   for (std::size_t l = 0; l < loops.size(); ++l) {
     const auto& L = loops[l];
     const Path corners = {{L.x0 + 3, 0, L.z0 + 3}, {L.x0 + 3, 0, L.z1 - 3}, {L.x1 - 3, 0, L.z1 - 3},
@@ -143,7 +144,9 @@ Node TrafficGroup(const std::string& name, const std::vector<Loop>& loops) {
       Node car = Node::FromTemplate("TrafficCar", "Car" + std::to_string(l) + "_" + std::to_string(c));
       car.Pos({s.at.x, 0.7, s.at.z}).Yaw(s.heading);
       car.Comp("Autopilot", {{"waypoints", wps}});
-      car.Child(Node("Body").Comp("MeshRenderer", {{"materials", J::array({Mat(paints[(l * 2 + c) % 6])})}}));
+      Node body("Body");
+      body.json()["model"] = paints[(l * 2 + c) % 6];
+      car.Child(std::move(body));
       g.Child(std::move(car));
     }
   }
@@ -274,6 +277,15 @@ Node CheckpointGroup(Node& level, Slots& slots, int index, const std::vector<std
 Node PropVehicle(const std::string& name, V3 pos, double yaw, const std::string& paint, double length, bool active) {
   Node v(name);
   v.Active(active).Pos(pos).Yaw(yaw);
+  if (length >= 9) {
+    // Rigs and lorries: a parked tractor model on its wheels, in the paint's kind.
+    Node truck("Truck");
+    truck.json()["model"] = paint == "TruckPaint1"  ? "truck_longnose_parked"
+                            : paint == "CityYellow" ? "truck_heavy_parked"
+                                                    : "truck_cabover_parked";
+    v.Child(std::move(truck.Pos({0, kRideHeight, 0})));
+    return v;
+  }
   v.Child(Box("Body", {0, 1.2, 0}, {2.4, 1.6, length}, paint));
   v.Child(Box("Cab", {0, 2.6, length / 2 - 1.2}, {2.3, 1.4, 2.0}, "TruckGlass"));
   for (int w = 0; w < 4; ++w) {
@@ -661,7 +673,6 @@ void AddCityLevelTemplates(SceneFile& scene) {
   // what makes it stop for the player's truck or trailer.
   Node w("CarWheel");
   w.Comp("WheelCollider", {{"radius", 0.33}, {"suspensionDistance", 0.2}, {"suspensionSpring", 35000}, {"suspensionDamper", 3500}});
-  w.Child(Piece("Tyre", "cylinder", {}, {0.66, 0.25, 0.66}, "TruckTyre").Rot({0, 0, 90}));
   scene.Template("CarWheel", std::move(w));
   Node car("TrafficCar");
   car.Comp("Rigidbody", {{"mass", 1300}, {"drag", 0.01}, {"angularDrag", 0.5}, {"interpolation", 1},
@@ -672,8 +683,10 @@ void AddCityLevelTemplates(SceneFile& scene) {
                                  {"brakeTorque", 2500}});
   car.Comp("Autopilot", {{"loop", true}, {"targetSpeed", kTrafficSpeed}, {"cornerSpeed", 12}, {"reachDistance", 6}});
   car.Comp("TrafficStop");
-  car.Child(Box("Body", {0, 0.2, 0}, {1.8, 0.7, 4.3}, "CarRed"));
-  car.Child(Box("Top", {0, 0.8, -0.2}, {1.6, 0.55, 2.2}, "TruckGlass"));
+  // The car's model, wheels and all, on the ground under the body that rides on the wheels.
+  Node body("Body");
+  body.json()["model"] = "car_parked_red";
+  car.Child(std::move(body.Pos({0, -0.55, 0})));
   car.Child(Node::FromTemplate("CarWheel", "WheelFL").Pos({-0.8, -0.1, 1.35}));
   car.Child(Node::FromTemplate("CarWheel", "WheelFR").Pos({0.8, -0.1, 1.35}));
   car.Child(Node::FromTemplate("CarWheel", "WheelRL").Pos({-0.8, -0.1, -1.35}));

@@ -413,21 +413,17 @@ Node FacilitiesNode() {
   site.Child(Box("Pit", {-320, 0.2, 400}, {30, 0.1, 30}, "Timber"));
   site.Child(Box("PitFence", {-320, 1, 385}, {30, 2, 0.1}, "CityYellow"));
   fac.Child(std::move(site));
-  // truck park: twelve parked tractors (static boxes) along the aisle
+  // truck park: twelve parked tractors along the aisle, models standing on their wheels
+  const char* parkedModels[] = {"truck_cabover_parked", "truck_longnose_parked", "truck_heavy_parked"};
   for (int p = 0; p < 12; ++p) {
     const double x = -220 + (p % 6) * 15, z = p < 6 ? -205 : -155;
     Node parked("ParkedTruck" + std::to_string(p));
     parked.Pos({x, 0, z});
     parked.Comp("BoxCollider", {{"size", Arr({2.5, 3.5, 8})}, {"center", Arr({0, 1.75, 0})}});
-    const double front = p < 6 ? 1 : -1;  // the rows face each other across the aisle
-    parked.Child(Box("Cab", {0, 2.1, front * 2.6}, {2.5, 2.8, 2.3}, p % 3 == 0 ? "TruckPaint0" : p % 3 == 1 ? "TruckPaint1" : "TruckPaint2"));
-    parked.Child(Box("Windscreen", {0, 2.7, front * 3.76}, {2.2, 0.9, 0.04}, "TruckGlass"));
-    parked.Child(Box("Chassis", {0, 0.75, -front * 1.0}, {1.2, 0.4, 6}, "TruckChassis"));
-    for (int a = 0; a < 2; ++a) {
-      Node axle = Piece("Axle" + std::to_string(a), "cylinder", {0, 0.55, front * (a == 0 ? 2.8 : -2.4)}, {1.1, 2.4, 1.1}, "TruckTyre");
-      axle.Rot({0, 0, 90});
-      parked.Child(std::move(axle));
-    }
+    const bool facingSouth = p >= 6;  // the rows face each other across the aisle
+    Node truck("Truck");
+    truck.json()["model"] = parkedModels[p % 3];
+    parked.Child(std::move(truck.Pos({0, kRideHeight, 0}).Yaw(facingSouth ? 180 : 0)));
     fac.Child(std::move(parked));
   }
   return fac;

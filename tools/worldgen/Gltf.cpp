@@ -109,6 +109,44 @@ int Model::FindNode(const std::string& name) const {
   return -1;
 }
 
+void Model::Flatten(const std::string& name) {
+  // World placement of each node: rotation (a quaternion), then the parent's, plus offsets.
+  struct Place {
+    std::array<double, 4> q{0, 0, 0, 1};
+    V3 t;
+  };
+  auto mul = [](std::array<double, 4> a, std::array<double, 4> b) {
+    return std::array<double, 4>{a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
+                                 a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+                                 a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3],
+                                 a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+  };
+  auto rotate = [&](const std::array<double, 4>& q, V3 v) {
+    const auto r = mul(mul(q, {v.x, v.y, v.z, 0}), {-q[0], -q[1], -q[2], q[3]});
+    return V3{r[0], r[1], r[2]};
+  };
+  std::vector<Place> places(nodes_.size());
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {  // parents come before their children
+    const NodeDef& n = nodes_[i];
+    const Place parent = n.parent >= 0 ? places[static_cast<std::size_t>(n.parent)] : Place{};
+    places[i] = {mul(parent.q, Quaternion(n.euler)), parent.t + rotate(parent.q, n.pos)};
+  }
+  NodeDef all;
+  all.name = name;
+  for (std::size_t i = 0; i < nodes_.size(); ++i)
+    for (const auto& [m, p] : nodes_[i].prims) {
+      Primitive& out = all.prims[m];
+      const auto base = static_cast<std::uint32_t>(out.pos.size() / 3);
+      for (std::size_t v = 0; v < p.pos.size() / 3; ++v) {
+        const V3 at = places[i].t + rotate(places[i].q, {p.pos[v * 3], p.pos[v * 3 + 1], p.pos[v * 3 + 2]});
+        const V3 n = rotate(places[i].q, {p.nrm[v * 3], p.nrm[v * 3 + 1], p.nrm[v * 3 + 2]});
+        out.Vertex(at, n, p.uv[v * 2], p.uv[v * 2 + 1]);
+      }
+      for (std::uint32_t k : p.idx) out.idx.push_back(base + k);
+    }
+  nodes_.assign(1, std::move(all));
+}
+
 int Model::Triangles() const {
   std::size_t n = 0;
   for (const auto& node : nodes_)

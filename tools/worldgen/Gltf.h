@@ -53,6 +53,12 @@ class Model {
   NodeDef& node(int i) { return nodes_[static_cast<std::size_t>(i)]; }
   int FindNode(const std::string& name) const;
 
+  // Far or parked copies: shapes drop their bevels and halve their segments.
+  bool lowDetail = false;
+  // Bakes every node's transform into its triangles and gathers them in one node `name` (one
+  // scene object for scenery that needs no parts).
+  void Flatten(const std::string& name);
+
   int Triangles() const;
   int MaxImageSize() const;
   std::vector<unsigned char> Glb() const;

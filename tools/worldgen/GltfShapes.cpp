@@ -88,7 +88,7 @@ V3 Shaper::Normal(V3 n) const {
 void Shaper::Box(V3 c, V3 size, double bevel, int steps) {
   const V3 h = size * 0.5;
   // Bevels under 3 cm do not show at a viewing distance; they would only cost triangles.
-  const double r = bevel < 0.03 ? 0 : std::min({bevel, h.x * 0.95, h.y * 0.95, h.z * 0.95});
+  const double r = bevel < 0.03 || model_.lowDetail ? 0 : std::min({bevel, h.x * 0.95, h.y * 0.95, h.z * 0.95});
   // Grid coordinates along one axis of half-length `half`: the corner arcs and the flat middle.
   auto grid = [&](double half) {
     std::vector<double> g;
@@ -142,7 +142,8 @@ void Shaper::Box(V3 c, V3 size, double bevel, int steps) {
     }
 }
 
-void Shaper::Lathe(const std::vector<P2>& p, int segments, double arc) {
+void Shaper::Lathe(const std::vector<P2>& p, int segmentsWanted, double arc) {
+  const int segments = Seg(segmentsWanted);
   const std::size_t n = p.size();
   // Normals in the profile plane (radius, height) per point, from the segments either side.
   std::vector<P2> nrm(n);
@@ -196,7 +197,7 @@ void Shaper::Extrude(const std::vector<P2>& p, double x0, double x1, double beve
     const double k = l > bevel ? (l - bevel) / l : 0;
     return P2{cz + dz * k, cy + dy * k};
   };
-  const bool round = bevel > 0 && x1 - x0 > 2 * bevel;
+  const bool round = bevel > 0 && !model_.lowDetail && x1 - x0 > 2 * bevel;
   struct Ring {
     double x;
     bool in;

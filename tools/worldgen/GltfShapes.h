@@ -2,6 +2,7 @@
 // Shapes added to a node of a generated model: bevelled boxes, shapes turned on a lathe, side
 // profiles extruded across, limbs between two points. A shaper keeps a transform stack, so parts
 // are placed the way they are described (move, turn, then the shape at its own origin).
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct P2 {
 class Shaper {
  public:
   Shaper(Model& model, int node, int material) : model_(model), node_(node), material_(material) {}
+  // Segments round a shape at the model's detail.
+  int Seg(int segments) const { return model_.lowDetail ? std::max(6, segments / 2) : segments; }
   Shaper& Mat(int material) {
     material_ = material;
     return *this;

@@ -264,7 +264,8 @@ void AddWheels(Model& m, const Mats& k, const TruckLook& look) {
   for (const auto& w : list) {
     const int mount = m.AddNode(w.name, -1, {w.x, kWheelMount, w.z});
     const int n = m.AddNode("Tyre", mount, {0, kWheelY - kWheelMount, 0});
-    AddWheel(m, n, kWheelRadius, w.twin ? look.tyreWidth * 1.7 : look.tyreWidth, w.twin, k.wheel.tyre, k.wheel.rim, k.wheel.hub);
+    AddWheel(m, n, kWheelRadius, w.twin ? look.tyreWidth * 1.7 : look.tyreWidth, w.twin, k.wheel.tyre, k.wheel.rim, k.wheel.hub,
+             m.lowDetail ? 10 : 18);
   }
 }
 
@@ -338,28 +339,33 @@ void AddFront(Model& m, const Mats& k, const TruckLook& look) {
   AddSwitchedLamps(m, k, {1.1, 0.35, f + 0.28}, {0.16, 0.1, 0.02});
 }
 
-void BuildTruck(Model& m, const TruckLook& look) {
+void BuildTruck(Model& m, const TruckLook& look, bool parked = false) {
   const Mats k = TruckMaterials(m, look);
   AddCab(m, k, look);
-  AddInterior(m, k, look);
+  if (!parked) AddInterior(m, k, look);
   AddFront(m, k, look);
   AddChassis(m, k, look);
   AddWheels(m, k, look);
   AddMirrorsAndWipers(m, k, look);
+  // A parked one: no cab inside, coarser, one node (a truck park of them stays few objects).
+  if (parked) m.Flatten("Truck");
 }
 
 }  // namespace
 
 void AddTruckModels(std::vector<ModelSpec>& out) {
-  out.push_back({"truck_cabover", 15000, [](Model& m) {
-                   BuildTruck(m, {2.8, 0, true, false, 3, 0.32, {0.78, 0.1, 0.08}, {0.25, 0.25, 0.27}});
-                 }});
-  out.push_back({"truck_longnose", 15000, [](Model& m) {
-                   BuildTruck(m, {2.75, 1.7, false, false, 3, 0.32, {0.12, 0.28, 0.66}, {0.78, 0.8, 0.83}});
-                 }});
-  out.push_back({"truck_heavy", 15000, [](Model& m) {
-                   BuildTruck(m, {2.95, 0, false, true, 4, 0.4, {0.92, 0.7, 0.08}, {0.2, 0.2, 0.22}});
-                 }});
+  const TruckLook cabover{2.8, 0, true, false, 3, 0.32, {0.78, 0.1, 0.08}, {0.25, 0.25, 0.27}};
+  const TruckLook longnose{2.75, 1.7, false, false, 3, 0.32, {0.12, 0.28, 0.66}, {0.78, 0.8, 0.83}};
+  const TruckLook heavy{2.95, 0, false, true, 4, 0.4, {0.92, 0.7, 0.08}, {0.2, 0.2, 0.22}};
+  for (const auto& [name, look] : std::vector<std::pair<std::string, TruckLook>>{
+           {"truck_cabover", cabover}, {"truck_longnose", longnose}, {"truck_heavy", heavy}}) {
+    const TruckLook l = look;
+    out.push_back({name, 15000, [l](Model& m) { BuildTruck(m, l); }});
+    out.push_back({name + "_parked", 4000, [l](Model& m) {
+                     m.lowDetail = true;
+                     BuildTruck(m, l, true);
+                   }});
+  }
 }
 
 }  // namespace worldgen::models
