@@ -287,8 +287,8 @@ constexpr float kLampsFullBelowSun = 0.55f;
 // are drawn after the rest: what stands on them hides most of them, and hidden pixels fail the
 // depth test before they are shaded.
 constexpr float kLastFromRadius = 100;
-// A model's part whose bounding sphere would span fewer pixels than this is not drawn.
-constexpr float kMinMeshPixels = 1.5f;
+// A model's part whose bounding sphere's radius on screen is under this (px) is not drawn.
+constexpr float kMinMeshPixels = 4.0f;
 constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
 
 
@@ -554,8 +554,8 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     if (view.shadows && CastsIntoMap(d, view, at, radius)) shadowOrder_.push_back({i});
     bool outside = depth + radius < view.nearZ || depth - radius > view.farZ;
     for (const Vec3& n : view.sides) outside = outside || Dot(rel, n) < -radius;
-    // A model's small parts (bolts, lamps, handles) are left out once they would cover less
-    // than a pixel or so: the cheapest level of detail.
+    // A model's small parts (bolts, lamps, handles) are left out once they would cover a few
+    // pixels: the cheapest level of detail.
     outside = outside || (d.shape == Shape::Mesh && depth > radius && radius * view.pixelsPerUnit < kMinMeshPixels * depth);
     if (outside) {
       ++culled_;
