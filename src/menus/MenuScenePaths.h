@@ -32,7 +32,8 @@ inline std::string PlayerAvatar(int i) { return std::string(kPlayerAvatar) + std
 inline constexpr const char* kBalanceTexts[] = {
     "Canvas/MainMenu/Coins/Amount",      "Canvas/TruckSelectionPanel/Coins/Amount",
     "Canvas/CompanionSelection/Coins/Amount", "Canvas/ModePanel/Coins/Amount",
-    "Canvas/CityLevels/Coins/Amount",    "Canvas/OffroadLevels/Coins/Amount"};
+    "Canvas/CityLevels/Coins/Amount",    "Canvas/OffroadLevels/Coins/Amount",
+    "Canvas/SevenDayRewards/Coins/Amount"};
 inline constexpr char kCash[] = "Cash";
 inline constexpr char kCoinFly[] = "Canvas/CoinFly";
 

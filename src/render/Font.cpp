@@ -218,4 +218,34 @@ TextLayout Font::Layout(std::string_view text, float x, float y, float width, fl
   return out;
 }
 
+bool Font::Fits(std::string_view text, float width, float height, const TextSettings& s) const {
+  constexpr float kSlack = 0.5f;  // px: rounding of the box's edges
+  if (text.empty()) return true;
+  if (s.horizontal == HorizontalOverflow::Wrap) {
+    // A word wider than the box would break inside itself.
+    float word = 0, longest = 0;
+    for (std::uint32_t c : DecodeUtf8(text)) {
+      if (IsSpace(c) || c == '\n') {
+        longest = std::max(longest, word);
+        word = 0;
+      } else {
+        word += Advance(c, s.fontSize);
+      }
+    }
+    if (std::max(longest, word) > width + kSlack) return false;
+  }
+  TextSettings all = s;
+  all.vertical = VerticalOverflow::Overflow;
+  const TextLayout layout = Layout(text, 0, 0, width, height, all);
+  return layout.width <= width + kSlack && layout.height <= height + kSlack;
+}
+
+float Font::FitSize(std::string_view text, float width, float height, const TextSettings& s, float minSize) const {
+  TextSettings t = s;
+  // Steps of a twentieth: a label shrinks only as far as it must.
+  for (; t.fontSize > minSize; t.fontSize = std::max(minSize, t.fontSize * 0.95f))
+    if (Fits(text, width, height, t)) return t.fontSize;
+  return minSize;
+}
+
 }  // namespace truck::render

@@ -45,6 +45,13 @@ class Font {
   // one-line entry shows of a text longer than itself, the end where the caret is.
   std::string_view TailThatFits(std::string_view text, float fontSize, float width) const;
   float LineHeight(float fontSize) const { return fontSize * lineGap_; }
+  // Whether `text` at settings.fontSize fits a width x height box whole: every line kept, no
+  // word broken inside itself, no line wider than the box.
+  bool Fits(std::string_view text, float width, float height, const TextSettings& settings) const;
+  // The largest size from settings.fontSize down to minSize at which the text fits (minSize when
+  // none does): a label shrinks to fit its rectangle instead of spilling out of it.
+  float FitSize(std::string_view text, float width, float height, const TextSettings& settings,
+                float minSize) const;
   // Lays `text` out in a box of width x height at (x, y) (pixels, y down).
   TextLayout Layout(std::string_view text, float x, float y, float width, float height,
                     const TextSettings& settings) const;

@@ -156,7 +156,13 @@ class UiBridge : public Bridge {
                                                                                    : VerticalOverflow::Overflow;
       // A label filling its parent (a control's or a picture's) is centred on it; a text with
       // a box of its own starts at the box's corner.
-      e.textSettings.anchor = (!r && !parent.canvas) || f.handler >= 0 ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft;
+      const bool label = (!r && !parent.canvas) || f.handler >= 0;
+      e.textSettings.anchor = label ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft;
+      if (label) {
+        // A label keeps clear of its control's edges.
+        const float pad = std::min(e.rect.w, e.rect.h) * kLabelInset;
+        e.rect = {e.rect.x + pad, e.rect.y + pad, std::max(0.0f, e.rect.w - 2 * pad), std::max(0.0f, e.rect.h - 2 * pad)};
+      }
       // Labels pass presses to their control; free texts let them through.
       e.handler = f.handler;
       e.raycastTarget = f.handler >= 0;

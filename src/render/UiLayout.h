@@ -41,6 +41,11 @@ struct Anchoring {
 };
 Rect ResolveRect(const Rect& parent, const Anchoring& a, float scale);
 
+// A label too long for its rectangle shrinks down to this share of its own size, no further.
+inline constexpr float kMinTextFitScale = 0.6f;
+// A control's label sits this share of the control's smaller side inside each of its edges.
+inline constexpr float kLabelInset = 0.1f;
+
 // One drawn UI element, in draw order (later elements are on top).
 struct UiElement {
   enum class Kind { Image, Text, Button, Slider, Toggle, InputField };
@@ -61,7 +66,7 @@ struct UiElement {
   Color normalColor = Color::White();
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  Color disabledColor{0.55f, 0.55f, 0.55f, 1};  // greyed, but as opaque as the control: nothing shows through
   float value = 0;        // slider: normalised [0, 1]
   bool isOn = false;      // toggle
   std::string placeholder;  // input field shown while `text` is empty

@@ -125,7 +125,9 @@ void UiRenderer::TurnedImage(const render::Rect& r, const Color& c, const std::s
 
 void UiRenderer::Text(const std::string& text, const render::Rect& box, const Color& c, const TextSettings& s) {
   if (!font_ || text.empty()) return;
-  TextLayout layout = font_->Layout(text, box.x, box.y, box.w, box.h, s);
+  TextSettings fitted = s;
+  fitted.fontSize = font_->FitSize(text, box.w, box.h, s, s.fontSize * kMinTextFitScale);
+  TextLayout layout = font_->Layout(text, box.x, box.y, box.w, box.h, fitted);
   for (const GlyphQuad& q : layout.quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, atlas_);
 }
 
@@ -164,10 +166,11 @@ void UiRenderer::Elements(const std::vector<UiElement>& elements, const UiState&
         break;
       }
       case UiElement::Kind::Toggle: {
+        // The whole control is its face, so a label over it stays inside; on, it is lit along
+        // its lower edge.
         const float s = std::min(r.w, r.h);
-        const render::Rect box{r.x, r.y + (r.h - s) * 0.5f, s, s};
-        Rect(box, Mul(e.color, tint));
-        if (e.isOn) Rect({box.x + s * 0.2f, box.y + s * 0.2f, s * 0.6f, s * 0.6f}, Color{0.1f, 0.55f, 0.2f, 1});
+        Rect(r, Mul(e.color, tint));
+        if (e.isOn) Rect({r.x, r.y + r.h - s * 0.14f, r.w, s * 0.14f}, Color{0.2f, 0.85f, 0.3f, 1});
         if (!e.text.empty()) {
           TextSettings ts = e.textSettings;
           ts.anchor = TextAnchor::MiddleLeft;

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
+#include "BannerSlots.h"
 #include "PlaySceneStart.h"
 #include "TestRuntime.h"
 #include "ads/AdmobManager.h"
@@ -33,43 +30,10 @@ namespace {
 
 using playscene::kControls;
 constexpr const char* kScenes[] = {"GamePlay", "OffRoadGamePlay"};
-struct Screen {
-  int w, h;
-};
-constexpr Screen kScreens[] = {{1920, 1080}, {1024, 768}, {2560, 1080}};
-
-// Where the in-level banner (banner slot 2 of the boot scene's advert manager) shows in the
-// window, placed as the window places banners; the advert network's screen is 1280x720 dp.
-const nlohmann::json* FindManager(const nlohmann::json& j) {
-  if (j.is_object()) {
-    if (auto it = j.find("AdmobManager"); it != j.end()) return &*it;
-    for (const auto& [key, v] : j.items())
-      if (const nlohmann::json* m = FindManager(v)) return m;
-  } else if (j.is_array()) {
-    for (const auto& v : j)
-      if (const nlohmann::json* m = FindManager(v)) return m;
-  }
-  return nullptr;
-}
-
-Rect InLevelBanner(const Screen& s) {
-  std::ifstream in(ContentDir() / "scenes" / "Boot.json");
-  const nlohmann::json boot = nlohmann::json::parse(in);
-  const nlohmann::json* manager = FindManager(boot);
-  if (!manager) return {};
-  const nlohmann::json& slot = manager->at("_BannerAdUnit").at(2);
-  _bannerAd unit;
-  unit.adSize = static_cast<BannerAdSize>(slot.value("adSize", 0));
-  const AdsSdk::AdSize size = unit._AdSize();
-  const float dp = std::min(s.w / 1280.0f, s.h / 720.0f);
-  const float w = std::min(static_cast<float>(s.w), size.width * dp), h = size.height * dp;
-  using P = AdsSdk::AdPosition;
-  const auto at = static_cast<P>(slot.value("_AdPosition", 0));
-  const bool bottom = at == P::Bottom || at == P::BottomLeft || at == P::BottomRight;
-  const float x = at == P::TopLeft || at == P::BottomLeft ? 0 : at == P::TopRight || at == P::BottomRight ? s.w - w : (s.w - w) / 2;
-  const float y = bottom ? s.h - h : at == P::Center ? (s.h - h) / 2 : 0;
-  return {x, y, w, h};
-}
+using testing::Screen;
+using testing::kScreens;
+// The in-level banner: banner slot 2 of the boot scene's advert manager.
+Rect InLevelBanner(const Screen& s) { return testing::BootBanner(s, 2); }
 
 class HudLayoutTest : public truck::testing::RuntimeTest {
  protected:
