@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "runtime/RenderState.h"
+
 namespace truck::render {
 
 GameView::GameView(std::vector<std::unique_ptr<Bridge>> bridges, std::string textureDir)
@@ -27,13 +29,14 @@ void GameView::Render(Runtime* runtime, int width, int height, double realSecond
   runtime_ = runtime;
   width_ = width;
   height_ = height;
-  frame_.Clear();
+  still_ = StillScene(runtime, width, height);
+  if (still_ != Still::Reuse) frame_.Clear();
   ui_.clear();
   owner_.clear();
   ads_.clear();
   if (runtime) {
     for (std::size_t b = 0; b < bridges_.size(); ++b) {
-      bridges_[b]->CollectScene(*runtime, frame_);
+      if (still_ != Still::Reuse) bridges_[b]->CollectScene(*runtime, frame_);
       const std::size_t first = ui_.size();
       bridges_[b]->CollectUi(*runtime, width, height, ui_);
       // Handler indices are local to each bridge's list.
@@ -52,7 +55,19 @@ void GameView::Render(Runtime* runtime, int width, int height, double realSecond
     fpsWindowStart_ = realSeconds;
   }
   lastSeconds_ = realSeconds;
+  // A level that ends with its cameras off stands its panel over the last camera's view.
+  if (still_ == Still::Keep && !frame_.camera.valid) frame_.camera = lastCamera_;
+  else if (still_ == Still::No && frame_.camera.valid) lastCamera_ = frame_.camera;
   Draw(frame_, ui_, width, height);
+  still_ = Still::No;
+}
+
+GameView::Still GameView::StillScene(Runtime* runtime, int width, int height) {
+  if (!runtime || RenderState::Of(*runtime).stillScenePanels <= 0) {
+    picture_.Forget();
+    return Still::No;
+  }
+  return picture_.Has(width, height) ? Still::Reuse : Still::Keep;
 }
 
 namespace {
@@ -87,21 +102,12 @@ std::pair<int, int> UncoveredRows(const std::vector<UiElement>& ui, int width, i
 void GameView::Draw(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height) {
   width_ = width;
   height_ = height;
-  // A camera's image effect: the scene goes through the full-screen pass before the UI.
-  const bool pass = frame.imagePass.enabled && frame.camera.valid && imagePass_.Begin(width, height);
-  // Without an image pass (whose filter may read neighbouring pixels) the scene is drawn only
-  // in the rows the UI leaves uncovered.
-  const auto [top, bottom] = pass ? std::pair{0, height} : UncoveredRows(ui, width, height);
-  if (bottom > top) {
-    const bool clipped = top > 0 || bottom < height;
-    if (clipped) {
-      gl::Enable(GL_SCISSOR_TEST);
-      gl::Scissor(0, height - bottom, width, bottom - top);
-    }
-    scene_.Draw(frame, width, height);
-    if (clipped) gl::Disable(GL_SCISSOR_TEST);
+  if (still_ == Still::Reuse) {
+    picture_.Show();
+  } else {
+    DrawScene(frame, ui, width, height);
+    if (still_ == Still::Keep) picture_.Keep(width, height);
   }
-  if (pass) imagePass_.End(frame.imagePass, frame.camera);
   UiState state;
   state.hovered = IndexOf(hoveredSource_);
   state.pressed = IndexOf(pressedSource_);
@@ -112,6 +118,25 @@ void GameView::Draw(const RenderFrame& frame, const std::vector<UiElement>& ui, 
   DrawAds(width, height);
   if (showFps_) DrawFps(width, height);
   uiRenderer_.End();
+}
+
+void GameView::DrawScene(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height) {
+  // A camera's image effect: the scene goes through the full-screen pass before the UI.
+  const bool pass = frame.imagePass.enabled && frame.camera.valid && imagePass_.Begin(width, height);
+  // Without an image pass (whose filter may read neighbouring pixels) the scene is drawn only
+  // in the rows the UI leaves uncovered; a picture to keep is drawn whole.
+  const auto [top, bottom] =
+      pass || still_ == Still::Keep ? std::pair{0, height} : UncoveredRows(ui, width, height);
+  if (bottom > top) {
+    const bool clipped = top > 0 || bottom < height;
+    if (clipped) {
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(0, height - bottom, width, bottom - top);
+    }
+    scene_.Draw(frame, width, height);
+    if (clipped) gl::Disable(GL_SCISSOR_TEST);
+  }
+  if (pass) imagePass_.End(frame.imagePass, frame.camera);
 }
 
 Rect GameView::CloseButtonRect(int width, int height) {

@@ -11,6 +11,7 @@
 #include "render/Bridges.h"
 #include "render/Font.h"
 #include "render/ImagePassRenderer.h"
+#include "render/ScenePicture.h"
 #include "render/SceneRenderer.h"
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
@@ -49,6 +50,10 @@ class GameView {
   static Rect CloseButtonRect(int width, int height);
 
  private:
+  // Behind a pause or level-end panel the scene stands still: drawn once and kept, then reused.
+  enum class Still { No, Keep, Reuse };
+  Still StillScene(Runtime* runtime, int width, int height);
+  void DrawScene(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height);
   int IndexOf(const void* source) const;
   void DrawAds(int width, int height);
   void DrawFps(int width, int height);
@@ -59,6 +64,9 @@ class GameView {
   std::unique_ptr<Font> font_;
   SceneRenderer scene_;
   ImagePassRenderer imagePass_;
+  ScenePicture picture_;
+  Still still_ = Still::No;
+  CameraView lastCamera_;  // the last camera that drew the scene, for a level end without one
   UiRenderer uiRenderer_;
   Runtime* runtime_ = nullptr;
   RenderFrame frame_;

@@ -77,6 +77,7 @@ namespace truck::gl {
   X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                 \
   X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                       \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                                       \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                             \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                               \
   X(PFNGLISENABLEDPROC, IsEnabled)
 

@@ -30,8 +30,14 @@ class RenderState : public RuntimeSystem {
   int canCopyTextures = -1;  // the setting render.copy_texture once read: 0 or 1
   const Material* lastBlitMaterial = nullptr;
   std::vector<std::weak_ptr<Component>> probesInFlight;
+  // Full-screen panels up over a scene that stands still (pause, level end): the window may draw
+  // the scene once and reuse that picture.
+  int stillScenePanels = 0;
 
-  void OnBeforeSceneUnload() override { settings = RenderSettingsState{}; }
+  void OnBeforeSceneUnload() override {
+    settings = RenderSettingsState{};
+    stillScenePanels = 0;
+  }
   void OnFrameEnd(double dt) override;
 
  private:

@@ -2,6 +2,7 @@
 // per-renderer overrides, emission and texture offsets, objects switched off, the sky.
 #include "GlTestContext.h"
 #include "TestRuntime.h"
+#include "platform/FullScreenPanel.h"
 #include "platform/Rendering.h"
 #include "render/GameView.h"
 
@@ -113,6 +114,39 @@ TEST_F(GlSceneBridge, NoCameraLeavesTheScreenBlack) {
   auto px = Draw();
   Rgb c = Centre(px);
   EXPECT_LT(c.r + c.g + c.b, 10);
+}
+
+// Behind a panel over a still scene (pause, level end) the scene is drawn once and that picture
+// shown until the panel goes; a level that ends with its camera off shows the last camera's view.
+TEST_F(GlSceneBridge, BehindAStillPanelTheSceneIsDrawnOnceThenItsPictureShown) {
+  MeshRenderer* box = nullptr;
+  Camera* camera = nullptr;
+  GameObject* panel = nullptr;
+  runtime.scenes().AddBuilt("s", [&] {
+    GameObject::Create("Sun")->AddComponent<Light>();
+    box = &Box("Box", {0, 0, 8}, Coloured({1, 0, 0, 1}));
+    camera = &CameraAt("Camera", {0, 0, 0}, Quat::Identity(), 0);
+    auto p = GameObject::Create("Pause");
+    p->AddComponent<FullScreenPanel>().stillScene = true;
+    p->SetActive(false);
+    panel = p.get();
+  });
+  ASSERT_TRUE(runtime.LoadNow("s"));
+  MaterialPropertyBlock green;
+  green.SetColor("_Color", {0, 1, 0, 1});
+  panel->SetActive(true);
+  EXPECT_GT(Centre(Draw()).r, 100);
+  box->SetPropertyBlock(green);
+  for (int i = 0; i < 3; ++i) EXPECT_GT(Centre(Draw()).r, 100) << "the kept picture, not the scene of now";
+  panel->SetActive(false);
+  Rgb live = Centre(Draw());
+  EXPECT_GT(live.g, 100) << "the panel gone, the scene is drawn again";
+  EXPECT_LT(live.r, 40);
+
+  camera->SetEnabled(false);
+  panel->SetActive(true);
+  const Rgb under = Centre(Draw());
+  EXPECT_GT(under.g, 100) << "the level's last view stands behind the panel, not black";
 }
 
 }  // namespace

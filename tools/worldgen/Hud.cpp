@@ -271,6 +271,15 @@ Node WeatherPanel() {
   return Panel("Weather", 900, 600, "WEATHER", Col(1, 0.85, 0.3), std::move(w));
 }
 
+// A full-screen panel hides the mission banners while it shows; over a level that stands still
+// (pause, level end) the window reuses one picture of the scene behind it.
+Node FullScreen(Node panel, const HudOptions& o, bool stillScene) {
+  J banners = J::array();
+  for (std::size_t k = 0; k < o.banners.size(); ++k) banners.push_back(playscene::LevelBanner(static_cast<int>(k)));
+  panel.Comp("FullScreenPanel", {{"hidden", banners}, {"stillScene", stillScene}});
+  return panel;
+}
+
 // The pause, level-complete, level-failed, warning and no-internet panels.
 void AddMessagePanels(Node& canvas, const HudOptions& o) {
   {
@@ -285,7 +294,7 @@ void AddMessagePanels(Node& canvas, const HudOptions& o) {
       b.push_back(MusicSwitch(true, 0, -295, 240, 70, 24));
       b.push_back(MusicSwitch(false, 0, -295, 240, 70, 24));
     }
-    canvas.Child(Panel("PausePanel", 700, 700, "PAUSED", Col(1, 0.85, 0.3), std::move(b)));
+    canvas.Child(FullScreen(Panel("PausePanel", 700, 700, "PAUSED", Col(1, 0.85, 0.3), std::move(b)), o, true));
   }
 
   {
@@ -298,7 +307,7 @@ void AddMessagePanels(Node& canvas, const HudOptions& o) {
     win2.push_back(On(Button("NextLevel", 0, -90, 460, 90, "NEXT LEVEL", Col(0.15, 0.55, 0.2, 0.95), 36), "NextLevel"));
     win2.push_back(On(Button("RestartLevel", -125, -210, 220, 80, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 28), "RestartLevel"));
     win2.push_back(On(Button("home", 125, -210, 220, 80, "MENU", Col(0.3, 0.3, 0.34, 0.95), 28), "home"));
-    canvas.Child(Panel("LevelCompletePanel", 900, 640, "LEVEL COMPLETE", Col(0.4, 1, 0.45), std::move(win2)));
+    canvas.Child(FullScreen(Panel("LevelCompletePanel", 900, 640, "LEVEL COMPLETE", Col(0.4, 1, 0.45), std::move(win2)), o, true));
   }
 
   {
@@ -306,14 +315,14 @@ void AddMessagePanels(Node& canvas, const HudOptions& o) {
     win3.push_back(TextBox("Message", 0, 60, 700, 80, "The cargo did not make it.", 32));
     win3.push_back(On(Button("RestartLevel", -150, -120, 260, 90, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 32), "RestartLevel"));
     win3.push_back(On(Button("home", 150, -120, 260, 90, "MENU", Col(0.3, 0.3, 0.34, 0.95), 32), "home"));
-    canvas.Child(Panel("LevelFail", 800, 500, "LEVEL FAILED", Col(1, 0.35, 0.3), std::move(win3)));
+    canvas.Child(FullScreen(Panel("LevelFail", 800, 500, "LEVEL FAILED", Col(1, 0.35, 0.3), std::move(win3)), o, true));
   }
 
   {
     std::vector<Node> w4;
     w4.push_back(TextBox("Text", 0, 20, 700, 140, "Fuel is low. Refuel before the tank runs dry.", 32));
     w4.push_back(Button("Close", 0, -130, 240, 80, "OK", Col(0.3, 0.3, 0.34, 0.95), 32));
-    canvas.Child(Panel("Warning", 800, 420, "WARNING", Col(1, 0.7, 0.2), std::move(w4)));
+    canvas.Child(FullScreen(Panel("Warning", 800, 420, "WARNING", Col(1, 0.7, 0.2), std::move(w4)), o, false));
   }
 
   {
@@ -325,7 +334,7 @@ void AddMessagePanels(Node& canvas, const HudOptions& o) {
     w5.push_back(std::move(close));
     Node panel = Panel("NoInternet", 800, 420, "NO INTERNET", Col(1, 0.5, 0.4), std::move(w5));
     panel.Comp("ClosePanel");
-    canvas.Child(std::move(panel));
+    canvas.Child(FullScreen(std::move(panel), o, false));
   }
 }
 
@@ -383,7 +392,7 @@ Node HudCanvas(const HudOptions& o) {
   canvas.Child(At(On(Button("SkipWait", -390, 38, 260, 84, "SKIP", Col(0.3, 0.3, 0.34, 0.95), 30).Active(false), "Skip_infewSeconds"), 1, 0));
 
   if (o.city) canvas.Child(WashButtons(o));
-  canvas.Child(WeatherPanel());
+  canvas.Child(FullScreen(WeatherPanel(), o, false));
   AddMessagePanels(canvas, o);
 
   Node loading = Fill(Node("Loading"));
