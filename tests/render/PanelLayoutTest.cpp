@@ -74,9 +74,11 @@ class PanelLayoutTest : public testing::MenuTest {
       const std::vector<Rect> slots = testing::BootBanners(s);
       for (const UiElement& e : ui) {
         if (!e.source || !Under(PathOf(e), panel)) continue;
-        if (banners && Control(e))
-          for (std::size_t b = 0; b < slots.size(); ++b)
+        if (banners && Control(e)) {
+          for (std::size_t b = 0; b < slots.size(); ++b) {
             EXPECT_TRUE(testing::Apart(e.rect, slots[b])) << PathOf(e) << " lies under banner slot " << b;
+          }
+        }
         if (e.kind == UiElement::Kind::Text && !e.text.empty()) {
           TextSettings t = e.textSettings;
           t.fontSize = font_->FitSize(e.text, e.rect.w, e.rect.h, t, t.fontSize * kMinTextFitScale);
@@ -87,8 +89,9 @@ class PanelLayoutTest : public testing::MenuTest {
         const bool backdrop = e.rect.w >= s.w && e.rect.h >= s.h;
         if (e.kind == UiElement::Kind::Image && !e.texture.empty() && !backdrop) {
           const float want = PictureAspect(e.texture);
-          if (want > 0 && e.rect.h > 0)
+          if (want > 0 && e.rect.h > 0) {
             EXPECT_NEAR(e.rect.w / e.rect.h, want, want * 0.1f) << PathOf(e) << " squashes " << e.texture;
+          }
         }
       }
     }
