@@ -126,9 +126,23 @@ void UiRenderer::TurnedImage(const render::Rect& r, const Color& c, const std::s
 void UiRenderer::Text(const std::string& text, const render::Rect& box, const Color& c, const TextSettings& s) {
   if (!font_ || text.empty()) return;
   TextSettings fitted = s;
-  fitted.fontSize = font_->FitSize(text, box.w, box.h, s, s.fontSize * kMinTextFitScale);
+  fitted.fontSize = FittedSize(text, box, s);
   TextLayout layout = font_->Layout(text, box.x, box.y, box.w, box.h, fitted);
   for (const GlyphQuad& q : layout.quads) Quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, atlas_);
+}
+
+float UiRenderer::FittedSize(const std::string& text, const render::Rect& box, const TextSettings& s) {
+  constexpr std::size_t kMaxKept = 4096;  // labels; past this the cache starts again
+  std::string key = text;
+  for (float v : {box.w, box.h, s.fontSize, s.lineSpacing, static_cast<float>(s.horizontal)}) {
+    key += '\x1f';
+    key += std::to_string(v);
+  }
+  if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+  if (fitted_.size() >= kMaxKept) fitted_.clear();
+  const float size = font_->FitSize(text, box.w, box.h, s, s.fontSize * kMinTextFitScale);
+  fitted_.emplace(std::move(key), size);
+  return size;
 }
 
 void UiRenderer::Elements(const std::vector<UiElement>& elements, const UiState& state) {

@@ -3,6 +3,7 @@
 // by texture; and the UI element list with the looks of each kind and interaction state.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "render/Font.h"
@@ -44,6 +45,10 @@ class UiRenderer {
 
   TextureCache& textures_;
   const Font* font_;
+  // The size each label was fitted to, by its text and box: fitting lays a text out several
+  // times, and the same labels come back every frame.
+  float FittedSize(const std::string& text, const render::Rect& box, const TextSettings& s);
+  std::unordered_map<std::string, float> fitted_;
   GLuint program_ = 0, solidProgram_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
   GLint uScreen_ = -1, uTex_ = -1, uSolidScreen_ = -1;
   std::vector<float> vertices_;

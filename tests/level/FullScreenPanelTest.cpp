@@ -6,7 +6,9 @@
 
 #include "render/PlaySceneStart.h"
 #include "TestRuntime.h"
+#include "core/ProgressKeys.h"
 #include "level/PlayScenePaths.h"
+#include "platform/PrefsStore.h"
 #include "menus/GarageManager.h"
 #include "menus/MainMenu.h"
 #include "runtime/RenderState.h"
@@ -50,6 +52,21 @@ TEST_F(FullScreenPanelTest, EachPanelHidesTheMissionBannerAndTheLevelEndsHoldThe
   runtime.FindAny(kPausePanel)->SetActive(true);
   runtime.FindAny(kPausePanel)->SetActive(false);
   EXPECT_FALSE(banner.activeSelf());
+}
+
+// The pause menu marks the stored control type.
+TEST_F(FullScreenPanelTest, ThePauseMenuMarksTheStoredControlType) {
+  ASSERT_NE(testing::StartSkippingIntro(runtime, "GamePlay"), nullptr);
+  const std::string window = std::string(kPausePanel) + "/Window/";
+  for (int control : {1, 0}) {
+    SCOPED_TRACE(control);
+    PrefsStore::SetInt(keys::Control, control);
+    runtime.FindAny(kPausePanel)->SetActive(true);
+    runtime.Frame();
+    EXPECT_EQ(runtime.FindAny(window + "ControlSteering/Mark")->activeSelf(), control == 0);
+    EXPECT_EQ(runtime.FindAny(window + "ControlTouch/Mark")->activeSelf(), control == 1);
+    runtime.FindAny(kPausePanel)->SetActive(false);
+  }
 }
 
 }  // namespace

@@ -288,13 +288,23 @@ void AddMessagePanels(Node& canvas, const HudOptions& o) {
     b.push_back(On(Button("RestartLevel", 0, 50, 420, 90, "RESTART", Col(0.2, 0.3, 0.55, 0.95), 36), "RestartLevel"));
     b.push_back(On(Button("home", 0, -60, 420, 90, "MAIN MENU", Col(0.3, 0.3, 0.34, 0.95), 36), "home"));
     b.push_back(TextBox("ControlsLabel", 0, -145, 420, 40, "CONTROLS", 26));
-    b.push_back(On(Button("ControlSteering", -110, -210, 200, 80, "WHEEL", Col(0.12, 0.14, 0.18, 0.95), 28), "ControlSteering"));
-    b.push_back(On(Button("ControlTouch", 110, -210, 200, 80, "BUTTONS", Col(0.12, 0.14, 0.18, 0.95), 28), "ControlTouch"));
+    // The chosen control type is lit underneath (the pause panel's ChoiceMark follows the store).
+    auto mark = [] {
+      Node m = ImageBox("Mark", 0, 0, 0, 10, Col(1, 0.83, 0.25, 1));
+      m.Active(false);
+      m.Comp("UIRect", {{"anchorMin", Arr({0, 0})}, {"anchorMax", Arr({1, 0})}, {"pivot", Arr({0.5, 1})}, {"size", Arr({-20, 10})}});
+      m.Comp("Image", {{"raycastTarget", false}});
+      return m;
+    };
+    b.push_back(On(Button("ControlSteering", -110, -210, 200, 80, "WHEEL", Col(0.12, 0.14, 0.18, 0.95), 28).Child(mark()), "ControlSteering"));
+    b.push_back(On(Button("ControlTouch", 110, -210, 200, 80, "BUTTONS", Col(0.12, 0.14, 0.18, 0.95), 28).Child(mark()), "ControlTouch"));
     if (o.music) {
       b.push_back(MusicSwitch(true, 0, -295, 240, 70, 24));
       b.push_back(MusicSwitch(false, 0, -295, 240, 70, 24));
     }
-    canvas.Child(FullScreen(Panel("PausePanel", 700, 700, "PAUSED", Col(1, 0.85, 0.3), std::move(b)), o, true));
+    Node pause = FullScreen(Panel("PausePanel", 700, 700, "PAUSED", Col(1, 0.85, 0.3), std::move(b)), o, true);
+    pause.Comp("ChoiceMark", {{"key", "control"}, {"marks", J::array({kPauseWindow + "ControlSteering/Mark", kPauseWindow + "ControlTouch/Mark"})}});
+    canvas.Child(std::move(pause));
   }
 
   {
@@ -398,7 +408,12 @@ Node HudCanvas(const HudOptions& o) {
   Node loading = Fill(Node("Loading"));
   loading.Active(false);
   loading.Comp("Image", {{"color", Col(0.04, 0.06, 0.1, 1)}});
-  loading.Child(TextBox("Text", 0, -380, 800, 80, "LOADING...", 48));
+  // The label centred in its box.
+  Node loadingText("Text");
+  loadingText.Pos({0, -380, 0});
+  loadingText.Comp("UIRect", Rect(800, 80));
+  loadingText.Child(Label("LOADING...", 48));
+  loading.Child(std::move(loadingText));
   canvas.Child(std::move(loading));
 
   Node black = Fill(Node("Black"));  // drawn last: the cover for cuts
