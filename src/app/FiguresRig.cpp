@@ -121,6 +121,8 @@ FiguresRig LoadFiguresRig(Runtime& runtime, FiguresGround ground, bool uncoupled
     if (com && loaded) com->transform().SetPosition(loaded->transform().position());
     rig.truck->engineTorque = missions::kLadenTorque;
     rig.truck->maxspeed = missions::kMaxSpeed;
+    rig.truck->highspeedsteerAngle = missions::kHighSpeedSteer[0];  // the first level's pick-up
+    rig.truck->highspeedsteerAngleAtspeed = missions::kHighSpeedSteerAt;
     if (auto* body = rig.truck->GetComponent<Rigidbody>()) body->drag = missions::kDrivingDrag;
     if (!uncoupled) t->AttachTo(*rig.truck);
   }

@@ -40,7 +40,7 @@ struct TruckSettings {
   };
   struct Steering {
     double angle = 55;           // degrees of lock at a standstill (kerb radius about 7.8 m)
-    double towingAngle = 30.6;     // degrees of lock at a standstill with a trailer coupled
+    double towingAngle = 29.15;    // degrees of lock at a standstill with a trailer coupled
     double lateralLimit = 3;     // m/s²: at speed the lock keeps a turn's sideways pull under this
     double highspeedAngle = 5;   // degrees at and above `highspeedAt`
     double highspeedAt = 80;     // km/h

@@ -246,7 +246,8 @@ void VehicleController::TakeDriverInput() {
 void VehicleController::Steer(float absKmh) {
   const float blend = highspeedsteerAngleAtspeed > 0 ? Clamp01(absKmh / highspeedsteerAngleAtspeed) : 1.0f;
   const float lock = HasTrailer() && towingSteerAngle > 0 ? towingSteerAngle : steerAngle;
-  float maxSteer = lock + (highspeedsteerAngle - lock) * blend;
+  // Never more than the standstill lock: a high-speed angle above it only holds the lock.
+  float maxSteer = lock + (std::min(highspeedsteerAngle, lock) - lock) * blend;
   // A turn at this lock would pull the tyres sideways harder than they hold: the lock for a
   // wheelbase L at speed v keeps v² tan(lock) / L under the limit.
   const float v = absKmh / kKmhPerMs;
