@@ -1,5 +1,6 @@
 #include "Models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,11 +9,15 @@
 namespace worldgen::models {
 
 namespace {
+constexpr double kMinRoughness = 0.72;
+
 gltf::Material Base(const std::string& name, Rgb c, double roughness, double metallic) {
   gltf::Material mat;
   mat.name = name;
   mat.color = {c.r, c.g, c.b, 1};
-  mat.roughness = roughness;
+  // Matt enough (glossiness under 0.3) to be lit per vertex: per-pixel lighting of hundreds of
+  // glossy model parts costs llvmpipe more than their triangles.
+  mat.roughness = std::max(roughness, kMinRoughness);
   mat.metallic = metallic;
   return mat;
 }
@@ -38,7 +43,7 @@ int Glass(Model& m) {
   gltf::Material mat;
   mat.name = "Glass";
   mat.color = {0.2, 0.27, 0.33, 0.35};  // dark blue-grey, the road shows through
-  mat.roughness = 0.2;
+  mat.roughness = 1;  // matt: blended glass lit per pixel costs about 5 ms a frame over a cab view
   mat.blend = true;
   return m.AddMaterial(mat);
 }
@@ -63,6 +68,13 @@ void AddWheel(Model& m, int node, double r, double w, bool twin, int tyre, int r
   Shaper s(m, node, tyre);
   s.Move(at);
   const double rimR = r * 0.55, hw = w / 2;
+  if (segments <= 8) {
+    // Scenery's wheels, seen from afar: a plain tyre and the rim's disc on either face.
+    s.Turn({0, 0, 90});
+    s.Cylinder({0, -hw, 0}, r, w, 8);
+    s.Mat(rim).Cylinder({0, -hw - 0.01, 0}, rimR, w + 0.02, 8);
+    return;
+  }
   auto one = [&](double x, double width) {
     const double h = width / 2;
     s.Push();

@@ -23,18 +23,19 @@ void BuildBroadleaf(Model& m, double height, Rgb leaf, std::uint32_t seed) {
   const int leaves = Textured(m, "Leaves", LeavesImage(m, Shade(leaf, 0.7), leaf, seed), {1, 1, 1}, 0.9);
   Shaper s(m, OneNode(m, "Tree"), bark);
   const double trunk = height * 0.4;
-  s.Lathe({{0.22, 0}, {0.16, 0.4}, {0.14, trunk}, {0.06, trunk + 1.2}}, 8);
-  for (int k = 0; k < 3; ++k) {
+  s.Lathe({{0.22, 0}, {0.16, 0.4}, {0.14, trunk}, {0.06, trunk + 1.2}}, 6);
+  for (int k = 0; k < 2; ++k) {
     const double a = k * 2.1 + seed;
-    s.Limb({0, trunk * 0.9, 0}, {std::cos(a) * height * 0.18, trunk + height * 0.15, std::sin(a) * height * 0.18}, 0.08, 0.04, 5);
+    s.Limb({0, trunk * 0.9, 0}, {std::cos(a) * height * 0.18, trunk + height * 0.15, std::sin(a) * height * 0.18}, 0.08, 0.04, 4);
   }
   Shaper c(m, OneNode(m, "Tree"), leaves);
   const double r = height * 0.3;
   c.UvScale(0.5, 0.5);
-  c.Ellipsoid({0, trunk + r * 0.9, 0}, {r, r * 0.85, r}, 12, 8);
-  for (int k = 0; k < 4; ++k) {
-    const double a = k * 1.57 + seed * 0.7;
-    c.Ellipsoid({std::cos(a) * r * 0.55, trunk + r * (0.6 + 0.25 * (k % 2)), std::sin(a) * r * 0.55}, {r * 0.6, r * 0.55, r * 0.6}, 9, 6);
+  c.Ellipsoid({0, trunk + r * 0.9, 0}, {r, r * 0.85, r}, 9, 6);
+  // Streets hold hundreds of trees: a few coarse clumps read as a crown from the road.
+  for (int k = 0; k < 3; ++k) {
+    const double a = k * 2.09 + seed * 0.7;
+    c.Ellipsoid({std::cos(a) * r * 0.55, trunk + r * (0.6 + 0.25 * (k % 2)), std::sin(a) * r * 0.55}, {r * 0.6, r * 0.55, r * 0.6}, 7, 5);
   }
 }
 
@@ -42,7 +43,7 @@ void BuildConifer(Model& m, double height) {
   const int bark = Textured(m, "Bark", BarkImage(m, {0.35, 0.25, 0.18}));
   const int needles = Textured(m, "Needles", LeavesImage(m, {0.08, 0.2, 0.1}, {0.16, 0.32, 0.16}, 93), {1, 1, 1}, 0.9);
   Shaper s(m, OneNode(m, "Tree"), bark);
-  s.Lathe({{0.2, 0}, {0.15, 0.5}, {0.05, height * 0.9}}, 8);
+  s.Lathe({{0.2, 0}, {0.15, 0.5}, {0.05, height * 0.9}}, 6);
   Shaper c(m, OneNode(m, "Tree"), needles);
   c.UvScale(0.5, 0.5);
   const int tiers = 4;
@@ -56,10 +57,10 @@ void BuildPoplar(Model& m, double height) {
   const int bark = Textured(m, "Bark", BarkImage(m, {0.55, 0.5, 0.42}));
   const int leaves = Textured(m, "Leaves", LeavesImage(m, {0.18, 0.32, 0.12}, {0.35, 0.5, 0.2}, 94), {1, 1, 1}, 0.9);
   Shaper s(m, OneNode(m, "Tree"), bark);
-  s.Lathe({{0.18, 0}, {0.12, 1.0}, {0.05, height * 0.8}}, 8);
+  s.Lathe({{0.18, 0}, {0.12, 1.0}, {0.05, height * 0.8}}, 6);
   Shaper c(m, OneNode(m, "Tree"), leaves);
   c.UvScale(0.5, 0.5);
-  c.Ellipsoid({0, height * 0.58, 0}, {height * 0.12, height * 0.42, height * 0.12}, 10, 9);
+  c.Ellipsoid({0, height * 0.58, 0}, {height * 0.12, height * 0.42, height * 0.12}, 8, 7);
 }
 
 void BuildBush(Model& m) {

@@ -13,8 +13,8 @@ void BuildLampPost(Model& m) {
   const int lamp = Glow(m, "Lamp", {0.95, 0.93, 0.85}, {0.9, 0.85, 0.7});
   Shaper s(m, m.AddNode("LampPost"), steel);
   // 9 m tapered post on a base, the arm reaching 1.5 m over the road (+z).
-  s.Lathe({{0, 0}, {0.2, 0}, {0.2, 0.6}, {0.2, 0.6}, {0.12, 0.7}, {0.08, 8.6}, {0.06, 9.0}, {0, 9.0}}, 10);
-  s.Limb({0, 8.6, 0}, {0, 8.9, 1.6}, 0.06, 0.05, 6);
+  s.Lathe({{0, 0}, {0.2, 0}, {0.2, 0.6}, {0.12, 0.7}, {0.06, 9.0}, {0, 9.0}}, 6);
+  s.Limb({0, 8.6, 0}, {0, 8.9, 1.6}, 0.06, 0.05, 4);
   s.Box({0, 8.85, 1.75}, {0.4, 0.15, 0.7}, 0.05);
   s.Mat(lamp);
   Shaper& l = s;

@@ -265,7 +265,7 @@ void AddWheels(Model& m, const Mats& k, const TruckLook& look) {
     const int mount = m.AddNode(w.name, -1, {w.x, kWheelMount, w.z});
     const int n = m.AddNode("Tyre", mount, {0, kWheelY - kWheelMount, 0});
     AddWheel(m, n, kWheelRadius, w.twin ? look.tyreWidth * 1.7 : look.tyreWidth, w.twin, k.wheel.tyre, k.wheel.rim, k.wheel.hub,
-             m.lowDetail ? 10 : 18);
+             m.lowDetail ? 8 : 18);
   }
 }
 

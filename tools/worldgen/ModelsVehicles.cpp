@@ -53,7 +53,7 @@ void BuildCar(Model& m, const CarLook& c) {
     // A parked car's wheels are drawn from its one node, so a street of them stays few objects.
     const V3 at{x * (hw - 0.12), r, z};
     if (c.parked)
-      AddWheel(m, bodyNode, r, 0.22, false, wm.tyre, wm.rim, wm.hub, 8, at);
+      AddWheel(m, bodyNode, r, 0.22, false, wm.tyre, wm.rim, wm.hub, 6, at);
     else
       AddWheel(m, m.AddNode(name, -1, at), r, 0.22, false, wm.tyre, wm.rim, wm.hub, 10);
   }
@@ -100,6 +100,7 @@ void AddVehicleModels(std::vector<ModelSpec>& out) {
     out.push_back({"car_parked_" + name, 2000, [c](Model& m) {
                      CarLook look{4.4, 1.8, 0.95, 1.45, -1.2, 0.75, 0.32, false, c};
                      look.parked = true;
+                     m.lowDetail = true;  // a street holds hundreds
                      BuildCar(m, look);
                    }});
   }
