@@ -147,6 +147,56 @@ void Model::Flatten(const std::string& name) {
   nodes_.assign(1, std::move(all));
 }
 
+void Model::BakePalette() {
+  auto eligible = [&](int m) {
+    const Material& mat = materials_[static_cast<std::size_t>(m)];
+    return mat.image < 0 && !mat.blend && mat.emissive[0] == 0 && mat.emissive[1] == 0 && mat.emissive[2] == 0 &&
+           mat.name != "Paint";
+  };
+  std::map<int, int> cell;
+  for (const auto& node : nodes_)
+    for (const auto& [m, p] : node.prims)
+      if (eligible(m) && !cell.count(m)) cell.emplace(m, static_cast<int>(cell.size()));
+  if (cell.size() < 2) return;
+  constexpr int kCell = 8;  // px a colour, so mipmaps keep each colour a few levels down
+  const int perRow = static_cast<int>(std::ceil(std::sqrt(double(cell.size()))));
+  std::vector<Rgb> colours(cell.size());
+  for (const auto& [m, k] : cell) {
+    const auto& c = materials_[static_cast<std::size_t>(m)].color;
+    colours[static_cast<std::size_t>(k)] = {c[0], c[1], c[2]};
+  }
+  const int size = perRow * kCell;
+  Material palette;
+  palette.name = "Palette";
+  palette.image = AddImage("palette", size, size, [&](int x, int y) {
+    const std::size_t k = static_cast<std::size_t>((y / kCell) * perRow + x / kCell);
+    return k < colours.size() ? colours[k] : Rgb{0.5, 0.5, 0.5};
+  });
+  const int pal = AddMaterial(palette);
+  for (auto& node : nodes_) {
+    Primitive merged;
+    for (auto it = node.prims.begin(); it != node.prims.end();) {
+      if (!cell.count(it->first)) {
+        ++it;
+        continue;
+      }
+      const int k = cell[it->first];
+      const double u = ((k % perRow) + 0.5) / perRow, v = ((k / perRow) + 0.5) / perRow;
+      const Primitive& p = it->second;
+      const auto base = static_cast<std::uint32_t>(merged.pos.size() / 3);
+      merged.pos.insert(merged.pos.end(), p.pos.begin(), p.pos.end());
+      merged.nrm.insert(merged.nrm.end(), p.nrm.begin(), p.nrm.end());
+      for (std::size_t i = 0; i < p.pos.size() / 3; ++i) {
+        merged.uv.push_back(static_cast<float>(u));
+        merged.uv.push_back(static_cast<float>(v));
+      }
+      for (std::uint32_t i : p.idx) merged.idx.push_back(base + i);
+      it = node.prims.erase(it);
+    }
+    if (!merged.idx.empty()) node.prims[pal] = std::move(merged);
+  }
+}
+
 int Model::Triangles() const {
   std::size_t n = 0;
   for (const auto& node : nodes_)

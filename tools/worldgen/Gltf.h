@@ -59,6 +59,11 @@ class Model {
   // scene object for scenery that needs no parts).
   void Flatten(const std::string& name);
 
+  // Gathers the plain-coloured materials (no picture, not glass, not glowing, not "Paint", which
+  // scenes repaint) into one small palette picture, each node's triangles of them into one
+  // primitive: a model then draws in a few calls instead of one per colour.
+  void BakePalette();
+
   int Triangles() const;
   int MaxImageSize() const;
   std::vector<unsigned char> Glb() const;

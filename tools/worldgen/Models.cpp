@@ -141,6 +141,7 @@ bool WriteModels(const std::string& contentDir) {
   for (const auto& spec : AllModels()) {
     Model m(spec.name);
     spec.build(m);
+    m.BakePalette();
     if (m.Triangles() > spec.maxTriangles) {
       std::fprintf(stderr, "worldgen: model %s has %d triangles, over its budget of %d\n", spec.name.c_str(), m.Triangles(),
                    spec.maxTriangles);
