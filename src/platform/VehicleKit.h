@@ -134,7 +134,7 @@ class VehicleController : public Component {
   };
   void FindWheels();
   bool GatherWheels(std::vector<WheelCollider*>& out);
-  void TakeDriverInput();
+  void TakeDriverInput(float kmh, float dt);
   void Steer(float absKmh);
   Drive Engine(float kmh, float dt);
   // Sets each wheel's torques and steering; true when any wheel touches the ground.
@@ -289,6 +289,11 @@ const DriverInput& driverInput();
 void SetDriverInput(const DriverInput& input);
 // The kit camera of the scene (the first enabled one), or nullptr.
 VehicleCamera* Camera();
+// Cruise control of the player vehicle (runtime/physics/CruiseControl.h): sets it at the present
+// speed, or releases it when set; true when it is set afterwards.
+bool ToggleCruise();
+bool CruiseEngaged();
+float CruiseSpeed();  // km/h it holds
 }  // namespace VehicleKit
 
 }  // namespace truck

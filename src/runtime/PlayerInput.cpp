@@ -62,7 +62,8 @@ void Note(const char* action, const Component& source, const std::string& extra 
 
 bool DriverCommands::Idle() const {
   return throttle == 0 && brake == 0 && steer == 0 && !handbrake && !horn && !toggleEngine &&
-         !toggleLights && !leftIndicator && !rightIndicator && !toggleWipers && !nextCamera && !pause;
+         !toggleLights && !leftIndicator && !rightIndicator && !toggleWipers && !nextCamera && !pause &&
+         !cruise;
 }
 
 std::string DriverCommands::ScriptLine() const {
@@ -76,6 +77,7 @@ std::string DriverCommands::ScriptLine() const {
   if (toggleWipers) s += " wipers";
   if (nextCamera) s += " camera";
   if (pause) s += " pause";
+  if (cruise) s += " cruise";
   return s;
 }
 
@@ -105,6 +107,7 @@ void DriverCommandApplier::Apply(Runtime& rt, const DriverCommands& c) {
   if (c.leftIndicator) PressButton(rt, {"left", "ind"});
   if (c.rightIndicator) PressButton(rt, {"right", "ind"});
   if (c.toggleWipers) PressButton(rt, {"wiper"});
+  if (c.cruise) VehicleKit::ToggleCruise();
   // Pause opens the pause menu; pressed again there it resumes (that button is up only then).
   if (c.pause && !PressButton(rt, {"resume"})) PressButton(rt, {"pause"});
 }

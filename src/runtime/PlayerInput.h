@@ -20,7 +20,7 @@ struct DriverCommands {
   bool horn = false;  // held
   // Presses since the last frame.
   bool toggleEngine = false, toggleLights = false, leftIndicator = false, rightIndicator = false;
-  bool toggleWipers = false, nextCamera = false, pause = false;
+  bool toggleWipers = false, nextCamera = false, pause = false, cruise = false;
 
   bool Idle() const;
   // The `keys ...` script line that repeats these commands.

@@ -34,7 +34,7 @@ DriverCommandApplier& Applier() {
 }
 
 const bool keys = RegisterScriptCommand(
-    "keys", "keys throttle=T brake=B steer=S [handbrake] [horn] [engine] [lights] [left] [right] [wipers] [camera] [pause]",
+    "keys", "keys throttle=T brake=B steer=S [handbrake] [horn] [engine] [lights] [left] [right] [wipers] [camera] [pause] [cruise]",
     [](ScriptCall& call) {
       DriverCommands c;
       for (const std::string& a : call.args) {
@@ -55,6 +55,7 @@ const bool keys = RegisterScriptCommand(
           else throw ScriptError("keys: '" + a + "' is unknown or out of range");
         } else if (a == "handbrake") c.handbrake = true;
         else if (a == "horn") c.horn = true;
+        else if (a == "cruise") c.cruise = true;
         else if (a == "engine") c.toggleEngine = true;
         else if (a == "lights") c.toggleLights = true;
         else if (a == "left") c.leftIndicator = true;

@@ -138,6 +138,10 @@ Node ControlsGroup(const HudOptions& o) {
   for (const auto& body : o.speedBodies) bodies.push_back(body);
   speedText.Comp("speed", {{"carRigidbodies", bodies}, {"speedText", std::string(playscene::kSpeedText) + "#Text"}});
   c.Child(std::move(speedText));
+  // Right of the lights, under the speedometer: the cruise control's set speed while it holds.
+  Node cruise = At(TextBox("Cruise", 240, -128, 170, 40, "", 26, Col(0.55, 1, 0.55)), 0, 1);
+  cruise.Comp("CruiseIndicator", {{"cruiseText", std::string(playscene::kCruiseText) + "#Text"}});
+  c.Child(std::move(cruise));
   c.Child(At(TextBox("FuelLabel", 430, -18, 120, 30, "FUEL", 22), 0, 1));
   Node gauge = At(Node("FuelGauge"), 0, 1);
   gauge.Pos({430, -50, 0});

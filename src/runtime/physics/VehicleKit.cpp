@@ -95,6 +95,7 @@ VehicleKitState& State() { return VehicleKitState::Of(Runtime::Require()); }
 }  // namespace
 VehicleController* PlayerVehicle() { return State().player.get(); }
 void SetPlayerVehicle(VehicleController* v) {
+  if (State().player.get() != v) State().cruise.Release();  // set for the truck it was set on
   State().player = v ? RefTo(*v) : Ref<VehicleController>();
 }
 MobileControlType mobileControlType() { return State().mobileControlType; }
@@ -236,11 +237,13 @@ bool VehicleController::GatherWheels(std::vector<WheelCollider*>& out) {
   return gather();  // a wheel going away this frame: the next step finds the rest
 }
 
-void VehicleController::TakeDriverInput() {
+void VehicleController::TakeDriverInput(float kmh, float dt) {
   auto& kit = VehicleKitState::Of(gameObject().runtime());
   if (kit.player.get() != this) return;
   Autopilot* ap = GetComponent<Autopilot>();
-  if (!ap || !ap->IsActiveAndEnabled()) input = kit.driverInput;
+  if (ap && ap->IsActiveAndEnabled()) return kit.cruise.Release();
+  input = kit.driverInput;
+  kit.cruise.Apply(input, kmh, engineRunning && !reverse_, dt);
 }
 
 void VehicleController::Steer(float absKmh) {
@@ -327,10 +330,10 @@ void VehicleController::FixedUpdate() {
   if (!rb) return;
   thread_local std::vector<WheelCollider*> wheels;
   if (!GatherWheels(wheels)) return;
-  TakeDriverInput();
   const float dt = static_cast<float>(gameObject().runtime().time().fixedDeltaTime);
   const Vec3 v = rb->velocity();
   const float kmh = Dot(v, transform().forward()) * kKmhPerMs;
+  TakeDriverInput(kmh, dt);
   Steer(std::fabs(kmh));
   const Drive d = Engine(kmh, dt);
   if (ApplyToWheels(wheels, *rb, d, std::fabs(kmh), dt)) Resist(*rb, rollingResistance, dragArea, dt);

@@ -5,6 +5,7 @@
 
 #include "platform/VehicleKit.h"
 #include "runtime/RuntimeSystem.h"
+#include "runtime/physics/CruiseControl.h"
 
 namespace truck {
 
@@ -17,6 +18,7 @@ class VehicleKitState : public RuntimeSystem {
   Ref<VehicleController> player;
   MobileControlType mobileControlType = MobileControlType::TouchScreen;
   DriverInput driverInput;
+  CruiseControl cruise;  // the player vehicle's
   std::vector<VehicleController*> vehicles;  // enabled controllers, in enabling order
 };
 
