@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,11 +196,18 @@ TEST_F(GlUserFiles, ADrivingKeyOfTheSettingsFileDrivesAndTheKeyItReplacedNoLonge
     std::smatch m;
     std::regex_search(out, m, std::regex(R"(object "Truck" [^|]*position=\(([^)]*)\))"));
     EXPECT_FALSE(m.empty()) << out;
-    return m.empty() ? std::string() : m[1].str();
+    double x = 0, y = 0, z = 0;
+    if (!m.empty()) std::sscanf(m[1].str().c_str(), "%lf, %lf, %lf", &x, &y, &z);
+    return std::make_pair(x, z);
   };
-  const std::string idle = poseHolding(""), withI = poseHolding("I"), withW = poseHolding("W");
-  EXPECT_NE(withI, idle);
-  EXPECT_EQ(withW, idle);
+  // On the real clock the number of steps differs run to run (the body still settles on its
+  // springs), so compare how far it went on the ground, not the exact pose.
+  auto travelled = [](std::pair<double, double> a, std::pair<double, double> b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+  };
+  const auto idle = poseHolding(""), withI = poseHolding("I"), withW = poseHolding("W");
+  EXPECT_GT(travelled(withI, idle), 0.5);
+  EXPECT_LT(travelled(withW, idle), 0.05);
 }
 #endif
 
