@@ -19,7 +19,13 @@ ShadowRegion SceneRenderer::ShadowRegionFor(const CameraView& cam, const Vec3& l
 bool SceneRenderer::CastsIntoMap(const DrawItem& d, const View& view, const Vec3& centre, float radius) {
   // The ground and big flat surfaces only receive; glass lets the light through.
   if (!d.castShadow || d.transparent || d.shape == Shape::Plane || d.shape == Shape::HeightField) return false;
-  if (radius < kSmallCasterRadius && (centre - view.cameraPos).Length() > kSmallCasterFrom) return false;
+  const float dist = (centre - view.cameraPos).Length();
+  if (dist > kSmallCasterFrom) {
+    if (radius < kSmallCasterRadius) return false;
+    // A model's part that looks small from the camera casts a shadow smaller still: each kept
+    // part is a draw call of its own in the depth pass.
+    if (d.shape == Shape::Mesh && radius * view.pixelsPerUnit < kMinCasterPixels * dist) return false;
+  }
   return view.shadow.Reaches(centre, radius);
 }
 

@@ -19,6 +19,8 @@ constexpr float kShadowDepthBias = 4.0f;     // and units
 // Casters smaller than this (m, bounding radius) beyond kSmallCasterFrom (m) are left out.
 constexpr float kSmallCasterRadius = 0.25f;
 constexpr float kSmallCasterFrom = 40;
+// And beyond it, a model's parts under this radius on screen (px).
+constexpr float kMinCasterPixels = 10;
 
 // Where the map lies: an orthographic view along the light over a square around `centre`.
 struct ShadowRegion {
