@@ -4,6 +4,7 @@
 
 #include "app/RuntimeSetup.h"
 #include "platform/Log.h"
+#include "platform/VehicleKit.h"
 #include "runtime/Runtime.h"
 #include "runtime/Settings.h"
 #include "runtime/analytics/AnalyticsSinks.h"
@@ -26,6 +27,7 @@ const bool step = RegisterSetupStep(300, "player settings", [](Runtime& rt, cons
   SettingsFile* file = LoadPlayerSettings(!o.headless);
   if (!file) return std::string();
   if (auto* sinks = rt.GetSystem<analytics::AnalyticsSinks>()) sinks->filesEnabled = file->values.analytics;
+  ApplyPlayerSettings();
   return std::string();
 });
 }  // namespace
@@ -44,6 +46,12 @@ SettingsFile* LoadPlayerSettings(bool windowed) {
 }
 
 SettingsFile* PlayerSettings() { return Current().get(); }
+
+void ApplyPlayerSettings() {
+  const GameSettings defaults;
+  const GameSettings& s = Current() ? Current()->values : defaults;
+  VehicleCamera::sensitivity = static_cast<float>(s.cameraSensitivity);
+}
 
 void SavePlayerSettings() {
   if (!Current()) return;

@@ -9,6 +9,9 @@ namespace truck {
 // Loads it on the first call (later calls return the same); nullptr when the run has none.
 SettingsFile* LoadPlayerSettings(bool windowed);
 SettingsFile* PlayerSettings();
+// What the game reads from the settings while it runs (the camera's sensitivity); the window
+// reads its own (size, gains, keys) each time it uses them.
+void ApplyPlayerSettings();
 // After a change made in the game (F11): written at once; a failure is logged.
 void SavePlayerSettings();
 

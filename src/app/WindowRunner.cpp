@@ -63,9 +63,10 @@ bool ParseRunTime(const std::string& s, double& out) {
   return v.has_value();
 }
 
-// The driving keys of the settings file's [keys] (by default W, A, S, D, Space, ...); a name SDL
-// does not know keeps that action's default key.
-std::map<SDL_Keycode, render::Key> BoundKeys() {
+// The driving keys of the settings file's [keys] (by default W, A, S, D, Space, ...), by their
+// place on the keyboard (scancodes), so that WASD drives on every layout; a name SDL does not
+// know keeps that action's default key.
+std::map<SDL_Scancode, render::Key> BoundKeys() {
   using render::Key;
   static const std::pair<const char*, Key> kActions[] = {
       {"throttle", Key::W}, {"brake", Key::S},      {"steer_left", Key::A},     {"steer_right", Key::D},
@@ -74,30 +75,30 @@ std::map<SDL_Keycode, render::Key> BoundKeys() {
       {"pause", Key::Escape}, {"cruise", Key::K}};
   const std::map<std::string, std::string> defaults = GameSettings::DefaultKeys();
   const SettingsFile* settings = PlayerSettings();
-  std::map<SDL_Keycode, Key> bound;
+  std::map<SDL_Scancode, Key> bound;
   for (const auto& [action, key] : kActions) {
     const std::string& name = settings ? settings->values.keys.at(action) : defaults.at(action);
-    SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-    if (code == SDLK_UNKNOWN) {
+    SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) {
       Log::Warning("[Settings] [keys] " + std::string(action) + " = '" + name + "': not a key name; using " +
                    defaults.at(action));
-      code = SDL_GetKeyFromName(defaults.at(action).c_str());
+      code = SDL_GetScancodeFromName(defaults.at(action).c_str());
     }
     bound.emplace(code, key);
   }
   return bound;
 }
 
-std::optional<render::Key> MapKey(SDL_Keycode k) {
+std::optional<render::Key> MapKey(SDL_Scancode k) {
   using render::Key;
   switch (k) {
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
     default: break;
   }
-  static const std::map<SDL_Keycode, render::Key> bound = BoundKeys();
+  static const std::map<SDL_Scancode, render::Key> bound = BoundKeys();
   auto it = bound.find(k);
   if (it == bound.end()) return std::nullopt;
   return it->second;
@@ -264,8 +265,10 @@ class WindowLoop {
   };
   void PollEvents(const Scale& scale);
   void OnWindowEvent(Uint8 event);
-  void OnKeyDown(SDL_Keycode key);
+  void OnKeyDown(const SDL_Keysym& keysym);
   void OnPadAxis(const SDL_ControllerAxisEvent& axis);
+  // An unplugged controller: its handle closed, everything it held released.
+  void ClosePad(SDL_JoystickID instance);
   void SaveShots(double now, int dw, int dh);
   void CountShownFrame(double now);
   void Pace(double frameStart);
@@ -322,10 +325,14 @@ void WindowLoop::Step() {
   view_.Render(&runtime_, dw, dh, now);
   if (audio_) {
     render::AudioMix mix = view_.CollectAudio();
-    // The settings file's master gain sits over the game's own master volume (which levels set).
+    // The settings file's gains sit over the game's own master volume (which levels set): its
+    // master on everything, its music and effects gains on each voice by kind.
+    const GameSettings defaults;
     const SettingsFile* settings = PlayerSettings();
-    const float gain = settings ? static_cast<float>(settings->values.masterVolume) : 1.0f;
-    audio_->Update(mix.voices, mix.masterVolume * gain, mix.listenerEnabled);
+    const GameSettings& gains = settings ? settings->values : defaults;
+    for (render::VoiceState& v : mix.voices)
+      v.volume *= static_cast<float>(v.music ? gains.musicVolume : gains.effectsVolume);
+    audio_->Update(mix.voices, mix.masterVolume * static_cast<float>(gains.masterVolume), mix.listenerEnabled);
   }
   SaveShots(now, dw, dh);
   window_.Swap();
@@ -341,9 +348,9 @@ void WindowLoop::PollEvents(const Scale& scale) {
     switch (ev.type) {
       case SDL_QUIT: running_ = false; break;
       case SDL_WINDOWEVENT: OnWindowEvent(ev.window.event); break;
-      case SDL_KEYDOWN: OnKeyDown(ev.key.keysym.sym); break;
+      case SDL_KEYDOWN: OnKeyDown(ev.key.keysym); break;
       case SDL_KEYUP:
-        if (auto k = MapKey(ev.key.keysym.sym)) input_.KeyUp(*k);
+        if (auto k = MapKey(ev.key.keysym.scancode)) input_.KeyUp(*k);
         break;
       case SDL_TEXTINPUT:
         view_.TextInput(ev.text.text);
@@ -367,9 +374,7 @@ void WindowLoop::PollEvents(const Scale& scale) {
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads_.push_back(pad);
         break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        input_.Reset();
-        break;
+      case SDL_CONTROLLERDEVICEREMOVED: ClosePad(ev.cdevice.which); break;
       case SDL_CONTROLLERBUTTONDOWN:
         if (auto b = MapPad(ev.cbutton.button)) input_.PadButtonDown(*b);
         break;
@@ -401,7 +406,8 @@ void WindowLoop::OnWindowEvent(Uint8 event) {
   }
 }
 
-void WindowLoop::OnKeyDown(SDL_Keycode key) {
+void WindowLoop::OnKeyDown(const SDL_Keysym& keysym) {
+  const SDL_Keycode key = keysym.sym;
   if (key == SDLK_F11) {
     window_.ToggleFullscreen();
     if (SettingsFile* settings = PlayerSettings()) {
@@ -414,7 +420,7 @@ void WindowLoop::OnKeyDown(SDL_Keycode key) {
   else if (view_.TextFocused()) {
     if (key == SDLK_BACKSPACE) view_.Backspace();
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) view_.Submit();
-  } else if (auto k = MapKey(key)) {
+  } else if (auto k = MapKey(keysym.scancode)) {
     input_.KeyDown(*k);
   }
 }
@@ -424,6 +430,15 @@ void WindowLoop::OnPadAxis(const SDL_ControllerAxisEvent& axis) {
   if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.PadSteer(v);
   else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input_.PadThrottle(v);
   else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input_.PadBrake(v);
+}
+
+void WindowLoop::ClosePad(SDL_JoystickID instance) {
+  std::erase_if(pads_, [&](SDL_GameController* pad) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instance) return false;
+    SDL_GameControllerClose(pad);
+    return true;
+  });
+  input_.Reset();
 }
 
 void WindowLoop::SaveShots(double now, int dw, int dh) {

@@ -240,6 +240,8 @@ class VehicleCamera : public Component {
   float pivotHeight = 5;          // m above the target: where the clearance cast starts
   float clearanceRadius = 0.4f;   // m kept between the camera and any solid
   float clearanceEaseRate = 2;    // 1/s: how fast the view backs out again once a solid has gone
+  // The player's camera sensitivity (settings file): a factor on the follow and orbit rates.
+  static inline float sensitivity = 1;
   float cabPitchAngle = 4;        // degrees, + looks down, in the in-cab view
   Vec3 hoodCameraPosition{0, 3.4f, 2.8f};  // local to the vehicle, m
   Vec3 wheelCameraPosition{1.6f, 0.8f, 1.5f};

@@ -42,6 +42,8 @@ class AudioBridge : public Bridge {
       v.volume = master > 0 ? p.gain / master : 0;
       v.pitch = p.pitch;
       v.loop = !p.oneShot && p.source->loop;
+      // The scenes name every music clip so (menu_music, offroad_music_l3).
+      v.music = p.clip.find("music") != std::string::npos;
       v.playCount = t.playCount;
       v.startSeconds = p.position;
       mix.voices.push_back(v);

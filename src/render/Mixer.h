@@ -28,6 +28,7 @@ struct VoiceState {
   std::uint64_t playCount = 0;
   // Where a voice the mixer has not heard of yet starts (a resumed or restarted source).
   double startSeconds = 0;
+  bool music = false;  // music rather than an effect: the player's music gain applies
 };
 
 class Mixer {

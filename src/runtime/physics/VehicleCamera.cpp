@@ -91,7 +91,7 @@ void VehicleCamera::Place(bool snap) {
   switch (cameraMode) {
     default:  // an unknown mode from scene data shows the third-person view
     case CameraMode::ThirdPerson: {
-      yaw_ = snap ? heading : yaw_ + WrapAngle(heading - yaw_) * Clamp01(followRate * dt);
+      yaw_ = snap ? heading : yaw_ + WrapAngle(heading - yaw_) * Clamp01(followRate * sensitivity * dt);
       // With a trailer the view backs off and rises to take in the whole combination.
       const bool towing = v->HasTrailer();
       const float distance = TPSDistance + (towing ? TPSTrailerDistance : 0.0f);
@@ -122,7 +122,7 @@ void VehicleCamera::Place(bool snap) {
       rot = LookRotation(at - pos);
       break;
     case CameraMode::Cinematic:
-      orbit_ = snap ? heading : orbit_ + cinematicRate * dt;
+      orbit_ = snap ? heading : orbit_ + cinematicRate * sensitivity * dt;
       pos = EaseClear(pivot, at + Quat::Euler(0, orbit_, 0).Rotate(Vec3{0, 0, -cinematicRadius}) +
                                  Vec3::Up() * cinematicHeight, dt, snap);
       rot = LookRotation(at - pos);
