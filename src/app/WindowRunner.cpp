@@ -15,6 +15,7 @@
 #include "app/SessionRecorder.h"
 #include "platform/Log.h"
 #include "platform/Pointer.h"
+#include "platform/VehicleKit.h"
 #include "render/AudioDevice.h"
 #include "render/Browser.h"
 #include "render/GameView.h"
@@ -267,6 +268,12 @@ class WindowLoop {
   void OnWindowEvent(Uint8 event);
   void OnKeyDown(const SDL_Keysym& keysym);
   void OnPadAxis(const SDL_ControllerAxisEvent& axis);
+  void OnPadButton(Uint8 button, bool down);
+  // Panels take the arrows, the D-pad and the stick while no truck is driven or the game is
+  // paused; Tab always moves the focus. True when the key went to a panel.
+  bool MenuInput() const;
+  bool NavigateByKey(const SDL_Keysym& keysym);
+  bool NavigateByPad(Uint8 button);
   // An unplugged controller: its handle closed, everything it held released.
   void ClosePad(SDL_JoystickID instance);
   void SaveShots(double now, int dw, int dh);
@@ -283,6 +290,7 @@ class WindowLoop {
   SessionRecorder* recorder_;
   render::InputMapper input_;
   std::vector<SDL_GameController*> pads_;
+  int stickX_ = 0, stickY_ = 0;  // the left stick's direction as the panels last heard it
   const double start_;
   bool running_ = true;
   bool shotNow_ = false;  // F12 pressed this frame
@@ -375,12 +383,8 @@ void WindowLoop::PollEvents(const Scale& scale) {
         if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads_.push_back(pad);
         break;
       case SDL_CONTROLLERDEVICEREMOVED: ClosePad(ev.cdevice.which); break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        if (auto b = MapPad(ev.cbutton.button)) input_.PadButtonDown(*b);
-        break;
-      case SDL_CONTROLLERBUTTONUP:
-        if (auto b = MapPad(ev.cbutton.button)) input_.PadButtonUp(*b);
-        break;
+      case SDL_CONTROLLERBUTTONDOWN: OnPadButton(ev.cbutton.button, true); break;
+      case SDL_CONTROLLERBUTTONUP: OnPadButton(ev.cbutton.button, false); break;
       case SDL_CONTROLLERAXISMOTION: OnPadAxis(ev.caxis); break;
       default: break;
     }
@@ -420,13 +424,67 @@ void WindowLoop::OnKeyDown(const SDL_Keysym& keysym) {
   else if (view_.TextFocused()) {
     if (key == SDLK_BACKSPACE) view_.Backspace();
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) view_.Submit();
+  } else if (NavigateByKey(keysym)) {
   } else if (auto k = MapKey(keysym.scancode)) {
     input_.KeyDown(*k);
   }
 }
 
+bool WindowLoop::MenuInput() const { return !VehicleKit::PlayerVehicle() || runtime_.time().timeScale == 0; }
+
+bool WindowLoop::NavigateByKey(const SDL_Keysym& keysym) {
+  using Step = UIFocus::Step;
+  if (keysym.sym == SDLK_TAB) return view_.Navigate(keysym.mod & KMOD_SHIFT ? Step::Previous : Step::Next);
+  if (!MenuInput()) return false;
+  switch (keysym.sym) {
+    case SDLK_UP: return view_.Navigate(Step::Up);
+    case SDLK_DOWN: return view_.Navigate(Step::Down);
+    case SDLK_LEFT: return view_.Navigate(Step::Left);
+    case SDLK_RIGHT: return view_.Navigate(Step::Right);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return view_.PressFocused();
+    case SDLK_ESCAPE: return view_.Back();  // without a back button, Esc pauses as before
+    default: return false;
+  }
+}
+
+bool WindowLoop::NavigateByPad(Uint8 button) {
+  using Step = UIFocus::Step;
+  if (!MenuInput()) return false;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return view_.Navigate(Step::Up);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return view_.Navigate(Step::Down);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return view_.Navigate(Step::Left);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return view_.Navigate(Step::Right);
+    case SDL_CONTROLLER_BUTTON_A: return view_.PressFocused() || view_.Navigate(Step::Next);
+    case SDL_CONTROLLER_BUTTON_B: return view_.Back();
+    default: return false;
+  }
+}
+
+void WindowLoop::OnPadButton(Uint8 button, bool down) {
+  if (down && NavigateByPad(button)) return;
+  if (auto b = MapPad(button)) {
+    if (down) input_.PadButtonDown(*b);
+    else input_.PadButtonUp(*b);
+  }
+}
+
 void WindowLoop::OnPadAxis(const SDL_ControllerAxisEvent& axis) {
   const float v = axis.value / 32767.0f;
+  // The left stick steps the focus once each time it is pushed past half way.
+  constexpr float kStickStep = 0.5f;  // of the stick's travel
+  if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX || axis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    int& held = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_;
+    const int dir = v > kStickStep ? 1 : v < -kStickStep ? -1 : 0;
+    if (dir != held && dir != 0 && MenuInput()) {
+      using Step = UIFocus::Step;
+      if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) view_.Navigate(dir > 0 ? Step::Right : Step::Left);
+      else view_.Navigate(dir > 0 ? Step::Down : Step::Up);
+    }
+    held = dir;
+  }
   if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.PadSteer(v);
   else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input_.PadThrottle(v);
   else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input_.PadBrake(v);

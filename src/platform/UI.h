@@ -268,6 +268,38 @@ class PointerEvents : public Component {
   bool Fire(Kind kind);
 };
 
+// Keyboard and gamepad focus over the controls a press can reach now (the window finds them:
+// the topmost panel's). Arrows, the D-pad and the left stick move it to the nearest control that
+// way, Tab in reading order; Enter or A presses it; Esc or B presses the panel's own back or
+// close button. A focused slider takes left and right as steps of its value. Every panel gets
+// this without code of its own.
+class UIFocus {
+ public:
+  struct Control {
+    Component* control;  // a Button, Toggle, Slider or InputField
+    float x, y, w, h;    // screen pixels, y down
+  };
+  enum class Step { Up, Down, Left, Right, Next, Previous };
+  static constexpr float kSliderStep = 0.1f;  // of the slider's span per press
+
+  // The reachable controls in draw order; the focus stays only on one of them.
+  void SetControls(std::vector<Control> controls);
+  // Moves (or first takes) the focus; false when there is nothing to focus.
+  bool Move(Step step);
+  // Presses the focused control through the player's input path; false without one.
+  bool Press();
+  // Presses the topmost back or close button (named or labelled so); false when there is none.
+  bool Back();
+  const Component* focused() const { return focused_; }
+  // The focused control's rectangle, when it is among the controls.
+  const Control* FocusedControl() const;
+  void Clear() { focused_ = nullptr; }
+
+ private:
+  std::vector<Control> controls_;
+  const Component* focused_ = nullptr;
+};
+
 template <>
 struct FieldTraits<PointerEvents::Entry> {
   static void Read(FieldReader& r, PointerEvents::Entry& e);

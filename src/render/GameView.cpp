@@ -58,6 +58,7 @@ void GameView::Render(Runtime* runtime, int width, int height, double realSecond
   // A level that ends with its cameras off stands its panel over the last camera's view.
   if (still_ == Still::Keep && !frame_.camera.valid) frame_.camera = lastCamera_;
   else if (still_ == Still::No && frame_.camera.valid) lastCamera_ = frame_.camera;
+  AddFocusFrame();
   Draw(frame_, ui_, width, height);
   still_ = Still::No;
 }
@@ -68,6 +69,55 @@ GameView::Still GameView::StillScene(Runtime* runtime, int width, int height) {
     return Still::No;
   }
   return picture_.Has(width, height) ? Still::Reuse : Still::Keep;
+}
+
+void GameView::FindControls() {
+  std::vector<UIFocus::Control> controls;
+  for (std::size_t i = 0; i < ui_.size(); ++i) {
+    const UiElement& e = ui_[i];
+    if (e.kind == UiElement::Kind::Image || e.kind == UiElement::Kind::Text || !e.source || !e.interactable) continue;
+    if (HitTest(ui_, e.rect.x + e.rect.w / 2, e.rect.y + e.rect.h / 2) != static_cast<int>(i)) continue;
+    controls.push_back({static_cast<Component*>(const_cast<void*>(e.source)), e.rect.x, e.rect.y, e.rect.w, e.rect.h});
+  }
+  focus_.SetControls(std::move(controls));
+}
+
+bool GameView::Navigate(UIFocus::Step step) {
+  FindControls();
+  return focus_.Move(step);
+}
+
+bool GameView::PressFocused() {
+  FindControls();
+  return focus_.Press();
+}
+
+bool GameView::Back() {
+  FindControls();
+  return focus_.Back();
+}
+
+void GameView::AddFocusFrame() {
+  const int i = IndexOf(focus_.focused());
+  if (i < 0) {
+    focus_.Clear();  // gone with its panel
+    return;
+  }
+  constexpr float kFrame = 4;  // px, the frame's width
+  const Color kFocusColor{1.0f, 0.78f, 0.1f, 1};
+  const Rect r = ui_[static_cast<std::size_t>(i)].rect;
+  const Rect sides[] = {{r.x - kFrame, r.y - kFrame, r.w + 2 * kFrame, kFrame},
+                        {r.x - kFrame, r.y + r.h, r.w + 2 * kFrame, kFrame},
+                        {r.x - kFrame, r.y, kFrame, r.h},
+                        {r.x + r.w, r.y, kFrame, r.h}};
+  for (const Rect& side : sides) {
+    UiElement e;
+    e.rect = side;
+    e.color = kFocusColor;
+    e.raycastTarget = false;
+    ui_.push_back(e);
+    owner_.push_back(-1);
+  }
 }
 
 namespace {

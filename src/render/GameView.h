@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/UI.h"
 #include "render/Bridges.h"
 #include "render/Font.h"
 #include "render/ImagePassRenderer.h"
@@ -39,6 +40,12 @@ class GameView {
   bool TextFocused() const { return focusedSource_ != nullptr; }
 
   void ToggleFps() { showFps_ = !showFps_; }
+  // Keyboard and gamepad focus over the controls of the last frame that a press would reach;
+  // each returns whether it did anything (false leaves the key to the game).
+  bool Navigate(UIFocus::Step step);
+  bool PressFocused();
+  bool Back();
+  bool HasFocus() const { return focus_.focused() != nullptr; }
   const RenderFrame& frame() const { return frame_; }
   const std::vector<UiElement>& ui() const { return ui_; }
   const std::vector<AdView>& ads() const { return ads_; }
@@ -55,6 +62,10 @@ class GameView {
   Still StillScene(Runtime* runtime, int width, int height);
   void DrawScene(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height);
   int IndexOf(const void* source) const;
+  // Hands the focus the controls a press at their centre reaches (the topmost panel's).
+  void FindControls();
+  // A frame around the focused control, drawn over it.
+  void AddFocusFrame();
   void DrawAds(int width, int height);
   void DrawFps(int width, int height);
   void DragSlider(int index, float x);
@@ -78,6 +89,7 @@ class GameView {
   const void* pressedSource_ = nullptr;
   const void* focusedSource_ = nullptr;
   std::string focusedText_;
+  UIFocus focus_;
   bool showFps_ = false;
   double fps_ = 0, fpsWindowStart_ = -1, lastSeconds_ = 0;
   int fpsFrames_ = 0;
