@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ProgressKeys.h"
+#include "menus/GarageManager.h"
 #include "menus/MenuFixture.h"
 
 namespace truck {
@@ -39,6 +40,28 @@ TEST_F(ChoiceMarkTest, TheControlTypeAndTheAvatarShowTheStoredChoice) {
   Obj(kProfilePanel).SetActive(true);
   runtime.Frame();
   EXPECT_EQ(Marked({ProfileAvatar(1), ProfileAvatar(2), ProfileAvatar(3), ProfileAvatar(4)}), "Avatar3");
+}
+
+// The garage marks the selected truck while it is the one on show.
+TEST_F(ChoiceMarkTest, TheGarageMarksTheSelectedTruckWhenItIsShown) {
+  PrefsStore::SetInt(keys::FirstTimeLaunch, 1);
+  PrefsStore::SetInt(keys::Privacy, 1);
+  Open();
+  Obj(kTruckSelectionPanel).SetActive(true);
+  runtime.Frame();
+  auto badge = [&](int t) { return Obj(std::string(kTruckSelectionPanel) + "/Spec" + std::to_string(t) + "/Selected").activeInHierarchy(); };
+  EXPECT_FALSE(badge(0)) << "nothing selected yet on a first run";
+  PrefsStore::SetInt(keys::SelectedTruck, 0);
+  GarageManager& garage = *Obj("Garage").GetComponent<GarageManager>();
+  runtime.Frame();
+  EXPECT_TRUE(badge(0));
+  garage.ChangeTruck(1);
+  runtime.Frame();
+  EXPECT_FALSE(badge(0));
+  EXPECT_FALSE(badge(1)) << "another truck on show is not the selected one";
+  PrefsStore::SetInt(keys::SelectedTruck, 1);
+  runtime.Frame();
+  EXPECT_TRUE(badge(1));
 }
 
 }  // namespace
