@@ -157,7 +157,8 @@ std::map<std::string, std::string> GameSettings::DefaultKeys() {
   return {{"throttle", "W"},     {"brake", "S"},          {"steer_left", "A"},        {"steer_right", "D"},
           {"handbrake", "Space"}, {"engine", "E"},        {"camera", "C"},            {"lights", "L"},
           {"indicator_left", "Q"}, {"indicator_right", "F"}, {"wipers", "R"},          {"horn", "H"},
-          {"pause", "Escape"},   {"cruise", "K"}};
+          {"pause", "Escape"},   {"cruise", "K"},
+          {"hazards", "X"}};
 }
 
 std::optional<std::filesystem::path> SettingsFile::DefaultPath() {

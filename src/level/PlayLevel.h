@@ -134,6 +134,11 @@ class PlayLevel : public Component {
   void ToggleHeadLights(bool state);
   void ToggleLeftInd(bool state);
   void ToggleRightInd(bool state);
+  // Both indicators blink together while on; off, each shows what its own toggle says.
+  void ToggleHazards(bool state);
+  // The driven truck's horn, held between the two (the HUD's HORN, key H, pad B).
+  void HornDown();
+  void HornUp();
   void ToggleLeftMirror(bool state);
   void ToggleRightMirror(bool state);
   void WipersOn();
@@ -226,6 +231,8 @@ class PlayLevel : public Component {
   bool FlowUnderWay() const { return IsRunning(flow_); }
   SequenceHandle flow_;
   float volumeAtPause_ = 1;  // [0, 1], the master volume when pause was pressed
+  // The indicator toggles' states, kept apart from the hazard lights that override them.
+  bool leftInd_ = false, rightInd_ = false, hazards_ = false;
 };
 
 namespace level::bind {
@@ -319,6 +326,9 @@ void PlayLevel::RegisterSharedOperations(ClassBuilder<Level>& c) {
   Op(c, "ToggleHeadLights", &PlayLevel::ToggleHeadLights);
   Op(c, "ToggleLeftInd", &PlayLevel::ToggleLeftInd);
   Op(c, "ToggleRightInd", &PlayLevel::ToggleRightInd);
+  Op(c, "ToggleHazards", &PlayLevel::ToggleHazards);
+  Op(c, "HornDown", &PlayLevel::HornDown);
+  Op(c, "HornUp", &PlayLevel::HornUp);
   Op(c, "ToggleLeftMirror", &PlayLevel::ToggleLeftMirror);
   Op(c, "ToggleRightMirror", &PlayLevel::ToggleRightMirror);
   Op(c, "WipersOn", &PlayLevel::WipersOn);

@@ -3,6 +3,7 @@
 #include "level/LevelSetup.h"
 #include "level/PlayLevel.h"
 #include "level/SceneSteps.h"
+#include "platform/VehicleKit.h"
 
 namespace truck {
 
@@ -27,8 +28,31 @@ void PlayLevel::ActivateSelectedCompanion() { level::SeatCompanion(SittingCompan
 // button's call logs it) and play goes on.
 
 void PlayLevel::ToggleHeadLights(bool state) { HeadLights[Truck()]->SetActive(state); }
-void PlayLevel::ToggleLeftInd(bool state) { LeftIndicator[Truck()]->SetActive(state); }
-void PlayLevel::ToggleRightInd(bool state) { RightIndicator[Truck()]->SetActive(state); }
+void PlayLevel::ToggleLeftInd(bool state) {
+  leftInd_ = state;
+  LeftIndicator[Truck()]->SetActive(state || hazards_);
+}
+
+void PlayLevel::ToggleRightInd(bool state) {
+  rightInd_ = state;
+  RightIndicator[Truck()]->SetActive(state || hazards_);
+}
+
+void PlayLevel::ToggleHazards(bool state) {
+  hazards_ = state;
+  GameObject& left = *LeftIndicator[Truck()];
+  GameObject& right = *RightIndicator[Truck()];
+  // Both lamps start their blink afresh at once, so they keep in step.
+  if (state) {
+    left.SetActive(false);
+    right.SetActive(false);
+  }
+  left.SetActive(state || leftInd_);
+  right.SetActive(state || rightInd_);
+}
+
+void PlayLevel::HornDown() { level::Require<VehicleController>(*Players[Truck()], "VehicleController").SoundHorn(true); }
+void PlayLevel::HornUp() { level::Require<VehicleController>(*Players[Truck()], "VehicleController").SoundHorn(false); }
 void PlayLevel::ToggleLeftMirror(bool state) { LeftMirror[Truck()]->SetActive(state); }
 void PlayLevel::ToggleRightMirror(bool state) { RightMirror[Truck()]->SetActive(state); }
 

@@ -80,6 +80,9 @@ class VehicleController : public Component {
   float minEngineRPM = 700, maxEngineRPM = 2200;
   // The looping engine sound; its pitch and volume follow the engine each frame. May be empty.
   Ref<AudioSource> engineSound;
+  // The truck's own horn, looped while sounded at `hornPitch` (each truck its note). May be empty.
+  Ref<AudioSource> hornSound;
+  float hornPitch = 1;
 
   // --- cab ---
   Vec3 driverSeat{-0.55f, 2.4f, 2.3f};  // the driver's eye point, local m (the in-cab view)
@@ -95,6 +98,9 @@ class VehicleController : public Component {
   void StartEngine();
   void KillEngine();
   void ToggleEngine();
+  // Sounds the horn while `on` (runtime/physics/VehicleHorn.cpp).
+  void SoundHorn(bool on);
+  bool hornSounding() const;
   bool HasTrailer() const { return attachedTrailer.IsSet(); }
   // Uncouples the attached trailer: frees its joint and clears attachedTrailer.
   void DetachTrailer();

@@ -17,6 +17,7 @@ void InputMapper::KeyDown(Key k) {
     case Key::R: pressed_.toggleWipers = true; break;
     case Key::C: pressed_.nextCamera = true; break;
     case Key::K: pressed_.cruise = true; break;
+    case Key::X: pressed_.hazards = true; break;
     case Key::Escape: pressed_.pause = true; break;
     default: break;
   }

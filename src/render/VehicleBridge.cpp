@@ -41,7 +41,7 @@ class VehicleBridge : public Bridge {
       e.volume = std::clamp(v->engineSoundVolume(), 0.0f, 1.0f) * 0.6f;  // the device applies the master volume
       mix.voices.push_back(e);
     }
-    if (horn_held_) {
+    if (horn_held_ && !v->hornSound) {
       VoiceState h;
       h.id = kHornVoice;
       h.clip = horn_;

@@ -63,7 +63,7 @@ void Note(const char* action, const Component& source, const std::string& extra 
 bool DriverCommands::Idle() const {
   return throttle == 0 && brake == 0 && steer == 0 && !handbrake && !horn && !toggleEngine &&
          !toggleLights && !leftIndicator && !rightIndicator && !toggleWipers && !nextCamera && !pause &&
-         !cruise;
+         !cruise && !hazards;
 }
 
 std::string DriverCommands::ScriptLine() const {
@@ -78,6 +78,7 @@ std::string DriverCommands::ScriptLine() const {
   if (nextCamera) s += " camera";
   if (pause) s += " pause";
   if (cruise) s += " cruise";
+  if (hazards) s += " hazards";
   return s;
 }
 
@@ -108,6 +109,12 @@ void DriverCommandApplier::Apply(Runtime& rt, const DriverCommands& c) {
   if (c.rightIndicator) PressButton(rt, {"right", "ind"});
   if (c.toggleWipers) PressButton(rt, {"wiper"});
   if (c.cruise) VehicleKit::ToggleCruise();
+  if (c.hazards) PressButton(rt, {"hazard"});
+  // The horn sounds the player truck's own while held.
+  if (c.horn != horn_) {
+    horn_ = c.horn;
+    if (VehicleController* v = VehicleKit::PlayerVehicle()) v->SoundHorn(horn_);
+  }
   // Pause opens the pause menu; pressed again there it resumes (that button is up only then).
   if (c.pause && !PressButton(rt, {"resume"})) PressButton(rt, {"pause"});
 }

@@ -20,7 +20,8 @@ struct DriverCommands {
   bool horn = false;  // held
   // Presses since the last frame.
   bool toggleEngine = false, toggleLights = false, leftIndicator = false, rightIndicator = false;
-  bool toggleWipers = false, nextCamera = false, pause = false, cruise = false;
+  bool toggleWipers = false, nextCamera = false, pause = false, cruise = false,
+       hazards = false;
 
   bool Idle() const;
   // The `keys ...` script line that repeats these commands.
@@ -39,6 +40,7 @@ class DriverCommandApplier {
 
  private:
   bool held_ = false;
+  bool horn_ = false;  // the horn as last applied
   float steer_ = 0;  // the wheel as the hands have turned it so far, [-1, 1]
 };
 

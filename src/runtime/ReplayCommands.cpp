@@ -34,7 +34,7 @@ DriverCommandApplier& Applier() {
 }
 
 const bool keys = RegisterScriptCommand(
-    "keys", "keys throttle=T brake=B steer=S [handbrake] [horn] [engine] [lights] [left] [right] [wipers] [camera] [pause] [cruise]",
+    "keys", "keys throttle=T brake=B steer=S [handbrake] [horn] [engine] [lights] [left] [right] [wipers] [camera] [pause] [cruise] [hazards]",
     [](ScriptCall& call) {
       DriverCommands c;
       for (const std::string& a : call.args) {
@@ -56,6 +56,7 @@ const bool keys = RegisterScriptCommand(
         } else if (a == "handbrake") c.handbrake = true;
         else if (a == "horn") c.horn = true;
         else if (a == "cruise") c.cruise = true;
+        else if (a == "hazards") c.hazards = true;
         else if (a == "engine") c.toggleEngine = true;
         else if (a == "lights") c.toggleLights = true;
         else if (a == "left") c.leftIndicator = true;

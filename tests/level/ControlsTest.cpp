@@ -9,6 +9,7 @@
 #include "core/ProgressKeys.h"
 #include "platform/Physics.h"
 #include "platform/VehicleKit.h"
+#include "runtime/PlayerInput.h"
 
 namespace truck {
 namespace {
@@ -295,6 +296,51 @@ TEST_F(ControlsTest, AMissingTruckPartIsLoggedWhereUnguardedAndSwallowedWhereGua
     Call("IncreaseVolume");
     Call("DecreaseVolume");
     EXPECT_EQ(Index(), 5) << "play goes on";
+  }
+}
+
+// The hazard lights light both indicators of the driven truck in step; switched off, each
+// indicator shows its own toggle again, whatever was pressed meanwhile. The HORN sounds the
+// truck's own horn while held.
+TEST_F(ControlsTest, HazardLightsOverrideTheIndicatorsAndTheHornSoundsWhileHeld) {
+  for (PlayMode mode : kModes) {
+    SCOPED_TRACE(SceneOf(mode));
+    GarageManager::currentTruckIndex = 1;
+    ASSERT_TRUE(Start(mode, 0, false));
+    Obj(kControls).SetActive(true);
+    const std::string hud = std::string(kControls) + "/";
+    Toggle& hazards = *Obj(hud + "ToggleHazards").GetComponent<Toggle>();
+    Toggle& left = *Obj(hud + "ToggleLeftInd").GetComponent<Toggle>();
+    Toggle& right = *Obj(hud + "ToggleRightInd").GetComponent<Toggle>();
+    Level([&](auto& l) {
+      GameObject& leftLamp = *l.LeftIndicator[1];
+      GameObject& rightLamp = *l.RightIndicator[1];
+      ASSERT_TRUE(left.Press());  // left indicator on before the hazards
+      ASSERT_TRUE(hazards.Press());
+      EXPECT_TRUE(leftLamp.activeSelf());
+      EXPECT_TRUE(rightLamp.activeSelf());
+      Run(0.5);
+      auto lit = [](GameObject& lamp) { return lamp.children().front()->activeSelf(); };
+      EXPECT_EQ(lit(leftLamp), lit(rightLamp)) << "they blink together";
+      // Toggles pressed while the hazards blink: the lamps stay on, the toggles are remembered.
+      ASSERT_TRUE(left.Press());
+      ASSERT_TRUE(right.Press());
+      EXPECT_TRUE(leftLamp.activeSelf());
+      EXPECT_TRUE(rightLamp.activeSelf());
+      ASSERT_TRUE(hazards.Press());
+      EXPECT_FALSE(leftLamp.activeSelf());
+      EXPECT_TRUE(rightLamp.activeSelf());
+      EXPECT_FALSE(l.LeftIndicator[0]->activeSelf()) << "another truck's lamp";
+
+      VehicleController& kit = TruckKit();
+      ASSERT_TRUE(kit.hornSound);
+      GameObject& horn = Obj(hud + "Horn");
+      ui_input::PointerDown(*horn.GetComponent<Button>());
+      EXPECT_TRUE(kit.hornSounding());
+      EXPECT_EQ(kit.hornSound->pitch, kit.hornPitch);
+      ui_input::PointerUp(*horn.GetComponent<Button>());
+      EXPECT_FALSE(kit.hornSounding());
+    });
   }
 }
 

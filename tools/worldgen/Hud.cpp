@@ -176,6 +176,12 @@ Node ControlsGroup(const HudOptions& o) {
   c.Child(At(On(ToggleButton("ToggleRightInd", 125, -215, 95, 70, ">", false), "ToggleRightInd"), 0, 1));
   c.Child(At(On(ToggleButton("ToggleLeftMirror", 20, -300, 95, 70, "M-L", true), "ToggleLeftMirror"), 0, 1));
   c.Child(At(On(ToggleButton("ToggleRightMirror", 125, -300, 95, 70, "M-R", true), "ToggleRightMirror"), 0, 1));
+  // Under the wipers: the hazard lights (both indicators) and the horn, sounded while held.
+  c.Child(At(On(ToggleButton("ToggleHazards", 20, -470, 95, 70, "HAZ", false), "ToggleHazards"), 0, 1));
+  Node horn = At(Button("Horn", 125, -470, 95, 70, "HORN", dark, 22), 0, 1);
+  horn.Comp("PointerEvents", {{"entries", J::array({{{"event", "PointerDown"}, {"calls", J::array({Op("HornDown")})}},
+                                                    {{"event", "PointerUp"}, {"calls", J::array({Op("HornUp")})}}})}});
+  c.Child(std::move(horn));
   c.Child(At(Pair(Button("WipersOn", 20, -385, 200, 70, "WIPERS", dark, 24), "WipersOn", c0 + "WipersOn", c0 + "WipersOff"), 0, 1));
   c.Child(At(Pair(Button("WipersOff", 20, -385, 200, 70, "WIPERS OFF", Col(0.2, 0.35, 0.6, 0.9), 24).Active(false), "WipersOff",
                   c0 + "WipersOff", c0 + "WipersOn"),

@@ -69,6 +69,7 @@ J ControllerFields(const TruckSettings& s, double torque) {
           {"maxEngineSoundPitch", s.sound.maxPitch},
           {"idleEngineSoundVolume", s.sound.idleVolume},
           {"maxEngineSoundVolume", s.sound.maxVolume},
+          {"hornPitch", s.sound.hornPitch},
           {"driveRatio", s.gears.driveRatio},
           {"gearRatios", s.gears.ratios},
           {"firstGearTopSpeed", s.gears.firstGearTopSpeed},
@@ -117,10 +118,12 @@ const std::vector<TruckSettings>& TruckCatalogue() {
        .paint = Col(0.12, 0.28, 0.66),
        .bonnet = true,
        .engine = {.torque = 500},
+       .sound = {.hornPitch = 0.85},
        .camera = {.distance = 15, .height = 5.5}},
       {.name = "Yellow heavy hauler",
        .paint = Col(0.92, 0.7, 0.08),
        .engine = {.torque = 520, .maxspeed = 88},
+       .sound = {.hornPitch = 0.7},
        .camera = {.distance = 16, .height = 6, .pitch = 12}},
   };
   return list;
@@ -129,7 +132,8 @@ const std::vector<TruckSettings>& TruckCatalogue() {
 const TruckSettings& DumpTruck() {
   // It carries no trailer, and it drives only in the valley.
   static const TruckSettings dump{.name = "Dump truck", .paint = Col(0.95, 0.7, 0.1),
-                                  .engine = {.offroadTorque = 420, .maxspeed = 70}};
+                                  .engine = {.offroadTorque = 420, .maxspeed = 70},
+                                  .sound = {.hornPitch = 1.15}};
   return dump;
 }
 
@@ -235,6 +239,10 @@ void AddCrewCamerasAndEffects(Node& t) {
   engine.Pos({0, 0.8, 3.2});
   engine.Comp("AudioSource", {{"clip", "engine"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.8}, {"spatialBlend", 1}});
   t.Child(std::move(engine));
+  Node horn("HornSound");
+  horn.Pos({0, 1.2, 4.0});
+  horn.Comp("AudioSource", {{"clip", "horn"}, {"loop", true}, {"playOnAwake", false}, {"volume", 0.9}, {"spatialBlend", 1}});
+  t.Child(std::move(horn));
 
   Node smoke("Smoke");
   smoke.Active(false).Pos({1.1, 3.7, 1.5});
@@ -262,6 +270,7 @@ Node TruckTemplate() {
   t.AddComp("BoxCollider", {{"size", Arr({2.5, 2.4, 2.3})}, {"center", Arr({0, 1.6, 2.75})}});
   J controller = ControllerFields(defaults, defaults.engine.torque);
   controller["engineSound"] = "./EngineSound";
+  controller["hornSound"] = "./HornSound";
   controller["trailerHitch"] = Arr({0, kCouplingHeight, kHitchZ});
   controller["driverSeat"] = Arr(kDriverEye);
   t.Comp("VehicleController", controller);

@@ -52,6 +52,7 @@ struct TruckSettings {
   struct Sound {
     double minPitch = 0.6, maxPitch = 1.6;      // engine sound pitch at idle and at maxRPM
     double idleVolume = 0.35, maxVolume = 1.0;  // [0, 1]
+    double hornPitch = 1.0;                      // playback speed of the horn clip: each truck its note
   };
   struct Camera {
     double distance = 14;  // m behind the truck (third-person view)

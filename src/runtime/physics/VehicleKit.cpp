@@ -392,6 +392,8 @@ TRUCK_REGISTER_COMPONENT(VehicleController, [](auto& c) {
   c.Field("minEngineRPM", &VehicleController::minEngineRPM);
   c.Field("maxEngineRPM", &VehicleController::maxEngineRPM);
   c.Field("engineSound", &VehicleController::engineSound);
+  c.Field("hornSound", &VehicleController::hornSound);
+  c.Field("hornPitch", &VehicleController::hornPitch);
   c.Field("driverSeat", &VehicleController::driverSeat);
   c.Field("trailerHitch", &VehicleController::trailerHitch);
   c.Field("attachedTrailer", &VehicleController::attachedTrailer);
