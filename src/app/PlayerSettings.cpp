@@ -53,8 +53,16 @@ void ApplyPlayerSettings() {
   VehicleCamera::sensitivity = static_cast<float>(s.cameraSensitivity);
 }
 
+int& Saves() {
+  static int saves = 0;
+  return saves;
+}
+
+int PlayerSettingsSaves() { return Saves(); }
+
 void SavePlayerSettings() {
   if (!Current()) return;
+  ++Saves();
   if (std::string error; !Current()->Save(error)) Log::Warning("[Settings] " + error);
 }
 

@@ -14,5 +14,7 @@ SettingsFile* PlayerSettings();
 void ApplyPlayerSettings();
 // After a change made in the game (F11): written at once; a failure is logged.
 void SavePlayerSettings();
+// Counts the saves of this run, so that the window notices a change of display settings.
+int PlayerSettingsSaves();
 
 }  // namespace truck

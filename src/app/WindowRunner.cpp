@@ -268,6 +268,9 @@ class WindowLoop {
   void OnWindowEvent(Uint8 event);
   void OnKeyDown(const SDL_Keysym& keysym);
   void OnPadAxis(const SDL_ControllerAxisEvent& axis);
+  // A save of the settings panel: the display settings it changed, at once. What the command
+  // line chose for this run stays until the player changes that setting.
+  void ApplyDisplaySettings();
   void OnPadButton(Uint8 button, bool down);
   // Panels take the arrows, the D-pad and the stick while no truck is driven or the game is
   // paused; Tab always moves the focus. True when the key went to a panel.
@@ -290,6 +293,10 @@ class WindowLoop {
   SessionRecorder* recorder_;
   render::InputMapper input_;
   std::vector<SDL_GameController*> pads_;
+  int settingsSaves_ = PlayerSettingsSaves();
+  // The file's values at the last look.
+  std::optional<GameSettings> shownSettings_ =
+      PlayerSettings() ? std::optional<GameSettings>(PlayerSettings()->values) : std::nullopt;
   int stickX_ = 0, stickY_ = 0;  // the left stick's direction as the panels last heard it
   const double start_;
   bool running_ = true;
@@ -309,6 +316,7 @@ void WindowLoop::Step() {
   SDL_GetWindowSize(window_.sdl(), &ww, &wh);
   Pointer::SetScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
   shotNow_ = false;
+  if (settingsSaves_ != PlayerSettingsSaves()) ApplyDisplaySettings();
   PollEvents({ww > 0 ? static_cast<float>(dw) / ww : 1, wh > 0 ? static_cast<float>(dh) / wh : 1, dh});
   if (view_.TextFocused() != static_cast<bool>(SDL_IsTextInputActive())) {
     if (view_.TextFocused()) SDL_StartTextInput();
@@ -488,6 +496,19 @@ void WindowLoop::OnPadAxis(const SDL_ControllerAxisEvent& axis) {
   if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.PadSteer(v);
   else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input_.PadThrottle(v);
   else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input_.PadBrake(v);
+}
+
+void WindowLoop::ApplyDisplaySettings() {
+  settingsSaves_ = PlayerSettingsSaves();
+  const SettingsFile* settings = PlayerSettings();
+  if (!settings) return;
+  const GameSettings& now = settings->values;
+  const GameSettings before = shownSettings_.value_or(now);
+  if (now.fullscreen != before.fullscreen && now.fullscreen != window_.fullscreen()) window_.ToggleFullscreen();
+  if (now.windowWidth != before.windowWidth || now.windowHeight != before.windowHeight)
+    SDL_SetWindowSize(window_.sdl(), now.windowWidth, now.windowHeight);
+  if (now.vsync != before.vsync) SDL_GL_SetSwapInterval(now.vsync ? 1 : 0);
+  shownSettings_ = now;
 }
 
 void WindowLoop::ClosePad(SDL_JoystickID instance) {

@@ -140,6 +140,28 @@ TEST_F(UserFiles, TheLogFileHoldsTheRunsLinesWithTimestampsBesideStderr) {
   EXPECT_EQ(Run("", "--headless --frames 3 --data-dir d --log-file no/such/dir/run.log", &out), 1) << out;
 }
 
+// The settings panel's sound, screen and camera: what SAVE keeps in the file, and the panel
+// showing it again in the next run.
+TEST_F(UserFiles, TheSettingsPanelKeepsSoundScreenAndCameraInTheSettingsFile) {
+  const fs::path settings = root_ / "s.ini";
+  std::ofstream(settings) << "# mine\n[sound]\neffects = 7\n[window]\nsize = 1280x720\n";
+  std::ofstream(root_ / "save.txt") << "wait 0.5\ncall MainMenu.SetActivePanel Settings\ntap Canvas/Settings/MoreSettings\n"
+                                       "expect-active Canvas/PlayerSettings\n"
+                                       "slide Canvas/PlayerSettings/Effects 0.25\nslide Canvas/PlayerSettings/Camera 2\n"
+                                       "tap Canvas/PlayerSettings/Vsync\ntap Canvas/PlayerSettings/WindowSize\n"
+                                       "tap Canvas/PlayerSettings/Save\nexpect-inactive Canvas/PlayerSettings\nquit\n";
+  std::string out;
+  const std::string run = "--headless --data-dir d --set settings.file=s.ini --scene MainMenu --script ";
+  ASSERT_EQ(Run("", run + "save.txt", &out), 0) << out;
+  EXPECT_NE(out.find(":3: [sound] effects = '7'"), std::string::npos) << out;  // one warning, the default shown
+  const std::string kept = Read(settings);
+  for (const char* line : {"# mine\n", "effects = 0.25\n", "camera_sensitivity = 2\n", "vsync = off\n", "size = 1600x900\n"})
+    EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
+  std::ofstream(root_ / "show.txt") << "wait 0.5\ncall MainMenu.SetActivePanel Settings\ntap Canvas/Settings/MoreSettings\n"
+                                       "expect-text Canvas/PlayerSettings/WindowSize/Label 1600 x 900\nquit\n";
+  EXPECT_EQ(Run("", run + "show.txt", &out), 0) << out;
+}
+
 #if TRUCK_WINDOW
 // Width and height from a PNG's header.
 std::pair<int, int> PngSize(const fs::path& file) {
