@@ -187,6 +187,7 @@ void GameView::DrawScene(const RenderFrame& frame, const std::vector<UiElement>&
     if (clipped) gl::Disable(GL_SCISSOR_TEST);
   }
   if (pass) imagePass_.End(frame.imagePass, frame.camera);
+  scene_.DrawInsets(frame, width, height);
 }
 
 Rect GameView::CloseButtonRect(int width, int height) {

@@ -117,8 +117,15 @@ struct Lighting {
   std::vector<LightPool> pools;
 };
 
+// A small extra view of the scene drawn into a rectangle of the screen (a rear-view mirror).
+struct InsetView {
+  CameraView camera;
+  float x = 0, y = 0, w = 0, h = 0;  // fractions of the screen, from its bottom-left corner
+};
+
 struct RenderFrame {
   CameraView camera;
+  std::vector<InsetView> insets;
   SkyGradient sky;
   SkyFaces skyFaces;
   Lighting lighting;
@@ -131,6 +138,7 @@ struct RenderFrame {
     items.clear();
     heightFields.clear();
     rain.clear();
+    insets.clear();
     camera = {};
     sky = {};
     skyFaces = {};

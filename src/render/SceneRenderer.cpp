@@ -454,7 +454,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  const View view = SetUpView(frame, width, height);
+  const View view = SetUpView(frame, frame.camera, width, height);
   gl::ClearColor(view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b, 1);
   gl::Clear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel left uncovered
   gl::Enable(GL_DEPTH_TEST);
@@ -483,11 +483,10 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
 }
 
-SceneRenderer::View SceneRenderer::SetUpView(const RenderFrame& frame, int width, int height) {
+SceneRenderer::View SceneRenderer::SetUpView(const RenderFrame& frame, const CameraView& cam, int width, int height) {
   View v;
   v.sky = sky_.Summary(frame);
   v.aspect = static_cast<float>(width) / static_cast<float>(height);
-  const CameraView& cam = frame.camera;
   v.cameraPos = cam.position;
   v.nearZ = std::max(cam.nearClip, 0.001f);
   v.farZ = std::max(cam.farClip, v.nearZ * 1.01f);

@@ -29,6 +29,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Draw(const RenderFrame& frame, int width, int height);
+  // The frame's inset views (mirrors) over what Draw left, each a cheap pass: short draw
+  // distance, no shadows, no glass or rain.
+  void DrawInsets(const RenderFrame& frame, int width, int height);
   int lastDrawCalls() const { return drawCalls_; }
   // Items of the last frame left out because they lie outside the view.
   int lastCulled() const { return culled_; }
@@ -68,7 +71,7 @@ class SceneRenderer {
     float lightPos[32] = {}, lightSpot[32] = {}, lightTint[24] = {};
   };
   struct Keyed;
-  View SetUpView(const RenderFrame& frame, int width, int height);
+  View SetUpView(const RenderFrame& frame, const CameraView& cam, int width, int height);
   void GatherItems(const RenderFrame& frame, const View& view);
   void SortItems(const RenderFrame& frame);
   static bool SameBatch(const Keyed& a, const Keyed& b);
