@@ -10,15 +10,17 @@ namespace worldgen::models {
 
 namespace {
 constexpr double kMinRoughness = 0.72;
+constexpr double kMaxMetallic = 0.28;
 
 gltf::Material Base(const std::string& name, Rgb c, double roughness, double metallic) {
   gltf::Material mat;
   mat.name = name;
   mat.color = {c.r, c.g, c.b, 1};
-  // Matt enough (glossiness under 0.3) to be lit per vertex: per-pixel lighting of hundreds of
-  // glossy model parts costs llvmpipe more than their triangles.
+  // Matt and dull enough (glossiness and metallic under 0.3) to be lit per vertex: per-pixel
+  // lighting of hundreds of glossy or metal model parts (the street's steel lamp posts, say)
+  // costs llvmpipe more than their triangles.
   mat.roughness = std::max(roughness, kMinRoughness);
-  mat.metallic = metallic;
+  mat.metallic = std::min(metallic, kMaxMetallic);
   return mat;
 }
 }  // namespace
