@@ -279,6 +279,7 @@ class WindowLoop {
   bool NavigateByPad(Uint8 button);
   // An unplugged controller: its handle closed, everything it held released.
   void ClosePad(SDL_JoystickID instance);
+  void OpenPad(int deviceIndex);
   void SaveShots(double now, int dw, int dh);
   void CountShownFrame(double now);
   void Pace(double frameStart);
@@ -387,9 +388,7 @@ void WindowLoop::PollEvents(const Scale& scale) {
         view_.PointerMove(ev.motion.x * sx, ev.motion.y * sy);
         Pointer::Move({ev.motion.x * sx, dh - ev.motion.y * sy});
         break;
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads_.push_back(pad);
-        break;
+      case SDL_CONTROLLERDEVICEADDED: OpenPad(ev.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: ClosePad(ev.cdevice.which); break;
       case SDL_CONTROLLERBUTTONDOWN: OnPadButton(ev.cbutton.button, true); break;
       case SDL_CONTROLLERBUTTONUP: OnPadButton(ev.cbutton.button, false); break;
@@ -511,10 +510,24 @@ void WindowLoop::ApplyDisplaySettings() {
   shownSettings_ = now;
 }
 
+void WindowLoop::OpenPad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  // SDL may announce a controller opened already (one plugged in before the start).
+  if (std::find(pads_.begin(), pads_.end(), pad) != pads_.end()) {
+    SDL_GameControllerClose(pad);
+    return;
+  }
+  pads_.push_back(pad);
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info(std::string("[Input] game controller connected: ") + (name ? name : "unnamed"));
+}
+
 void WindowLoop::ClosePad(SDL_JoystickID instance) {
   std::erase_if(pads_, [&](SDL_GameController* pad) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instance) return false;
     SDL_GameControllerClose(pad);
+    Log::Info("[Input] game controller disconnected");
     return true;
   });
   input_.Reset();

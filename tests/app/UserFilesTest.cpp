@@ -205,6 +205,30 @@ TEST_F(GlUserFiles, TheWindowComesFromTheSettingsFileTheCommandLineWinsAndF11IsK
   EXPECT_NE(Read(logs / "truckgame.log").find("[info] [Render] video driver"), std::string::npos);
 }
 
+// Keys and a controller in the menu: Tab takes the focus, arrows move it and step a slider,
+// Enter presses SAVE; a controller plugged in while the game runs goes back with B, and is closed
+// when pulled out.
+TEST_F(GlUserFiles, TheFocusMovesWithKeysAndAControllerThatComesAndGoes) {
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (root_ / "config").string();
+  std::ofstream(root_ / "nav.txt")
+      << "wait 0.3\ntap Canvas/PrivacyPolicy/Accept\ntap Canvas/ProfilePanel/Done\n"
+         "call MainMenu.SetActivePanel Settings\ntap Canvas/Settings/MoreSettings\nslide Canvas/PlayerSettings/Effects 0.5\n"
+         "wait 0.1\nkey Tab press\nkey Down press\nkey Right press\n"
+      << [] {
+           std::string downs;
+           for (int i = 0; i < 6; ++i) downs += "key Down press\n";
+           return downs;
+         }()
+      << "key Return press\nwait 0.1\nexpect-inactive Canvas/PlayerSettings\n"
+         "pad plug\nwait 0.1\ntap Canvas/Settings/MoreSettings\nwait 0.1\n"
+         "pad b down\nwait 0.1\npad b up\nwait 0.1\nexpect-inactive Canvas/PlayerSettings\n"
+         "pad unplug\nwait 0.1\nexpect-log [Input] game controller disconnected\nquit\n";
+  std::string out;
+  ASSERT_EQ(Run(env, "--no-vsync --data-dir d --scene MainMenu --script nav.txt", &out), 0) << out;
+  const std::string kept = Read(root_ / "config/truckgame/settings.ini");
+  EXPECT_NE(kept.find("effects = 0.6\n"), std::string::npos) << kept;
+}
+
 // [keys] moves a driving action to another key and frees the one it had.
 TEST_F(GlUserFiles, ADrivingKeyOfTheSettingsFileDrivesAndTheKeyItReplacedNoLonger) {
   const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (root_ / "config").string();
