@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 
@@ -13,6 +14,8 @@ void Blinker::Update() {
   if (lit == lit_) return;
   lit_ = lit;
   for (const auto& piece : gameObject().children()) piece->SetActive(lit);
+  if (lit)
+    if (auto* tick = gameObject().GetComponent<AudioSource>()) tick->Play();
 }
 
 TRUCK_REGISTER_COMPONENT(Blinker, [](auto& c) {

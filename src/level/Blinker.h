@@ -1,6 +1,7 @@
 #pragma once
 // Blinks a lamp: while its object is active, its children (the lamp pieces) go on and off in
-// turn. An indicator switched on by the HUD blinks; switched off it is simply dark.
+// turn. An indicator switched on by the HUD blinks; switched off it is simply dark. An audio
+// source on the same object (the relay's tick) plays each time the lamps go on.
 #include "platform/Component.h"
 
 namespace truck {
@@ -10,7 +11,10 @@ class Blinker : public Component {
   float period = 0.8f;  // s of one on-and-off cycle
   float onShare = 0.5f;  // [0, 1] of the cycle lit
 
-  void OnEnable() override { elapsed_ = 0; }
+  void OnEnable() override {
+    elapsed_ = 0;
+    lit_ = false;  // switching on lights the lamps and ticks at once
+  }
   void Update() override;
 
  private:

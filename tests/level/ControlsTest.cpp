@@ -7,6 +7,7 @@
 #include "PlayFixture.h"
 #include "level/PlayScenePaths.h"
 #include "core/ProgressKeys.h"
+#include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/VehicleKit.h"
 #include "runtime/PlayerInput.h"
@@ -322,6 +323,11 @@ TEST_F(ControlsTest, HazardLightsOverrideTheIndicatorsAndTheHornSoundsWhileHeld)
       Run(0.5);
       auto lit = [](GameObject& lamp) { return lamp.children().front()->activeSelf(); };
       EXPECT_EQ(lit(leftLamp), lit(rightLamp)) << "they blink together";
+      for (GameObject* lamp : {&leftLamp, &rightLamp}) {
+        const AudioSource* tick = lamp->GetComponent<AudioSource>();
+        ASSERT_TRUE(tick && tick->clip) << lamp->name() << " has no tick";
+        EXPECT_FALSE(tick->clip->file().empty()) << "the tick has no sound file";
+      }
       // Toggles pressed while the hazards blink: the lamps stay on, the toggles are remembered.
       ASSERT_TRUE(left.Press());
       ASSERT_TRUE(right.Press());

@@ -13,6 +13,7 @@
 #include "level/WiperSweep.h"
 #include "level/speed.h"
 #include "platform/Animation.h"
+#include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
 
@@ -120,23 +121,41 @@ TEST_F(DisplaysTest, TheCountDownShowsEachValueForOneIntervalDownToZero) {
 // A switched-on indicator blinks its lamps; the wipers sweep while "WiperOn" is set and come
 // back to rest when it is cleared.
 TEST_F(DisplaysTest, IndicatorsBlinkAndWipersSweepWhileOn) {
-  GameObject *lamp = nullptr, *pivot = nullptr;
+  GameObject *indicator = nullptr, *lamp = nullptr, *pivot = nullptr;
+  AudioSource* tick = nullptr;
   Animator* wipers = nullptr;
   LoadBuilt("Truck", [&] {
-    GameObject& indicator = *GameObject::Create("Indicator");
-    indicator.AddComponent<Blinker>().period = 0.8f;
-    lamp = GameObject::Create("Lamp", &indicator).get();
+    indicator = GameObject::Create("Indicator").get();
+    indicator->AddComponent<Blinker>().period = 0.8f;
+    tick = &indicator->AddComponent<AudioSource>();
+    tick->playOnAwake = false;
+    tick->clip = AudioClip::Register("test-tick", 0.05);
+    lamp = GameObject::Create("Lamp", indicator).get();
     GameObject& w = *GameObject::Create("Wipers");
     wipers = &w.AddComponent<Animator>();
     w.AddComponent<WiperSweep>().period = 1.2f;
     pivot = GameObject::Create("Pivot", &w).get();
   });
   std::vector<bool> lit;
+  // A tick starts on the frame whose end finds the clip at most a frame in.
+  std::vector<int> ticks;
+  auto ticked = [&] { return tick->isPlaying() && tick->time() <= kFrame + 1e-6; };
   for (int i = 0; i < 96; ++i) {  // 1.6 s: two cycles
     runtime.Frame();
     if (i % 12 == 6) lit.push_back(lamp->activeSelf());  // the middle of each 0.2 s
+    if (ticked()) ticks.push_back(i);
   }
   EXPECT_EQ(lit, (std::vector<bool>{true, true, false, false, true, true, false, false}));
+  ASSERT_EQ(ticks.size(), 2u) << "one tick as the lamps go on in each cycle";
+  EXPECT_LE(ticks[0], 1) << "switching on ticks at once";
+  EXPECT_NEAR(ticks[1] - ticks[0], 48, 1);
+  indicator->SetActive(false);
+  bool quiet = true;
+  for (int i = 0; i < 60; ++i) {
+    runtime.Frame();
+    quiet = quiet && !ticked();
+  }
+  EXPECT_TRUE(quiet) << "an indicator switched off still ticks";
 
   const float rest = pivot->transform().localEulerAngles().z;
   for (int i = 0; i < 30; ++i) runtime.Frame();

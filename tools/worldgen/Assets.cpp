@@ -225,6 +225,10 @@ bool WriteSounds(const std::string& contentDir) {
   });
   // Button click.
   ok &= WriteWav(dir, "click", 0.08, [](double t) { return 0.6 * std::sin(2 * kPi * 1800 * t) * std::exp(-60 * t); });
+  // Indicator relay: a sharp tick over a dull knock.
+  ok &= WriteWav(dir, "tick", 0.05, [](double t) {
+    return 0.5 * std::sin(2 * kPi * 2600 * t) * std::exp(-140 * t) + 0.3 * std::sin(2 * kPi * 700 * t) * std::exp(-70 * t);
+  });
   return ok;
 }
 

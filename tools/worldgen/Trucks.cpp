@@ -189,6 +189,7 @@ void AddLightsAndWipers(Node& t) {
     Node ind(name);
     ind.Active(false);
     ind.Comp("Blinker", {{"period", 0.8}});
+    ind.Comp("AudioSource", {{"clip", "tick"}, {"playOnAwake", false}, {"volume", 0.6}});
     t.Child(std::move(ind));
   }
   Node brake("BrakeLights");
