@@ -30,6 +30,7 @@ constexpr float kPinRadius = 7;           // px, the solid mark at a trigger's c
 constexpr float kStartArrowLength = 14;   // m, about a truck with its trailer
 constexpr float kStartArrowMinPx = 28, kStartArrowMaxPx = 60;
 constexpr float kScaleBarShare = 0.2f;    // of the image width, at most
+constexpr float kGroundReach = 300;       // m: a ground-only picture reaches this far past the level
 
 const Rgba kTagPalette[] = {
     {230, 25, 75, 255},  {60, 180, 75, 255},  {0, 130, 200, 255},  {245, 130, 48, 255},
@@ -234,7 +235,7 @@ Vec2 LevelMap::ToPixel(const Vec3& w) const {
   return {cx + (w.x - centre.x) * pixelsPerMetre, cy - (w.z - centre.y) * pixelsPerMetre};
 }
 
-LevelMap DrawLevelMap(Runtime& rt, const std::string& title, int width, int height) {
+LevelMap DrawLevelMap(Runtime& rt, const std::string& title, int width, int height, bool groundOnly) {
   Scene s = Collect(rt);
   LevelMap map;
   map.canvas = std::make_unique<MapCanvas>(width, height, kBackground);
@@ -262,6 +263,7 @@ LevelMap DrawLevelMap(Runtime& rt, const std::string& title, int width, int heig
     for (const auto& [f, colour] : s.surfaces)
       for (Vec2 p : f.points) grow(p.x, p.y);
   if (minX > maxX) minX = maxX = minZ = maxZ = 0;
+  if (groundOnly) minX -= kGroundReach, maxX += kGroundReach, minZ -= kGroundReach, maxZ += kGroundReach;
   const float spanX = std::max(maxX - minX, kMinExtent), spanZ = std::max(maxZ - minZ, kMinExtent);
   map.centre = {(minX + maxX) / 2, (minZ + maxZ) / 2};
   map.pixelsPerMetre = std::min(width / (spanX * (1 + 2 * kMarginShare)), height / (spanZ * (1 + 2 * kMarginShare)));
@@ -278,6 +280,7 @@ LevelMap DrawLevelMap(Runtime& rt, const std::string& title, int width, int heig
     c.FillPolygon(pts, colour);
     c.Outline(pts, 1, Darker(colour, 0.7f));
   }
+  if (groundOnly) return map;
   for (const auto& t : s.trailers) {
     const auto pts = pxAll(t.points);
     c.Outline(pts, 3, {240, 120, 0, 255});

@@ -24,7 +24,9 @@ struct LevelMap {
 };
 
 
-// Draws what is active in the runtime's loaded scene.
-LevelMap DrawLevelMap(Runtime& runtime, const std::string& title, int width = 1600, int height = 1200);
+// Draws what is active in the runtime's loaded scene. `groundOnly` draws the roads, tracks and
+// buildings alone, reaching 300 m further out (the HUD minimap draws the rest live over it).
+LevelMap DrawLevelMap(Runtime& runtime, const std::string& title, int width = 1600, int height = 1200,
+                      bool groundOnly = false);
 
 }  // namespace truck

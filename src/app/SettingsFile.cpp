@@ -31,6 +31,7 @@ struct Section {
 };
 constexpr Section kSections[] = {
     {"window", "# The window at start: --window WxH and --fullscreen win for one run; F11 is remembered."},
+    {"display", nullptr},
     {"sound", "# Gains from 0 (silent) to 1 (full)."},
     {"controls", nullptr},
     {"keys", "# Driving keys, by the names SDL gives keys: W, Space, Left Shift, Keypad 8.\n"
@@ -102,11 +103,23 @@ const std::vector<Field>& Fields() {
     f.push_back(BoolField("window", "fullscreen", "# on: fill the screen.", &GameSettings::fullscreen));
     f.push_back(BoolField("window", "vsync", "# on: wait for the display's refresh (off is --no-vsync).",
                           &GameSettings::vsync));
+    f.push_back({"display", "minimap",
+                 "# The round map in the HUD: heading-up (turns with the truck), north-up or off.\n"
+                 "# M or a tap on it shows the larger map.",
+                 [](GameSettings& s, const std::string& t) {
+                   if (t != "heading-up" && t != "north-up" && t != "off")
+                     return std::string("expected heading-up, north-up or off");
+                   s.minimap = t;
+                   return std::string();
+                 },
+                 [](const GameSettings& s) { return s.minimap; }});
     f.push_back(NumberField("sound", "master", "", kGain, &GameSettings::masterVolume));
     f.push_back(NumberField("sound", "effects", "", kGain, &GameSettings::effectsVolume));
     f.push_back(NumberField("sound", "music", "", kGain, &GameSettings::musicVolume));
     f.push_back(NumberField("controls", "camera_sensitivity", "# How fast the camera turns, 0.1 to 5 (1 as shipped).",
                             kSensitivity, &GameSettings::cameraSensitivity));
+    f.push_back(BoolField("controls", "rumble", "# on: a gamepad rumbles and a wheel pushes back (force feedback).",
+                          &GameSettings::rumble));
     for (const auto& [action, key] : GameSettings::DefaultKeys()) {
       const std::string name = action;
       f.push_back({"keys", name, "",

@@ -22,12 +22,15 @@ struct GameSettings {
   int windowHeight = 720;  // px
   bool fullscreen = false;
   bool vsync = true;
+  // [display] the HUD minimap: "heading-up", "north-up" or "off"
+  std::string minimap = "heading-up";
   // [sound] gains from 0 to 1
   double masterVolume = 1;
   double effectsVolume = 1;
   double musicVolume = 1;
   // [controls]
   double cameraSensitivity = 1;  // factor on the camera's turn rate, 0.1 to 5
+  bool rumble = true;            // pad rumble and wheel force feedback
   // [keys] action -> key name, as SDL names keys ("W", "Space", "Left Shift")
   std::map<std::string, std::string> keys = DefaultKeys();
   // [privacy] the local analytics and attribution files (nothing is ever sent)

@@ -428,6 +428,7 @@ void WindowLoop::OnKeyDown(const SDL_Keysym& keysym) {
   } else if (key == SDLK_F12) shotNow_ = true;
   else if (key == SDLK_F3) view_.ToggleFps();
   else if (key == SDLK_F8) ToggleMissionAutopilot(runtime_);
+  else if (key == SDLK_m && !view_.TextFocused()) view_.minimap().ToggleLarge();
   else if (view_.TextFocused()) {
     if (key == SDLK_BACKSPACE) view_.Backspace();
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) view_.Submit();
@@ -588,6 +589,8 @@ int PlayInWindow(const Options& o, WindowedFlags& flags, render::Window& window,
   }
   DeviceServices::Of(runtime).urlOpener = render::OpenInBrowser;
   render::GameView view(render::MakeBridges(), (ContentDir() / "textures").string());
+  if (const SettingsFile* settings = PlayerSettings())
+    view.minimap().SetMode(render::ParseMinimapMode(settings->values.minimap).value_or(render::MinimapMode::HeadingUp));
   const std::string first = o.scene ? *o.scene : *runtime.scenes().NameAt(0);
   if (!runtime.LoadNow(first)) {
     std::fprintf(stderr, "truckgame: could not load scene '%s'\n", first.c_str());

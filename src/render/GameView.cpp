@@ -168,6 +168,16 @@ void GameView::Draw(const RenderFrame& frame, const std::vector<UiElement>& ui, 
   DrawAds(width, height);
   if (showFps_) DrawFps(width, height);
   uiRenderer_.End();
+  DrawMinimap(ui, width, height);
+}
+
+// Over the HUD, clear of its controls and banners; a full-screen advert hides it.
+void GameView::DrawMinimap(const std::vector<UiElement>& ui, int width, int height) {
+  if (!runtime_ || std::any_of(ads_.begin(), ads_.end(), [](const AdView& ad) { return ad.fullScreen; })) return;
+  std::vector<Rect> banners;
+  for (const AdView& ad : ads_) banners.push_back(ad.rect);
+  const MinimapObstacles keepClear = FindMinimapObstacles(ui, banners, width, height);
+  minimap_.Draw(*runtime_, width, height, keepClear);
 }
 
 void GameView::DrawScene(const RenderFrame& frame, const std::vector<UiElement>& ui, int width, int height) {
@@ -253,6 +263,10 @@ void GameView::PointerDown(float x, float y) {
     if (!ad.fullScreen) continue;
     if (ad.closeInSeconds <= 0 && CloseButtonRect(width_, height_).Contains(x, y) && runtime_)
       for (auto& b : bridges_) b->CloseAd(*runtime_, ad.id);
+    return;
+  }
+  if (minimap_.Contains(x, y)) {
+    minimap_.ToggleLarge();
     return;
   }
   const int hit = HitTest(ui_, x, y);

@@ -13,6 +13,7 @@
 #include "render/Font.h"
 #include "render/ImagePassRenderer.h"
 #include "render/ScenePicture.h"
+#include "render/Minimap.h"
 #include "render/SceneRenderer.h"
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
@@ -46,6 +47,7 @@ class GameView {
   bool PressFocused();
   bool Back();
   bool HasFocus() const { return focus_.focused() != nullptr; }
+  Minimap& minimap() { return minimap_; }
   const RenderFrame& frame() const { return frame_; }
   const std::vector<UiElement>& ui() const { return ui_; }
   const std::vector<AdView>& ads() const { return ads_; }
@@ -68,6 +70,7 @@ class GameView {
   void AddFocusFrame();
   void DrawAds(int width, int height);
   void DrawFps(int width, int height);
+  void DrawMinimap(const std::vector<UiElement>& ui, int width, int height);
   void DragSlider(int index, float x);
 
   std::vector<std::unique_ptr<Bridge>> bridges_;
@@ -79,6 +82,7 @@ class GameView {
   Still still_ = Still::No;
   CameraView lastCamera_;  // the last camera that drew the scene, for a level end without one
   UiRenderer uiRenderer_;
+  Minimap minimap_;
   Runtime* runtime_ = nullptr;
   RenderFrame frame_;
   std::vector<UiElement> ui_;
