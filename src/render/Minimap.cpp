@@ -19,7 +19,7 @@ namespace {
 
 // Look settings.
 constexpr float kSmallShare = 0.13f;     // of the screen's shorter side: the small map's diameter is twice this
-constexpr float kSmallMinRadius = 56;    // px
+constexpr float kSmallMinRadius = 40;    // px
 constexpr float kLargeShare = 0.42f;     // of the shorter side, the large map's radius
 constexpr float kMargin = 0.025f;        // of the shorter side, between the map and the screen's edge
 constexpr float kSmallAcross = 180;      // m of the level across the small map
@@ -253,6 +253,7 @@ void Minimap::Draw(Runtime& rt, int width, int height, const MinimapObstacles& k
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);  // lines and markers come in either winding
   gl::UseProgram(program_);
   gl::Uniform2f(u_.screen, static_cast<float>(width), static_cast<float>(height));
   vertices_.clear();

@@ -17,8 +17,8 @@ TEST(SettingsFile, AFreshFileIsCommentedHoldsEverySettingAndReadsBackAsTheDefaul
   SettingsFile file("settings.ini");
   file.Parse("", "settings.ini");
   const std::string text = file.Text();
-  for (const char* line : {"[window]", "size = 1280x720", "fullscreen = off", "vsync = on", "[sound]", "master = 1",
-                           "effects = 1", "music = 1", "[controls]", "camera_sensitivity = 1", "[keys]",
+  for (const char* line : {"[window]", "size = 1280x720", "fullscreen = off", "vsync = on", "[display]", "minimap = heading-up", "[sound]", "master = 1",
+                           "effects = 1", "music = 1", "[controls]", "camera_sensitivity = 1", "rumble = on", "[keys]",
                            "throttle = W", "handbrake = Space", "pause = Escape", "[privacy]", "analytics = on"})
     EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << text;
   EXPECT_EQ(text.rfind("# ", 0), 0u) << text;
@@ -43,6 +43,8 @@ TEST(SettingsFile, AValueItCannotUseKeepsTheDefaultWithAWarningNamingTheLine) {
       {"[window]\n\nfullscreen = maybe\n", "s.ini:3: [window] fullscreen = 'maybe'"},
       {"[keys]\nhorn =\n", "s.ini:2: [keys] horn = ''"},
       {"[sound]\nmusic 0.5\n", "s.ini:2: not a 'key = value' line"},
+      {"[display]\nminimap = sideways\n", "s.ini:2: [display] minimap = 'sideways'"},
+      {"[controls]\nrumble = loud\n", "s.ini:2: [controls] rumble = 'loud'"},
   };
   for (const Case& c : cases) {
     SettingsFile file("s.ini");

@@ -20,6 +20,7 @@
 #include "platform/UI.h"
 #include "platform/VehicleKit.h"
 #include "render/Bridges.h"
+#include "render/Minimap.h"
 #include "runtime/PlayerInput.h"
 #include "runtime/SceneLoader.h"
 #include "core/ProgressKeys.h"
@@ -109,6 +110,15 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenApartAndReachableAtEachScreenShape) 
             EXPECT_TRUE(apart) << Name(ui[i]) << " overlaps " << Name(ui[j]);
           }
         }
+        // The round minimap finds a spot of its own, apart from every control and the banner.
+        const Rect map = MinimapRect(s.w, s.h, FindMinimapObstacles(ui, {banner}, s.w, s.h));
+        ASSERT_GT(map.w, 0) << "no room for the minimap";
+        EXPECT_TRUE(map.x >= 0 && map.y >= 0 && map.x + map.w <= s.w && map.y + map.h <= s.h);
+        std::vector<std::pair<Rect, std::string>> others{{banner, "the banner"}};
+        for (int i : controls) others.push_back({ui[i].rect, Name(ui[i])});
+        for (const auto& [r, name] : others)
+          EXPECT_TRUE(map.x + map.w <= r.x || r.x + r.w <= map.x || map.y + map.h <= r.y || r.y + r.h <= map.y)
+              << "the minimap overlaps " << name;
         const UiElement* speed = Find(ui, "Speed");
         ASSERT_NE(speed, nullptr);
         EXPECT_TRUE(speed->rect.x >= 0 && speed->rect.y >= 0 && speed->rect.x + speed->rect.w <= s.w);
