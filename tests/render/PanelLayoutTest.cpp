@@ -57,9 +57,11 @@ class PanelLayoutTest : public testing::MenuTest {
 
   // Shows `panel` alone on its canvas, everything under it active.
   void ShowAlone(GameObject& canvas, GameObject& panel) {
-    for (const auto& child : canvas.children())
-      if (child.get() != &panel && !Under(panel.Path(), child->Path())) child->SetActive(false);
-    for (GameObject* up = panel.parent(); up; up = up->parent()) up->SetActive(true);
+    for (GameObject* at = &panel; at != &canvas && at->parent(); at = at->parent()) {
+      for (const auto& sibling : at->parent()->children())
+        if (sibling.get() != at) sibling->SetActive(false);
+      at->parent()->SetActive(true);
+    }
     ShowAll(panel);
   }
 
@@ -72,8 +74,20 @@ class PanelLayoutTest : public testing::MenuTest {
       std::vector<UiElement> ui;
       bridge->CollectUi(runtime, s.w, s.h, ui);
       const std::vector<Rect> slots = testing::BootBanners(s);
+      std::vector<const UiElement*> controls;
+      for (const UiElement& e : ui)
+        if (e.source && Control(e) && Under(PathOf(e), panel)) controls.push_back(&e);
       for (const UiElement& e : ui) {
         if (!e.source || !Under(PathOf(e), panel)) continue;
+        // A free text (no control's label) lies beside the controls, not under or over them.
+        if (e.kind == UiElement::Kind::Text && e.handler < 0 && !e.text.empty()) {
+          const GameObject* group = static_cast<const Component*>(e.source)->gameObject().parent();
+          for (const UiElement* c : controls) {
+            // Within its own group: a dialogue over the panel may cover the panel's controls.
+            if (static_cast<const Component*>(c->source)->gameObject().parent() != group) continue;
+            EXPECT_TRUE(testing::Apart(e.rect, c->rect)) << PathOf(e) << " \"" << e.text << "\" overlaps " << PathOf(*c);
+          }
+        }
         if (banners && Control(e)) {
           for (std::size_t b = 0; b < slots.size(); ++b) {
             EXPECT_TRUE(testing::Apart(e.rect, slots[b])) << PathOf(e) << " lies under banner slot " << b;
