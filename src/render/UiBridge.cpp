@@ -159,9 +159,9 @@ class UiBridge : public Bridge {
       const bool label = (!r && !parent.canvas) || f.handler >= 0;
       e.textSettings.anchor = label ? TextAnchor::MiddleCenter : TextAnchor::UpperLeft;
       if (label) {
-        // A label keeps clear of its control's edges.
-        const float pad = std::min(e.rect.w, e.rect.h) * kLabelInset;
-        e.rect = {e.rect.x + pad, e.rect.y + pad, std::max(0.0f, e.rect.w - 2 * pad), std::max(0.0f, e.rect.h - 2 * pad)};
+        // A label keeps clear of its control's edges, more so at the ends of a line.
+        const float pad = std::min(e.rect.w, e.rect.h) * kLabelInset, side = 2 * pad;
+        e.rect = {e.rect.x + side, e.rect.y + pad, std::max(0.0f, e.rect.w - 2 * side), std::max(0.0f, e.rect.h - 2 * pad)};
       }
       // Labels pass presses to their control; free texts let them through.
       e.handler = f.handler;
