@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "ads/AdPlacements.h"
+#include "core/DrivingStats.h"
 #include "core/ProgressKeys.h"
+#include "level/CitySceneSlots.h"
 #include "platform/PrefsStore.h"
 #include "runtime/DataDir.h"
 #include "runtime/Runtime.h"
@@ -178,6 +180,15 @@ std::vector<std::string> Campaign::Inconsistencies() const {
   return out;
 }
 
+// The stored statistics the play added up, and each level's best time.
+static void PrintDrivingStats() {
+  std::printf("\ndriving statistics\n  %s\n", DrivingStats::Describe(DrivingStats::Read()).c_str());
+  for (int k = 0; k < cityscene::kLevelCount; ++k)
+    for (const auto& [mode, key] : {std::pair{"city", keys::CityBestTime(k)}, std::pair{"offroad", keys::OffroadBestTime(k)}})
+      if (const int ms = DrivingStats::BestTimeMs(key); ms >= 0)
+        std::printf("  best %-8s %d  %s\n", mode, k + 1, DrivingStats::FormatTime(ms).c_str());
+}
+
 int Campaign::Report() {
   Book();  // a change made by the last step, with no frame after it
   const int stored = StoredBalance();
@@ -188,6 +199,7 @@ int Campaign::Report() {
     std::printf("  %-12s %s %9.1f %10.3f%s%s\n", l.name.c_str(), l.completed ? "done" : "FAIL",
                 l.gameSeconds, l.wallSeconds, l.note.empty() ? "" : "  ", l.note.c_str());
   }
+  PrintDrivingStats();
   std::printf("\ncoins by cause\n");
   for (const auto& [cause, amount] : ledger_)
     std::printf("  %-34s %+lld\n", cause.c_str(), amount);

@@ -58,6 +58,14 @@ inline constexpr std::string_view SelectedMainMenuProfileImageIndex =
     "SelectedMainMenuProfileImageIndex";
 inline constexpr std::string_view SelectedProfileImageIndex = "SelectedProfileImageIndex";
 
+// Driving statistics (core/DrivingStats.h): whole metres driven, levels delivered, whole seconds
+// in the play scenes, and each level's best time in ms from its load to its complete panel.
+inline constexpr std::string_view StatsDistance = "StatsDistanceMetres";
+inline constexpr std::string_view StatsDeliveries = "StatsDeliveries";
+inline constexpr std::string_view StatsTimePlayed = "StatsSecondsPlayed";
+inline std::string CityBestTime(int k) { return "StatsBestTimeCity" + std::to_string(k); }
+inline std::string OffroadBestTime(int k) { return "StatsBestTimeOffroad" + std::to_string(k); }
+
 // Music.
 inline constexpr std::string_view SelectedMusic = "selectedMusic";
 

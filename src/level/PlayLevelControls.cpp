@@ -1,4 +1,6 @@
+#include "core/ProgressKeys.h"
 #include "core/Session.h"
+#include "level/DrivingStatsRecorder.h"
 #include "level/HudSteps.h"
 #include "level/LevelSetup.h"
 #include "level/PlayLevel.h"
@@ -16,6 +18,9 @@ constexpr double kMealTime = 7.5;  // s of the meal view
 void PlayLevel::Start() {
   // The stored control type (menu settings, pause menu) holds from the first frame of a run.
   level::ApplyStoredControlType();
+  auto& stats = gameObject().AddComponent<DrivingStatsRecorder>();
+  stats.completePanel = LevelCompletePanel;
+  stats.bestTimeKey = &mode_ == &kCityMode ? keys::CityBestTime(LevelNumber()) : keys::OffroadBestTime(LevelNumber());
   Guarded([&] { SetUp(); });
 }
 
