@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/DrivingStats.h"
 #include "core/ProgressKeys.h"
 #include "menus/MainMenu.h"
 #include "platform/PrefsStore.h"
@@ -55,6 +56,7 @@ void profileScript::Start() {
 }
 
 void profileScript::LoadSavedData() {
+  if (Text* stats = statsText.get()) stats->SetText(DrivingStats::Describe(DrivingStats::Read()));
   if (PrefsStore::HasKey(keys::SavedName))
     nameText->SetText(" " + PrefsStore::GetString(keys::SavedName));
   if (PrefsStore::HasKey(keys::SelectedMainMenuProfileImageIndex)) {
@@ -175,6 +177,7 @@ TRUCK_REGISTER_COMPONENT(profileScript, [](auto& c) {
   c.Field("nameText", &profileScript::nameText);
   c.Field("genderText", &profileScript::genderText);
   c.Field("ageText", &profileScript::ageText);
+  c.Field("statsText", &profileScript::statsText);
   c.Field("profileImageButtons", &profileScript::profileImageButtons);
   c.Field("CompanyImagebuttons", &profileScript::CompanyImagebuttons);
   c.Field("profileImages", &profileScript::profileImages);

@@ -26,6 +26,7 @@ class profileScript : public Component {
   Ref<Text> nameText;
   Ref<Text> genderText;
   Ref<Text> ageText;  // no operation uses it
+  Ref<Text> statsText;  // the driving statistics on the profile panel; may be missing
   Array<Ref<Button>> profileImageButtons;  // by avatar index
   Array<Ref<Button>> CompanyImagebuttons;  // bound in the scene data to CompanySelection
   Array<Ref<GameObject>> profileImages;    // by avatar index, on the profile panel
