@@ -109,42 +109,85 @@ int Model::FindNode(const std::string& name) const {
   return -1;
 }
 
-void Model::Flatten(const std::string& name) {
-  // World placement of each node: rotation (a quaternion), then the parent's, plus offsets.
-  struct Place {
-    std::array<double, 4> q{0, 0, 0, 1};
-    V3 t;
-  };
-  auto mul = [](std::array<double, 4> a, std::array<double, 4> b) {
-    return std::array<double, 4>{a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
-                                 a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
-                                 a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3],
-                                 a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
-  };
-  auto rotate = [&](const std::array<double, 4>& q, V3 v) {
-    const auto r = mul(mul(q, {v.x, v.y, v.z, 0}), {-q[0], -q[1], -q[2], q[3]});
-    return V3{r[0], r[1], r[2]};
-  };
-  std::vector<Place> places(nodes_.size());
-  for (std::size_t i = 0; i < nodes_.size(); ++i) {  // parents come before their children
-    const NodeDef& n = nodes_[i];
+namespace {
+// Where a node sits in the model: its rotation (a quaternion), then its offset.
+struct Place {
+  std::array<double, 4> q{0, 0, 0, 1};
+  V3 t;
+};
+std::array<double, 4> Mul(std::array<double, 4> a, std::array<double, 4> b) {
+  return {a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1], a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+          a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3], a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+}
+V3 Rotate(const std::array<double, 4>& q, V3 v) {
+  const auto r = Mul(Mul(q, {v.x, v.y, v.z, 0}), {-q[0], -q[1], -q[2], q[3]});
+  return {r[0], r[1], r[2]};
+}
+std::vector<Place> Places(const std::vector<NodeDef>& nodes) {
+  std::vector<Place> places(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {  // parents come before their children
+    const NodeDef& n = nodes[i];
     const Place parent = n.parent >= 0 ? places[static_cast<std::size_t>(n.parent)] : Place{};
-    places[i] = {mul(parent.q, Quaternion(n.euler)), parent.t + rotate(parent.q, n.pos)};
+    places[i] = {Mul(parent.q, Quaternion(n.euler)), parent.t + Rotate(parent.q, n.pos)};
   }
+  return places;
+}
+// Appends a node's triangles, moved from the node at `from` into the one at `to` (the model's
+// own axes when none).
+void AppendMoved(std::map<int, Primitive>& out, const std::map<int, Primitive>& prims, const Place& from,
+                 const Place* to = nullptr) {
+  for (const auto& [m, p] : prims) {
+    Primitive& o = out[m];
+    const auto base = static_cast<std::uint32_t>(o.pos.size() / 3);
+    for (std::size_t v = 0; v < p.pos.size() / 3; ++v) {
+      const V3 at = from.t + Rotate(from.q, {p.pos[v * 3], p.pos[v * 3 + 1], p.pos[v * 3 + 2]});
+      const V3 n = Rotate(from.q, {p.nrm[v * 3], p.nrm[v * 3 + 1], p.nrm[v * 3 + 2]});
+      if (to) {
+        const std::array<double, 4> back{-to->q[0], -to->q[1], -to->q[2], to->q[3]};
+        o.Vertex(Rotate(back, at - to->t), Rotate(back, n), p.uv[v * 2], p.uv[v * 2 + 1]);
+      } else {
+        o.Vertex(at, n, p.uv[v * 2], p.uv[v * 2 + 1]);
+      }
+    }
+    for (std::uint32_t k : p.idx) o.idx.push_back(base + k);
+  }
+}
+}  // namespace
+
+void Model::Flatten(const std::string& name) {
+  const std::vector<Place> places = Places(nodes_);
   NodeDef all;
   all.name = name;
-  for (std::size_t i = 0; i < nodes_.size(); ++i)
-    for (const auto& [m, p] : nodes_[i].prims) {
-      Primitive& out = all.prims[m];
-      const auto base = static_cast<std::uint32_t>(out.pos.size() / 3);
-      for (std::size_t v = 0; v < p.pos.size() / 3; ++v) {
-        const V3 at = places[i].t + rotate(places[i].q, {p.pos[v * 3], p.pos[v * 3 + 1], p.pos[v * 3 + 2]});
-        const V3 n = rotate(places[i].q, {p.nrm[v * 3], p.nrm[v * 3 + 1], p.nrm[v * 3 + 2]});
-        out.Vertex(at, n, p.uv[v * 2], p.uv[v * 2 + 1]);
-      }
-      for (std::uint32_t k : p.idx) out.idx.push_back(base + k);
-    }
+  for (std::size_t i = 0; i < nodes_.size(); ++i) AppendMoved(all.prims, nodes_[i].prims, places[i]);
   nodes_.assign(1, std::move(all));
+}
+
+bool Model::MergeInto(const std::string& into, const std::vector<std::string>& parts) {
+  const int target = FindNode(into);
+  if (target < 0) return false;
+  const std::vector<Place> places = Places(nodes_);
+  std::vector<bool> gone(nodes_.size(), false);
+  for (const auto& part : parts) {
+    const int i = FindNode(part);
+    if (i < 0 || i == target) return false;
+    for (const auto& n : nodes_)
+      if (n.parent == i) return false;  // a node with children keeps its place in the tree
+    AppendMoved(nodes_[static_cast<std::size_t>(target)].prims, nodes_[static_cast<std::size_t>(i)].prims,
+                places[static_cast<std::size_t>(i)], &places[static_cast<std::size_t>(target)]);
+    gone[static_cast<std::size_t>(i)] = true;
+    nodes_[static_cast<std::size_t>(i)].name.clear();  // found no more
+  }
+  std::vector<int> newIndex(nodes_.size(), -1);
+  std::vector<NodeDef> kept;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (gone[i]) continue;
+    newIndex[i] = static_cast<int>(kept.size());
+    kept.push_back(std::move(nodes_[i]));
+  }
+  for (NodeDef& n : kept)
+    if (n.parent >= 0) n.parent = newIndex[static_cast<std::size_t>(n.parent)];
+  nodes_ = std::move(kept);
+  return true;
 }
 
 void Model::BakePalette() {

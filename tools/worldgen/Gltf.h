@@ -58,6 +58,10 @@ class Model {
   // Bakes every node's transform into its triangles and gathers them in one node `name` (one
   // scene object for scenery that needs no parts).
   void Flatten(const std::string& name);
+  // Bakes the named parts (nodes without children) into node `into`, their triangles kept by
+  // material: parts nothing reaches cost no scene object or draw call of their own. Call once
+  // the model is built (node indices move). False if a name is missing or a part has children.
+  bool MergeInto(const std::string& into, const std::vector<std::string>& parts);
 
   // Gathers the plain-coloured materials (no picture, not glass, not glowing, not "Paint", which
   // scenes repaint) into one small palette picture, each node's triangles of them into one

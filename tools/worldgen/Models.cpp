@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace worldgen::models {
 
@@ -53,6 +54,10 @@ int Glass(Model& m) {
 int OneNode(Model& m, const std::string& name) {
   const int n = m.FindNode(name);
   return n >= 0 ? n : m.AddNode(name);
+}
+
+void MergeStatic(Model& m, const std::string& into, const std::vector<std::string>& parts) {
+  if (!m.MergeInto(into, parts)) throw std::runtime_error("model " + m.name() + ": cannot merge its parts into " + into);
 }
 
 WheelMats WheelMaterials(Model& m) {

@@ -51,6 +51,10 @@ void AddWheel(Model& m, int node, double radius, double width, bool twin, int ty
 // piece), whatever part of it a builder adds.
 int OneNode(Model& m, const std::string& name);
 
+// Bakes a model's static parts that no scene, game code or test reaches into node `into` (see
+// Model::MergeInto); a missing part is a builder's mistake and stops the generator.
+void MergeStatic(Model& m, const std::string& into, const std::vector<std::string>& parts);
+
 // Materials of road wheels shared by a model's wheels.
 struct WheelMats {
   int tyre, rim, hub;

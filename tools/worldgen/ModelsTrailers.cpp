@@ -170,14 +170,25 @@ void BuildFlatbed(Model& m, bool logs) {
   for (double z : {-4.0, 0.0, 4.0}) l.Limb({-1.2, kDeckTop + 1.6, z}, {1.2, kDeckTop + 1.6, z}, 0.02, 0.02, 4);
 }
 
+// The deck, the legs' foot, the bumper and a load nothing reaches draw with the frame; the
+// wheels, legs, kingpin, lamps and the scenes' repainted box stay parts of their own.
+std::function<void(Model&)> Merged(std::function<void(Model&)> build, std::vector<std::string> load) {
+  return [build = std::move(build), load = std::move(load)](Model& m) {
+    build(m);
+    std::vector<std::string> parts = {"Deck", "LegFoot", "Bumper"};
+    parts.insert(parts.end(), load.begin(), load.end());
+    MergeStatic(m, "Frame", parts);
+  };
+}
+
 }  // namespace
 
 void AddTrailerModels(std::vector<ModelSpec>& out) {
-  out.push_back({"trailer_container", 5000, BuildContainer});
-  out.push_back({"trailer_box", 5000, BuildBox});
-  out.push_back({"trailer_tanker", 5000, BuildTanker});
-  out.push_back({"trailer_flatbed", 5000, [](Model& m) { BuildFlatbed(m, false); }});
-  out.push_back({"trailer_logs", 5000, [](Model& m) { BuildFlatbed(m, true); }});
+  out.push_back({"trailer_container", 5000, Merged(BuildContainer, {})});
+  out.push_back({"trailer_box", 5000, Merged(BuildBox, {})});
+  out.push_back({"trailer_tanker", 5000, Merged(BuildTanker, {"Tank"})});
+  out.push_back({"trailer_flatbed", 5000, Merged([](Model& m) { BuildFlatbed(m, false); }, {"Stakes"})});
+  out.push_back({"trailer_logs", 5000, Merged([](Model& m) { BuildFlatbed(m, true); }, {"Stakes", "Logs"})});
 }
 
 }  // namespace worldgen::models

@@ -349,6 +349,9 @@ void BuildTruck(Model& m, const TruckLook& look, bool parked = false) {
   AddMirrorsAndWipers(m, k, look);
   // A parked one: no cab inside, coarser, one node (a truck park of them stays few objects).
   if (parked) m.Flatten("Truck");
+  // The play truck keeps every part the scenes and the game reach; trim, grille and bumper
+  // draw with the chassis.
+  else MergeStatic(m, "Chassis", {"CabTrim", "Grille", "Bumper"});
 }
 
 }  // namespace
