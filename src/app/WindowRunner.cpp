@@ -347,8 +347,7 @@ void WindowLoop::Step() {
     const GameSettings defaults;
     const SettingsFile* settings = PlayerSettings();
     const GameSettings& gains = settings ? settings->values : defaults;
-    for (render::VoiceState& v : mix.voices)
-      v.volume *= static_cast<float>(v.music ? gains.musicVolume : gains.effectsVolume);
+    render::ApplyKindGains(mix.voices, static_cast<float>(gains.musicVolume), static_cast<float>(gains.effectsVolume));
     audio_->Update(mix.voices, mix.masterVolume * static_cast<float>(gains.masterVolume), mix.listenerEnabled);
   }
   SaveShots(now, dw, dh);

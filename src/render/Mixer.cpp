@@ -26,6 +26,10 @@ void Mixer::SetVoices(const std::vector<VoiceState>& wanted) {
   voices_ = std::move(next);
 }
 
+void ApplyKindGains(std::vector<VoiceState>& voices, float music, float effects) {
+  for (VoiceState& v : voices) v.volume *= std::clamp(v.music ? music : effects, 0.0f, 1.0f);
+}
+
 void Mixer::SetMasterVolume(float v) { master_ = std::clamp(v, 0.0f, 1.0f); }
 
 bool Mixer::Finished(std::uint64_t id) const {

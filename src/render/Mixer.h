@@ -31,6 +31,9 @@ struct VoiceState {
   bool music = false;  // music rather than an effect: the player's music gain applies
 };
 
+// The player's music and effects gains (0 to 1) on each voice by its kind.
+void ApplyKindGains(std::vector<VoiceState>& voices, float music, float effects);
+
 class Mixer {
  public:
   explicit Mixer(int sampleRate = 44100) : rate_(sampleRate) {}

@@ -44,6 +44,21 @@ TEST(Mixer, VolumeMasterAndListenerGate) {
   EXPECT_FALSE(m.Finished(1));
 }
 
+TEST(Mixer, ThePlayersMusicAndEffectsGainsEachScaleTheirOwnVoices) {
+  const auto music = Constant(0.5f, 1000), effect = Constant(0.25f, 1000);
+  struct Case {
+    float musicGain, effectsGain, heard;
+  };
+  for (const Case& c : {Case{1, 1, 0.75f}, Case{0, 1, 0.25f}, Case{1, 0, 0.5f}, Case{0.5f, 0.5f, 0.375f}, Case{7, 1, 0.75f}}) {
+    std::vector<VoiceState> voices{{1, music, 1, 1, false, 1}, {2, effect, 1, 1, false, 1}};
+    voices[0].music = true;
+    ApplyKindGains(voices, c.musicGain, c.effectsGain);
+    Mixer m;
+    m.SetVoices(voices);
+    EXPECT_FLOAT_EQ(MixFrames(m, 4)[2], c.heard) << c.musicGain << " " << c.effectsGain;
+  }
+}
+
 TEST(Mixer, PitchResamplesAndClipEndsOrLoops) {
   Mixer m;
   const auto ramp = Ramp(100);
