@@ -130,7 +130,8 @@ BENCHMARK(BM_Frame1280x720)->Args({2000, 1})->Args({2000, 0})->Args({1, 1})->Arg
 // collection from the scene and the drawing. Arguments: scene (0 city, 1 offroad), weather.
 // With `cab`, the intro is skipped and the camera button gives the in-cab view, where the glass
 // covers most of the screen.
-void PlaySceneFrames(benchmark::State& state, bool cab, bool swap = false) {
+void PlaySceneFrames(benchmark::State& state, bool cab, bool swap = false,
+                     MinimapMode minimap = MinimapMode::HeadingUp) {
   Log::SetStderrLevel(LogLevel::Off);
   const char* scenes[] = {"GamePlay", "OffRoadGamePlay"};
   const std::string scene = scenes[state.range(0)];
@@ -151,6 +152,7 @@ void PlaySceneFrames(benchmark::State& state, bool cab, bool swap = false) {
       return;
     }
     GameView view(MakeBridges(), std::string(TRUCK_SOURCE_DIR) + "/content/textures");
+    view.minimap().SetMode(minimap);
     unsigned char px[4];
     if (cab) {
       Component* level = scene == "GamePlay" ? static_cast<Component*>(GamePlay::gamePlayInstance.get())
@@ -202,6 +204,10 @@ void PlaySceneFrames(benchmark::State& state, bool cab, bool swap = false) {
 }
 void BM_PlayScene1280x720(benchmark::State& state) { PlaySceneFrames(state, false); }
 void BM_CabView1280x720(benchmark::State& state) { PlaySceneFrames(state, true); }
+// The driving HUD without and with the round minimap, old and new in one run.
+void BM_HudMinimap1280x720(benchmark::State& state) {
+  PlaySceneFrames(state, true, false, state.range(2) ? MinimapMode::HeadingUp : MinimapMode::Off);
+}
 // As the window loop runs: the buffer swap instead of a read-back, so the next frame's
 // simulation and submission overlap the rasteriser finishing this one (two frames in flight).
 void BM_PlaySceneSwapped1280x720(benchmark::State& state) { PlaySceneFrames(state, false, true); }
@@ -217,6 +223,12 @@ BENCHMARK(BM_PlayScene1280x720)
 BENCHMARK(BM_PlaySceneSwapped1280x720)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"offroad", "weather"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSceneFrames)
+    ->UseRealTime();
+BENCHMARK(BM_HudMinimap1280x720)
+    ->ArgsProduct({{0, 1}, {0}, {0, 1}})
+    ->ArgNames({"offroad", "weather", "minimap"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kSceneFrames)
     ->UseRealTime();

@@ -19,6 +19,7 @@
 #include "render/AudioDevice.h"
 #include "render/Browser.h"
 #include "render/GameView.h"
+#include "render/Rumble.h"
 #include "render/Gl.h"
 #include "render/Window.h"
 #include "app/MissionAutopilot.h"
@@ -248,7 +249,10 @@ class WindowLoop {
   WindowLoop(Runtime& runtime, render::Window& window, render::AudioDevice* audio, render::GameView& view,
              const Options& o, WindowedFlags& flags, ScriptRunner* runner, SessionRecorder* recorder)
       : runtime_(runtime), window_(window), audio_(audio), view_(view), o_(o), flags_(flags), runner_(runner),
-        recorder_(recorder), start_(runtime.clock().Seconds()), loopStart_(Steady::now()) {}
+        recorder_(recorder), start_(runtime.clock().Seconds()), loopStart_(Steady::now()) {
+    const SettingsFile* settings = PlayerSettings();
+    if (!settings || settings->values.rumble) rumble_.emplace();
+  }
 
   void Step();
   bool running() const { return running_; }
@@ -294,6 +298,8 @@ class WindowLoop {
   SessionRecorder* recorder_;
   render::InputMapper input_;
   std::vector<SDL_GameController*> pads_;
+  // Pad rumble and wheel force feedback, unless the settings file switches them off.
+  std::optional<render::RumbleOutput> rumble_;
   int settingsSaves_ = PlayerSettingsSaves();
   // The file's values at the last look.
   std::optional<GameSettings> shownSettings_ =
@@ -336,6 +342,7 @@ void WindowLoop::Step() {
     }
   }
   runtime_.Frame();
+  if (rumble_) rumble_->Frame(runtime_, pads_, runtime_.time().unscaledDeltaTime);
   if (recorder_) recorder_->EndFrame(runtime_.time().unscaledDeltaTime);
   window_.DrawableSize(dw, dh);
   const double now = runtime_.clock().Seconds() - start_;
