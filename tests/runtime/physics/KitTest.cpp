@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "PhysicsFixture.h"
 
@@ -52,6 +53,34 @@ TEST_F(PhysicsTest, CameraFollowsItsTargetAndMakesItThePlayerVehicle) {
     runtime.Frame();
     EXPECT_LT(Distance(cam->transform().position(), t), 45) << i;
   }
+}
+
+// The player's camera sensitivity scales how fast the view turns (here the cinematic orbit).
+TEST_F(PhysicsTest, CameraSensitivityScalesHowFastTheViewTurns) {
+  VehicleCamera* cam = nullptr;
+  VehicleController* truck = nullptr;
+  Build([&] {
+    FlatGround(300, 300);
+    truck = &vehicles::BuildTruck({10, 0.2f, 0}, 90);
+    cam = &GameObject::Create("RigCamera")->AddComponent<VehicleCamera>();
+  });
+  cam->SetTarget(truck);
+  cam->ChangeCamera(CameraMode::Cinematic);
+  runtime.Frame();
+  auto bearing = [&] {
+    const Vec3 d = cam->transform().position() - truck->transform().position();
+    return std::atan2(d.x, d.z) * 180.0f / std::numbers::pi_v<float>;
+  };
+  auto turned = [&](float sensitivity) {
+    VehicleCamera::sensitivity = sensitivity;
+    const float from = bearing();
+    for (int i = 0; i < 10; ++i) runtime.Frame();
+    return std::fabs(bearing() - from);
+  };
+  const float slow = turned(1), fast = turned(2);
+  VehicleCamera::sensitivity = 1;
+  EXPECT_GT(slow, 0.5f);
+  EXPECT_NEAR(fast, 2 * slow, 0.1f * slow);
 }
 
 // The camera's place in each view that could end up inside something: never inside the
