@@ -22,9 +22,10 @@ constexpr float kSmallShare = 0.13f;     // of the screen's shorter side: the sm
 constexpr float kSmallMinRadius = 40;    // px
 constexpr float kLargeShare = 0.42f;     // of the shorter side, the large map's radius
 constexpr float kMargin = 0.025f;        // of the shorter side, between the map and the screen's edge
-constexpr float kSmallAcross = 180;      // m of the level across the small map
+constexpr float kSmallAcross = 130;      // m of the level across the small map
 constexpr float kLargeAcross = 520;      // m across the large map
 constexpr float kLabelShare = 1 / 6.0f;  // of the screen: larger pictures are backdrops, not labels
+constexpr float kTrailerMinHalfWidth = 2.5f;  // px
 constexpr float kRing = 3;               // px, the dark rim
 constexpr int kGroundSide = 2048;        // px, the level picture's texture
 constexpr float kRouteWidth = 2.5f;      // m on the ground, at least 3 px
@@ -298,9 +299,12 @@ void Minimap::Shapes(Runtime& rt, const MinimapView& view, float metre) {
     if (!body) continue;
     const Transform& tt = trailer->transform();
     const Vec3 h = body->size * 0.5f, o = body->center;
-    Vec2 q[4];
-    for (int i = 0; i < 4; ++i)
-      q[i] = screen(tt.TransformPoint({o.x + ((i == 1 || i == 2) ? h.x : -h.x), o.y, o.z + (i >= 2 ? h.z : -h.z)}));
+    const Vec2 mid = screen(tt.TransformPoint(o));
+    const Vec2 along = screen(tt.TransformPoint(o + Vec3{0, 0, h.z})) - mid;
+    Vec2 side = screen(tt.TransformPoint(o + Vec3{h.x, 0, 0})) - mid;
+    // At least a few pixels wide, so a trailer reads on the small map too.
+    if (const float w = side.Length(); w > 1e-4f && w < kTrailerMinHalfWidth) side = side * (kTrailerMinHalfWidth / w);
+    const Vec2 q[4] = {mid - along - side, mid - along + side, mid + along + side, mid + along - side};
     Triangle(q[0], q[1], q[2], kTrailer);
     Triangle(q[0], q[2], q[3], kTrailer);
   }
