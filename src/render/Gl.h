@@ -46,6 +46,7 @@ namespace truck::gl {
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                       \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                                   \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                 \
+  X(PFNGLDRAWELEMENTSINSTANCEDBASEVERTEXPROC, DrawElementsInstancedBaseVertex) \
   X(PFNGLCREATESHADERPROC, CreateShader)                                   \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                                   \
   X(PFNGLCOMPILESHADERPROC, CompileShader)                                 \
@@ -81,8 +82,15 @@ namespace truck::gl {
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                               \
   X(PFNGLISENABLEDPROC, IsEnabled)
 
+// Newer entry points used when the driver has them (null otherwise): a draw's instances read
+// from a base slot, and many draws in one call.
+#define TRUCK_GL_OPTIONAL_FUNCTIONS(X)                                                      \
+  X(PFNGLDRAWELEMENTSINSTANCEDBASEVERTEXBASEINSTANCEPROC, DrawElementsInstancedBaseVertexBaseInstance) \
+  X(PFNGLMULTIDRAWELEMENTSINDIRECTPROC, MultiDrawElementsIndirect)
+
 #define TRUCK_GL_DECLARE(type, name) extern type name;
 TRUCK_GL_FUNCTIONS(TRUCK_GL_DECLARE)
+TRUCK_GL_OPTIONAL_FUNCTIONS(TRUCK_GL_DECLARE)
 #undef TRUCK_GL_DECLARE
 
 // Loads every entry point of the current context. Returns the name of the first missing one, or

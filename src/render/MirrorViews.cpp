@@ -109,6 +109,7 @@ void SceneRenderer::DrawInsets(const RenderFrame& frame, int width, int height) 
     SortItems(frame);
     for (Keyed& k : order_) k.mirrored ^= 1;
     WriteInstances(frame, view);
+    UploadModelMeshes(frame);
     const std::size_t opaque = static_cast<std::size_t>(
         std::find_if(order_.begin(), order_.end(), [](const Keyed& k) { return k.transparent != 0; }) - order_.begin());
     int current = -1;

@@ -336,14 +336,16 @@ SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureD
   poolModel_ = gl::GetUniformLocation(poolProgram_, "uModel");
   poolColor_ = gl::GetUniformLocation(poolProgram_, "uColor");
   gl::GenBuffers(1, &instanceVbo_);
+  gl::GenBuffers(1, &indirectVbo_);
   shadowMap_ = std::make_unique<ShadowMap>(kShadowMapSize);
 }
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : shapes_) Release(m);
   for (auto& [k, m] : heightFields_) Release(m);
-  for (auto& [k, m] : modelMeshes_) Release(m);
+  if (models_.vao) Release(models_);
   gl::DeleteBuffers(1, &instanceVbo_);
+  gl::DeleteBuffers(1, &indirectVbo_);
   for (MeshProgram& p : programs_) gl::DeleteProgram(p.id);
   gl::DeleteProgram(depthProgram_);
   gl::DeleteProgram(poolProgram_);
@@ -363,6 +365,8 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
 
 SceneRenderer::GpuMesh SceneRenderer::Upload(const float* vertices, std::size_t vertexCount,
                                              const std::uint32_t* indices, std::size_t indexCount) {
+  FlushDraws();  // queued draws go out with the vertex array they were queued under
+  boundVao_ = 0;
   GpuMesh m;
   gl::GenVertexArrays(1, &m.vao);
   gl::GenBuffers(1, &m.vbo);
@@ -392,6 +396,8 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const float* vertices, std::size_t 
 }
 
 void SceneRenderer::Release(GpuMesh& m) {
+  FlushDraws();
+  boundVao_ = 0;
   gl::DeleteVertexArrays(1, &m.vao);
   gl::DeleteBuffers(1, &m.vbo);
   gl::DeleteBuffers(1, &m.ebo);
@@ -400,12 +406,10 @@ void SceneRenderer::Release(GpuMesh& m) {
 
 SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const RenderFrame& frame, int lod) {
   if (item.shape == Shape::Mesh && item.mesh) {
-    auto it = modelMeshes_.find(item.mesh->id);
-    if (it == modelMeshes_.end()) {
-      const ModelPrimitive& p = *item.mesh;
-      it = modelMeshes_.emplace(p.id, Upload(p.vertices.data(), p.vertices.size() / 8, p.indices.data(), p.indices.size())).first;
-    }
-    return it->second;
+    GpuMesh& range = ModelRange(*item.mesh);
+    if (modelsDirty_) SyncModels();
+    range.vao = models_.vao;
+    return range;
   }
   if (item.shape == Shape::HeightField && item.heightFieldId >= 0 &&
       static_cast<std::size_t>(item.heightFieldId) < frame.heightFields.size()) {
@@ -433,6 +437,71 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const Rende
     it = shapes_.emplace(std::pair{s, lod}, Upload(data)).first;
   }
   return it->second;
+}
+
+SceneRenderer::GpuMesh& SceneRenderer::ModelRange(const ModelPrimitive& p) {
+  auto it = modelMeshes_.find(p.id);
+  if (it == modelMeshes_.end()) {
+    GpuMesh range;
+    range.indexCount = static_cast<GLsizei>(p.indices.size());
+    range.firstIndex = static_cast<GLuint>(modelIndices_.size());
+    range.baseVertex = static_cast<GLint>(modelVertices_.size() / 8);
+    modelVertices_.insert(modelVertices_.end(), p.vertices.begin(), p.vertices.end());
+    modelIndices_.insert(modelIndices_.end(), p.indices.begin(), p.indices.end());
+    modelsDirty_ = true;
+    it = modelMeshes_.emplace(p.id, range).first;
+  }
+  return it->second;
+}
+
+void SceneRenderer::SyncModels() {
+  if (models_.vao) Release(models_);
+  models_ = Upload(modelVertices_.data(), modelVertices_.size() / 8, modelIndices_.data(), modelIndices_.size());
+  modelsDirty_ = false;
+}
+
+void SceneRenderer::UploadModelMeshes(const RenderFrame& frame) {
+  for (const Keyed& k : order_)
+    if (const ModelPrimitive* p = frame.items[k.index].mesh) ModelRange(*p);
+  for (const ShadowCaster& c : shadowOrder_)
+    if (const ModelPrimitive* p = frame.items[c.index].mesh) ModelRange(*p);
+  if (modelsDirty_) SyncModels();
+}
+
+void SceneRenderer::QueueDraw(const GpuMesh& mesh, std::size_t first, std::size_t count) {
+  if (!gl::DrawElementsInstancedBaseVertexBaseInstance) {
+    // Without a base instance, the instance attributes are pointed at the batch's slice.
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstances(first);
+    gl::DrawElementsInstancedBaseVertex(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(mesh.firstIndex * sizeof(std::uint32_t)),
+                                        static_cast<GLsizei>(count), mesh.baseVertex);
+    ++drawCalls_;
+    return;
+  }
+  pending_.push_back({static_cast<GLuint>(mesh.indexCount), static_cast<GLuint>(count), mesh.firstIndex,
+                      mesh.baseVertex, static_cast<GLuint>(first)});
+}
+
+void SceneRenderer::FlushDraws() {
+  if (pending_.empty()) return;
+  if (pending_.size() > 1 && gl::MultiDrawElementsIndirect) {
+    gl::BindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectVbo_);
+    gl::BufferData(GL_DRAW_INDIRECT_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(DrawCommand)),
+                   pending_.data(), GL_STREAM_DRAW);
+    gl::MultiDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(pending_.size()), 0);
+    gl::BindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+    ++drawCalls_;
+  } else {
+    for (const DrawCommand& c : pending_) {
+      gl::DrawElementsInstancedBaseVertexBaseInstance(
+          GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)),
+          static_cast<GLsizei>(c.instanceCount), c.baseVertex, c.baseInstance);
+      ++drawCalls_;
+    }
+  }
+  pending_.clear();
 }
 
 void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
@@ -464,6 +533,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   GatherItems(frame, view);
   SortItems(frame);
   WriteInstances(frame, view);
+  UploadModelMeshes(frame);
   DrawShadowMap(frame, view, width, height);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, shadowMap_->texture());
@@ -706,28 +776,39 @@ void SceneRenderer::UseMeshProgram(int variant, const RenderFrame& frame, const 
                 kShadowNormalOffset * view.shadow.halfSize * 2 / static_cast<float>(kShadowMapSize), 0);
 }
 
+// Runs of batches that share program, vertex array, winding and texture go out as one call.
 void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std::size_t from, std::size_t to, int& current) {
+  boundVao_ = 0;
+  GLenum winding = 0;
+  const std::string* texture = nullptr;  // the one bound to unit 0 by these batches
   for (std::size_t start = from; start < to;) {
     std::size_t end = start + 1;
     while (end < to && SameBatch(order_[end], order_[start])) ++end;
-    const DrawItem& first = frame.items[order_[start].index];
-    const int variant = order_[start].shadowed * 6 + order_[start].textured * 3 + order_[start].pixel;
-    if (variant != current) {
-      current = variant;
-      UseMeshProgram(variant, frame, view);
+    const Keyed& k = order_[start];
+    const DrawItem& first = frame.items[k.index];
+    const int variant = k.shadowed * 6 + k.textured * 3 + k.pixel;
+    GpuMesh& mesh = MeshFor(first, frame, k.lod);
+    const GLenum wind = k.mirrored ? GL_CCW : GL_CW;
+    const bool newTexture = k.textured && (!texture || *texture != first.texture);
+    if (variant != current || mesh.vao != boundVao_ || wind != winding || newTexture) {
+      FlushDraws();
+      if (variant != current) {
+        current = variant;
+        UseMeshProgram(variant, frame, view);
+      }
+      if (wind != winding) gl::FrontFace(winding = wind);
+      // Looked up only after the flush: loading a texture binds it.
+      if (newTexture) {
+        texture = &first.texture;
+        gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
+      }
+      if (mesh.vao != boundVao_) gl::BindVertexArray(boundVao_ = mesh.vao);
     }
-    GpuMesh& mesh = MeshFor(first, frame, order_[start].lod);
-    gl::FrontFace(order_[start].mirrored ? GL_CCW : GL_CW);
-    if (order_[start].textured) gl::BindTexture(GL_TEXTURE_2D, textures_.Get(first.texture));
-    gl::BindVertexArray(mesh.vao);
-    // Point the instance attributes at this batch's slice of the shared buffer.
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    PointInstances(start);
-    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-    ++drawCalls_;
+    QueueDraw(mesh, start, end - start);
     triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
     start = end;
   }
+  FlushDraws();
 }
 
 void SceneRenderer::DrawTransparent(const RenderFrame& frame, const View& view, std::size_t from) {

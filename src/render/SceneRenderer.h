@@ -46,8 +46,26 @@ class SceneRenderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    GLuint firstIndex = 0;  // into the index buffer, which models share
+    GLint baseVertex = 0;
     std::uint64_t version = 0;
   };
+  // One draw of a run that shares program, vertex array, winding and texture: the layout of
+  // an indirect draw's command.
+  struct DrawCommand {
+    GLuint count, instanceCount, firstIndex;
+    GLint baseVertex;
+    GLuint baseInstance;
+  };
+  // Queues instances [first, first + count) of `mesh`; the queue goes out as one call.
+  void QueueDraw(const GpuMesh& mesh, std::size_t first, std::size_t count);
+  void FlushDraws();
+  // Every model primitive the frame draws, in the shared buffers before the first draw.
+  void UploadModelMeshes(const RenderFrame& frame);
+  // The primitive's range of the shared model buffers, added (not yet uploaded) when new.
+  GpuMesh& ModelRange(const ModelPrimitive& p);
+  void SyncModels();
+  GLuint boundVao_ = 0;  // as last bound by the batches; 0 when unknown
   // Points the per-instance attributes of the bound vertex array at slot `firstInstance` on.
   static void PointInstances(std::size_t firstInstance);
   GpuMesh Upload(const MeshData& data);
@@ -127,7 +145,15 @@ class SceneRenderer {
   std::size_t instanceCapacity_ = 0;
   std::map<std::pair<Shape, int>, GpuMesh> shapes_;  // by shape and detail level
   std::map<int, GpuMesh> heightFields_;
-  std::map<std::uint64_t, GpuMesh> modelMeshes_;  // by primitive id
+  std::map<std::uint64_t, GpuMesh> modelMeshes_;  // by primitive id, ranges of the shared buffers
+  // Models' vertices and indices in one pair of buffers, so draws of different models need no
+  // change of vertex array.
+  GpuMesh models_;
+  std::vector<float> modelVertices_;
+  std::vector<std::uint32_t> modelIndices_;
+  bool modelsDirty_ = false;
+  std::vector<DrawCommand> pending_;
+  GLuint indirectVbo_ = 0;
   std::vector<float> instanceData_;
   int drawCalls_ = 0, culled_ = 0, shadowCasters_ = 0, rainDrops_ = 0, pixelLit_ = 0;
   long long triangles_ = 0;

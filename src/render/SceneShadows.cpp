@@ -42,6 +42,7 @@ void SceneRenderer::DrawShadowMap(const RenderFrame& frame, const View& view, in
   gl::FrontFace(GL_CW);  // as in the camera's view: the light's clip space keeps the handedness
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(kShadowSlopeBias, kShadowDepthBias);
+  boundVao_ = 0;
   auto same = [&](const DrawItem& a, const DrawItem& b) {
     return a.shape == b.shape && a.heightFieldId == b.heightFieldId && a.mesh == b.mesh;
   };
@@ -50,13 +51,14 @@ void SceneRenderer::DrawShadowMap(const RenderFrame& frame, const View& view, in
     std::size_t end = start + 1;
     while (end < shadowOrder_.size() && same(frame.items[shadowOrder_[end].index], first)) ++end;
     GpuMesh& mesh = MeshFor(first, frame, 1);
-    gl::BindVertexArray(mesh.vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    PointInstances(order_.size() + start);
-    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-    ++drawCalls_;
+    if (mesh.vao != boundVao_) {
+      FlushDraws();
+      gl::BindVertexArray(boundVao_ = mesh.vao);
+    }
+    QueueDraw(mesh, order_.size() + start, end - start);
     start = end;
   }
+  FlushDraws();
   gl::BindVertexArray(0);
   gl::Disable(GL_POLYGON_OFFSET_FILL);
   gl::Enable(GL_CULL_FACE);
