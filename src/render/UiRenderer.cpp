@@ -172,11 +172,15 @@ void UiRenderer::Elements(const std::vector<UiElement>& elements, const UiState&
         break;
       case UiElement::Kind::Slider: {
         const float v = std::clamp(e.value, 0.0f, 1.0f);
+        // A slider's colour alpha fades the whole control: at 0 it is a bare drag area over a
+        // picture of its own (the steering wheel's grip).
+        const float a = e.color.a;
+        if (a <= 0.0f) break;
         const render::Rect bar{r.x, r.y + r.h * 0.35f, r.w, r.h * 0.3f};
-        Rect(bar, Color{0.25f, 0.25f, 0.25f, 0.9f});
+        Rect(bar, Color{0.25f, 0.25f, 0.25f, 0.9f * a});
         Rect({bar.x, bar.y, bar.w * v, bar.h}, Mul(e.color, tint));
         const float hw = std::max(r.h * 0.6f, 8.0f);
-        Rect({r.x + r.w * v - hw * 0.5f, r.y, hw, r.h}, Mul(Color::White(), tint));
+        Rect({r.x + r.w * v - hw * 0.5f, r.y, hw, r.h}, Mul(Color{1, 1, 1, a}, tint));
         break;
       }
       case UiElement::Kind::Toggle: {

@@ -219,7 +219,7 @@ Node ControlsGroup(const HudOptions& o) {
   // The grip across the wheel: drag it left or right to turn; let go and the wheel comes back.
   Node grip("Grip");
   grip.Comp("UIRect", Rect(300, 90));
-  grip.Comp("Image", {{"color", Col(0.85, 0.85, 0.88, 0.15)}});
+  grip.Comp("Image", {{"color", Col(0.85, 0.85, 0.88, 0)}});  // the wheel picture shows the turn
   grip.Comp("Slider", {{"minValue", -1}, {"maxValue", 1}, {"value", 0},
                        {"onValueChanged", J::array({{{"target", rigPath + "#TouchControls"}, {"op", "Steer"}}})}});
   grip.Comp("PointerEvents", {{"entries", J::array({{{"event", "PointerUp"},
