@@ -237,6 +237,9 @@ void GarageManager::UpdateCustomizationPriceText(int truckIndex) {
   if (set->selectButton) set->selectButton->gameObject().SetActive(kind && owned && watched);
   if (set->selectWithAdButton) set->selectWithAdButton->gameObject().SetActive(kind && owned && !watched);
   const bool offer = kind && !owned && price > 0;
+  // The price line's coin icon stands beside a price only, never beside OWNED or nothing.
+  GameObject& priceLine = set->customizationPriceText->gameObject();
+  if (priceLine.childCount() >= 1) priceLine.GetChild(0).SetActive(offer);
   if (set->buyButton) set->buyButton->gameObject().SetActive(offer);
   if (set->watchAdButton) set->watchAdButton->gameObject().SetActive(offer);
 }

@@ -38,6 +38,7 @@ TEST_F(CustomizationTest, AFreeColourReadsOwnedAndBuyingItOnlySavesIt) {
   Open();
   ASSERT_TRUE(Tap(P("C1")));
   EXPECT_EQ(TextOf(P("Price")), "OWNED");
+  EXPECT_FALSE(Active(P("Price/Coin"))) << "no coin beside OWNED";
   EXPECT_TRUE(Active(P("SelectWithAd"))) << "no advert watched since the garage opened";
   EXPECT_FALSE(Active(P("Select")));
   EXPECT_FALSE(Active(P("Buy")));
@@ -90,6 +91,7 @@ TEST_F(CustomizationTest, BuyingAColourChargesOnceAndTheOfferGoesWithThePreview)
   Open();
   ASSERT_TRUE(Tap(P("C2")));
   EXPECT_EQ(TextOf(P("Price")), "300");
+  EXPECT_TRUE(Active(P("Price/Coin"))) << "a price stands with its coin";
   EXPECT_TRUE(Active(P("Buy")));
   EXPECT_TRUE(Active(P("WatchAd")));
   ASSERT_TRUE(Tap(P("Buy")));
@@ -98,6 +100,7 @@ TEST_F(CustomizationTest, BuyingAColourChargesOnceAndTheOfferGoesWithThePreview)
   EXPECT_EQ(PrefsStore::GetInt(keys::SelectedColor(0)), 2);
   EXPECT_EQ(TextOf("UI/Coins"), "0");
   EXPECT_EQ(TextOf(P("Price")), "") << "nothing on preview any more";
+  EXPECT_FALSE(Active(P("Price/Coin")));
   EXPECT_FALSE(Active(P("Buy")));
   EXPECT_FALSE(Active(P("WatchAd")));
   EXPECT_TRUE(Obj(P("C2")).GetChild(1).activeSelf());

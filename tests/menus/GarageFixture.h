@@ -38,7 +38,7 @@ inline std::string GarageSet(int t) {
       "textureAlbedoColor": [1, 1, 1, 1], "textureEmissionColor": [0.2, 0.2, 0.2, 1]}}],
     "children": [)" + item("C0") + "," + item("C1") + "," + item("C2") + "," + item("X0") + "," + item("X1") + "," +
          button("WatchAd") + "," + button("Buy") + "," + button("Select") + "," + button("SelectWithAd") +
-         R"(, {"name": "Price", "components": [{"Text": {}}]}]})";
+         R"(, {"name": "Price", "components": [{"Text": {}}], "children": [{"name": "Coin", "active": false}]}]})";
 }
 
 inline std::string GarageScene() {
