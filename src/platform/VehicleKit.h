@@ -30,6 +30,8 @@ struct DriverInput {
 
 enum class MobileControlType { TouchScreen = 0, SteeringWheel = 2 };
 
+enum class GearboxType { Automatic = 0, Manual = 1 };
+
 enum class CameraMode { ThirdPerson = 0, FirstPerson = 1, Wheel = 2, Fixed = 3, Cinematic = 4, Top = 5 };
 constexpr int kCameraModeCount = 6;
 
@@ -110,8 +112,8 @@ class VehicleController : public Component {
   float currentSteerAngle() const { return currentSteerAngle_; }  // degrees
   float steerLock() const { return steerLock_; }  // degrees: full steer at the present speed
   float engineRPM() const { return engineRPM_; }
-  // The gear engaged: 1 to gearRatios.size() forward, -1 reverse.
-  int gear() const { return reverse_ ? -1 : gear_ + 1; }
+  // The gear engaged: 1 to gearRatios.size() forward, -1 reverse, 0 neutral (manual box only).
+  int gear() const { return neutral_ ? 0 : reverse_ ? -1 : gear_ + 1; }
   bool reversing() const { return reverse_; }
   // Parked: standing with nothing pressed, held by the kit (a coupled trailer's brakes hold too).
   bool parked() const { return parked_; }
@@ -131,6 +133,7 @@ class VehicleController : public Component {
   void Update() override;
 
  private:
+  friend class ManualGearbox;  // drives gear_, reverse_ and neutral_ when the driver shifts
   // What the engine and pedals ask of the wheels for one step, N·m.
   struct Drive {
     float wheelTorque = 0;  // drive over all driven wheels, - backwards
@@ -152,6 +155,7 @@ class VehicleController : public Component {
   float currentSteerAngle_ = 0, engineRPM_ = 0;
   int gear_ = 0;             // index into gearRatios
   bool reverse_ = false;
+  bool neutral_ = false;
   float shiftLeft_ = 0;      // s until the gear change ends
   float reverseHeld_ = 0;    // s the brake has been held at a standstill
   float soundPitch_ = 0, soundVolume_ = 0;
@@ -302,6 +306,12 @@ VehicleCamera* Camera();
 bool ToggleCruise();
 bool CruiseEngaged();
 float CruiseSpeed();  // km/h it holds
+// The player vehicle's gearbox (runtime/physics/ManualGearbox.h): automatic, or shifted by the
+// driver one gear at a time (R, N, 1 .. top); the autopilot always drives it as automatic.
+GearboxType gearbox();
+void SetGearbox(GearboxType type);
+void ShiftUp();
+void ShiftDown();
 }  // namespace VehicleKit
 
 }  // namespace truck

@@ -196,6 +196,8 @@ float VehicleController::TopSpeedInGear(int g) const {
 // Reverse engages with the brake held at a standstill (no throttle, no handbrake) and
 // disengages with the throttle at a standstill; forward gears change up and down with speed.
 void VehicleController::SelectGear(float kmh, float throttle, float brake, float handbrake, float dt) {
+  if (ManualGearbox* box = ManualGearbox::Of(*this)) return box->Select(*this, kmh);
+  neutral_ = false;
   const bool still = std::fabs(kmh) < kStandstillSpeed;
   if (!reverse_) {
     const bool asking = engineRunning && still && brake >= kPedalPressed && throttle == 0 && handbrake == 0;
@@ -295,6 +297,7 @@ VehicleController::Drive VehicleController::Engine(float kmh, float dt) {
   const float shaft = std::min(1.0f, std::max(roadRPM, minEngineRPM) / std::max(1.0f, maxEngineRPM));
   d.engineBrake = coasting ? engineBraking * peakDrive * shaft : 0.0f;
   engineRPM_ = engineRunning ? minEngineRPM + rpmSpan * std::min(rpmShare, 1.0f) : 0.0f;
+  if (ManualGearbox* box = ManualGearbox::Of(*this)) box->Govern(*this, d.wheelTorque, d.engineBrake, roadRPM, pedal);
   return d;
 }
 

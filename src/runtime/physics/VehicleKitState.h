@@ -6,6 +6,7 @@
 #include "platform/VehicleKit.h"
 #include "runtime/RuntimeSystem.h"
 #include "runtime/physics/CruiseControl.h"
+#include "runtime/physics/ManualGearbox.h"
 
 namespace truck {
 
@@ -19,6 +20,7 @@ class VehicleKitState : public RuntimeSystem {
   MobileControlType mobileControlType = MobileControlType::TouchScreen;
   DriverInput driverInput;
   CruiseControl cruise;  // the player vehicle's
+  ManualGearbox gearbox;  // the player vehicle's, when shifted by hand
   std::vector<VehicleController*> vehicles;  // enabled controllers, in enabling order
 };
 
