@@ -51,6 +51,7 @@ void ApplyPlayerSettings() {
   const GameSettings defaults;
   const GameSettings& s = Current() ? Current()->values : defaults;
   VehicleCamera::sensitivity = static_cast<float>(s.cameraSensitivity);
+  if (Runtime::Current()) VehicleKit::SetGearbox(s.gearbox == "manual" ? GearboxType::Manual : GearboxType::Automatic);
 }
 
 int& Saves() {

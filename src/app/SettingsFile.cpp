@@ -120,6 +120,13 @@ const std::vector<Field>& Fields() {
                             kSensitivity, &GameSettings::cameraSensitivity));
     f.push_back(BoolField("controls", "rumble", "# on: a gamepad rumbles and a wheel pushes back (force feedback).",
                           &GameSettings::rumble));
+    f.push_back({"controls", "gearbox", "# automatic, or manual: shift_up/shift_down change gear; below idle in gear it stalls.",
+                 [](GameSettings& s, const std::string& t) {
+                   if (t != "automatic" && t != "manual") return std::string("expected automatic or manual");
+                   s.gearbox = t;
+                   return std::string();
+                 },
+                 [](const GameSettings& s) { return s.gearbox; }});
     for (const auto& [action, key] : GameSettings::DefaultKeys()) {
       const std::string name = action;
       f.push_back({"keys", name, "",
@@ -171,7 +178,7 @@ std::map<std::string, std::string> GameSettings::DefaultKeys() {
           {"handbrake", "Space"}, {"engine", "E"},        {"camera", "C"},            {"lights", "L"},
           {"indicator_left", "Q"}, {"indicator_right", "F"}, {"wipers", "R"},          {"horn", "H"},
           {"pause", "Escape"},   {"cruise", "K"},
-          {"hazards", "X"}};
+          {"hazards", "X"},      {"shift_up", "G"},     {"shift_down", "V"}};
 }
 
 std::optional<std::filesystem::path> SettingsFile::DefaultPath() {

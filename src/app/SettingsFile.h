@@ -31,6 +31,7 @@ struct GameSettings {
   // [controls]
   double cameraSensitivity = 1;  // factor on the camera's turn rate, 0.1 to 5
   bool rumble = true;            // pad rumble and wheel force feedback
+  std::string gearbox = "automatic";  // "automatic" or "manual"
   // [keys] action -> key name, as SDL names keys ("W", "Space", "Left Shift")
   std::map<std::string, std::string> keys = DefaultKeys();
   // [privacy] the local analytics and attribution files (nothing is ever sent)

@@ -46,7 +46,7 @@ const bool flags[] = {
 // The help line of the window's keys (docs/window.md lists the same).
 constexpr const char* kKeysHelp =
     "[Render] keys: W/S throttle, brake and reverse; A/D steer; Space handbrake; E engine; C camera; "
-    "L lights; Q/F left/right indicator; R wipers; H horn; X hazard lights; K cruise control; Esc pause; F11 fullscreen; F12 screenshot; "
+    "L lights; Q/F left/right indicator; R wipers; H horn; X hazard lights; K cruise control; G/V shift up/down (manual gearbox); Esc pause; F11 fullscreen; F12 screenshot; "
     "F3 frame rate; the mouse taps, drags the wheel and holds the pedals";
 
 struct Shot {
@@ -74,7 +74,8 @@ std::map<SDL_Scancode, render::Key> BoundKeys() {
       {"throttle", Key::W}, {"brake", Key::S},      {"steer_left", Key::A},     {"steer_right", Key::D},
       {"handbrake", Key::Space}, {"engine", Key::E}, {"camera", Key::C},       {"lights", Key::L},
       {"indicator_left", Key::Q}, {"indicator_right", Key::F}, {"wipers", Key::R}, {"horn", Key::H},
-      {"pause", Key::Escape}, {"cruise", Key::K}, {"hazards", Key::X}};
+      {"pause", Key::Escape}, {"cruise", Key::K}, {"hazards", Key::X},
+      {"shift_up", Key::G}, {"shift_down", Key::V}};
   const std::map<std::string, std::string> defaults = GameSettings::DefaultKeys();
   const SettingsFile* settings = PlayerSettings();
   std::map<SDL_Scancode, Key> bound;
@@ -117,6 +118,8 @@ std::optional<render::PadButton> MapPad(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
     default: return std::nullopt;
   }
 }

@@ -50,6 +50,7 @@ inline constexpr char kHungryDone[] = "Canvas/HUD/Controls/f0";
 inline constexpr char kHungry[] = "Canvas/HUD/Controls/f1";
 inline constexpr char kSpeedText[] = "Canvas/HUD/Controls/Speed";
 inline constexpr char kCruiseText[] = "Canvas/HUD/Controls/Cruise";
+inline constexpr char kGearText[] = "Canvas/HUD/Controls/Gear";
 inline constexpr char kPauseButton[] = "Canvas/HUD/Controls/Pause";
 // The objective banner of level k (zero-based), the city controller's LevelSliders[k].
 inline std::string LevelBanner(int k) { return std::string(kHud) + "/Level" + std::to_string(k); }

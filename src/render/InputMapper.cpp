@@ -18,6 +18,8 @@ void InputMapper::KeyDown(Key k) {
     case Key::C: pressed_.nextCamera = true; break;
     case Key::K: pressed_.cruise = true; break;
     case Key::X: pressed_.hazards = true; break;
+    case Key::G: pressed_.shiftUp = true; break;
+    case Key::V: pressed_.shiftDown = true; break;
     case Key::Escape: pressed_.pause = true; break;
     default: break;
   }
@@ -36,6 +38,8 @@ void InputMapper::PadButtonDown(PadButton b) {
     case PadButton::Start: pressed_.pause = true; break;
     case PadButton::LeftShoulder: pressed_.leftIndicator = true; break;
     case PadButton::RightShoulder: pressed_.rightIndicator = true; break;
+    case PadButton::DPadUp: pressed_.shiftUp = true; break;
+    case PadButton::DPadDown: pressed_.shiftDown = true; break;
     default: break;
   }
 }

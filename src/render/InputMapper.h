@@ -9,8 +9,8 @@ namespace truck::render {
 
 using truck::DriverCommands;
 
-enum class Key { Up, Down, Left, Right, W, A, S, D, Space, E, L, Q, F, H, R, C, K, X, Escape, Count };
-enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Count };
+enum class Key { Up, Down, Left, Right, W, A, S, D, Space, E, L, Q, F, H, R, C, K, X, G, V, Escape, Count };
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, Count };
 
 class InputMapper {
  public:

@@ -63,7 +63,7 @@ void Note(const char* action, const Component& source, const std::string& extra 
 bool DriverCommands::Idle() const {
   return throttle == 0 && brake == 0 && steer == 0 && !handbrake && !horn && !toggleEngine &&
          !toggleLights && !leftIndicator && !rightIndicator && !toggleWipers && !nextCamera && !pause &&
-         !cruise && !hazards;
+         !cruise && !hazards && !shiftUp && !shiftDown;
 }
 
 std::string DriverCommands::ScriptLine() const {
@@ -79,6 +79,8 @@ std::string DriverCommands::ScriptLine() const {
   if (pause) s += " pause";
   if (cruise) s += " cruise";
   if (hazards) s += " hazards";
+  if (shiftUp) s += " shiftup";
+  if (shiftDown) s += " shiftdown";
   return s;
 }
 
@@ -109,6 +111,8 @@ void DriverCommandApplier::Apply(Runtime& rt, const DriverCommands& c) {
   if (c.rightIndicator) PressButton(rt, {"right", "ind"});
   if (c.toggleWipers) PressButton(rt, {"wiper"});
   if (c.cruise) VehicleKit::ToggleCruise();
+  if (c.shiftUp) VehicleKit::ShiftUp();
+  if (c.shiftDown) VehicleKit::ShiftDown();
   if (c.hazards) PressButton(rt, {"hazard"});
   // The horn sounds the player truck's own while held.
   if (c.horn != horn_) {

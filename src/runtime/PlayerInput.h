@@ -22,6 +22,7 @@ struct DriverCommands {
   bool toggleEngine = false, toggleLights = false, leftIndicator = false, rightIndicator = false;
   bool toggleWipers = false, nextCamera = false, pause = false, cruise = false,
        hazards = false;
+  bool shiftUp = false, shiftDown = false;  // the manual gearbox
 
   bool Idle() const;
   // The `keys ...` script line that repeats these commands.

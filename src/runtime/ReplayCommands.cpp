@@ -34,7 +34,7 @@ DriverCommandApplier& Applier() {
 }
 
 const bool keys = RegisterScriptCommand(
-    "keys", "keys throttle=T brake=B steer=S [handbrake] [horn] [engine] [lights] [left] [right] [wipers] [camera] [pause] [cruise] [hazards]",
+    "keys", "keys throttle=T brake=B steer=S [handbrake] [horn] [engine] [lights] [left] [right] [wipers] [camera] [pause] [cruise] [hazards] [shiftup] [shiftdown]",
     [](ScriptCall& call) {
       DriverCommands c;
       for (const std::string& a : call.args) {
@@ -57,6 +57,8 @@ const bool keys = RegisterScriptCommand(
         else if (a == "horn") c.horn = true;
         else if (a == "cruise") c.cruise = true;
         else if (a == "hazards") c.hazards = true;
+        else if (a == "shiftup") c.shiftUp = true;
+        else if (a == "shiftdown") c.shiftDown = true;
         else if (a == "engine") c.toggleEngine = true;
         else if (a == "lights") c.toggleLights = true;
         else if (a == "left") c.leftIndicator = true;

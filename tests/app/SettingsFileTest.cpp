@@ -18,8 +18,8 @@ TEST(SettingsFile, AFreshFileIsCommentedHoldsEverySettingAndReadsBackAsTheDefaul
   file.Parse("", "settings.ini");
   const std::string text = file.Text();
   for (const char* line : {"[window]", "size = 1280x720", "fullscreen = off", "vsync = on", "[display]", "minimap = heading-up", "[sound]", "master = 1",
-                           "effects = 1", "music = 1", "[controls]", "camera_sensitivity = 1", "rumble = on", "[keys]",
-                           "throttle = W", "handbrake = Space", "pause = Escape", "[privacy]", "analytics = on"})
+                           "effects = 1", "music = 1", "[controls]", "camera_sensitivity = 1", "rumble = on", "gearbox = automatic", "[keys]",
+                           "throttle = W", "shift_up = G", "shift_down = V", "handbrake = Space", "pause = Escape", "[privacy]", "analytics = on"})
     EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << text;
   EXPECT_EQ(text.rfind("# ", 0), 0u) << text;
 
@@ -45,6 +45,7 @@ TEST(SettingsFile, AValueItCannotUseKeepsTheDefaultWithAWarningNamingTheLine) {
       {"[sound]\nmusic 0.5\n", "s.ini:2: not a 'key = value' line"},
       {"[display]\nminimap = sideways\n", "s.ini:2: [display] minimap = 'sideways'"},
       {"[controls]\nrumble = loud\n", "s.ini:2: [controls] rumble = 'loud'"},
+      {"[controls]\ngearbox = sequential\n", "s.ini:2: [controls] gearbox = 'sequential'"},
   };
   for (const Case& c : cases) {
     SettingsFile file("s.ini");
@@ -74,6 +75,10 @@ TEST(SettingsFile, AnEditedFileKeepsItsCommentsAndUnknownKeysAndGainsWhatItLacks
   EXPECT_EQ(file.values.windowHeight, 1080);
   EXPECT_TRUE(file.values.fullscreen);
   EXPECT_DOUBLE_EQ(file.values.musicVolume, 0.25);
+  SettingsFile manual("s.ini");
+  manual.Parse("[controls]\ngearbox = manual\n", "s.ini");
+  EXPECT_TRUE(manual.warnings().empty());
+  EXPECT_EQ(manual.values.gearbox, "manual");
 
   file.values.fullscreen = false;
   file.values.keys["horn"] = "Left Shift";

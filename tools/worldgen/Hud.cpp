@@ -142,6 +142,10 @@ Node ControlsGroup(const HudOptions& o) {
   Node cruise = At(TextBox("Cruise", 240, -128, 170, 40, "", 26, Col(0.55, 1, 0.55)), 0, 1);
   cruise.Comp("CruiseIndicator", {{"cruiseText", std::string(playscene::kCruiseText) + "#Text"}});
   c.Child(std::move(cruise));
+  // Just under the speedometer: gear and revs with the manual gearbox.
+  Node gear = At(TextBox("Gear", 150, -98, 260, 30, "", 24, Col(1, 0.85, 0.4)), 0, 1);
+  gear.Comp("GearIndicator", {{"gearText", std::string(playscene::kGearText) + "#Text"}});
+  c.Child(std::move(gear));
   c.Child(At(TextBox("FuelLabel", 430, -18, 120, 30, "FUEL", 22), 0, 1));
   Node gauge = At(Node("FuelGauge"), 0, 1);
   gauge.Pos({430, -50, 0});

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "level/GearIndicator.h"
 #include "runtime/physics/ManualGearbox.h"
 
 namespace truck::testing {
@@ -103,6 +104,21 @@ TEST(ManualGearboxStalls, OnlyAbovePullAwayGearsBelowIdle) {
   } const cases[] = {{0, 0, false}, {1, 0, false}, {-1, 0, false}, {2, 0, true},
                      {3, 300, true}, {3, 800, false}, {6, 699, true}, {6, 700, false}};
   for (const Case& c : cases) EXPECT_EQ(ManualGearbox::Stalls(c.gear, c.roadRPM, 700), c.stalls) << c.gear << " " << c.roadRPM;
+}
+
+TEST(GearIndicatorLine, GearAndRevsOnlyWhenShown) {
+  struct Case {
+    bool shown;
+    int gear;
+    float rpm;
+    const char* line;
+  } const cases[] = {{true, 3, 1450.4f, "3  1450 rpm"}, {true, 0, 700, "N  700 rpm"}, {true, -1, 0, "R  0 rpm"},
+                     {false, 3, 1450, ""}};
+  for (const Case& c : cases) {
+    std::string out = "old";
+    GearIndicator::Format(c.shown, c.gear, c.rpm, out);
+    EXPECT_EQ(out, c.line);
+  }
 }
 
 }  // namespace
