@@ -10,13 +10,7 @@ class CruiseControlTest : public PhysicsTest {
  protected:
   // The player's truck on a long flat road at about `kmh`, off the throttle again.
   void DriveUpTo(float kmh) {
-    Build([&] {
-      FlatGround();
-      truck = &vehicles::BuildTruck({0, 0.2f, -900});
-    });
-    Run(1);
-    truck->StartEngine();
-    VehicleKit::SetPlayerVehicle(truck);
+    truck = &PlayerTruckOnFlatRoad();
     VehicleKit::SetDriverInput({.throttle = 1});
     for (int i = 0; i < 4000 && truck->speed() < kmh; ++i) Run(0.02);
     VehicleKit::SetDriverInput({});

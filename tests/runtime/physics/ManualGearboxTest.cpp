@@ -10,13 +10,7 @@ namespace {
 class ManualGearboxTest : public PhysicsTest {
  protected:
   void SetUpTruck() {
-    Build([&] {
-      FlatGround();
-      truck = &vehicles::BuildTruck({0, 0.2f, -900});
-    });
-    Run(1);
-    truck->StartEngine();
-    VehicleKit::SetPlayerVehicle(truck);
+    truck = &PlayerTruckOnFlatRoad();
     VehicleKit::SetGearbox(GearboxType::Manual);
   }
   // `steps` shifts (+ up) taken in one physics step.

@@ -29,11 +29,25 @@ class PhysicsTest : public RuntimeTest {
     }
   }
   PhysicsWorld& world() { return PhysicsWorld::Of(runtime); }
+  // The player's truck settled on a long flat road, facing +z with its engine running.
+  VehicleController& PlayerTruckOnFlatRoad();
 };
 
 // A long flat road slab whose top is at y = 0.
 inline GameObject& FlatGround(float length = 2000, float width = 2000) {
   return vehicles::BuildBox("Ground", {0, -0.5f, 0}, {width, 1, length});
+}
+
+inline VehicleController& PhysicsTest::PlayerTruckOnFlatRoad() {
+  VehicleController* truck = nullptr;
+  Build([&] {
+    FlatGround();
+    truck = &vehicles::BuildTruck({0, 0.2f, -900});
+  });
+  Run(1);
+  truck->StartEngine();
+  VehicleKit::SetPlayerVehicle(truck);
+  return *truck;
 }
 
 // Compass heading of a transform's forward axis in degrees (0 = +z, 90 = +x).
