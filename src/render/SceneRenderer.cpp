@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "render/ModelLods.h"
 #include "render/Shader.h"
 #include "render/TextureCache.h"
 
@@ -289,6 +290,8 @@ constexpr float kLampsFullBelowSun = 0.55f;
 constexpr float kLastFromRadius = 100;
 // A model's part whose bounding sphere's radius on screen is under this (px) is not drawn.
 constexpr float kMinMeshPixels = 4.0f;
+// A model level may stray from the full mesh by this many pixels on screen.
+constexpr float kLodPixels = 1.0f;
 constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
 
 
@@ -406,7 +409,8 @@ void SceneRenderer::Release(GpuMesh& m) {
 
 SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const RenderFrame& frame, int lod) {
   if (item.shape == Shape::Mesh && item.mesh) {
-    GpuMesh& range = ModelRange(*item.mesh);
+    std::vector<GpuMesh>& levels = ModelRanges(*item.mesh);
+    GpuMesh& range = levels[static_cast<std::size_t>(std::clamp(lod, 0, static_cast<int>(levels.size()) - 1))];
     if (modelsDirty_) SyncModels();
     range.vao = models_.vao;
     return range;
@@ -439,19 +443,40 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const Rende
   return it->second;
 }
 
-SceneRenderer::GpuMesh& SceneRenderer::ModelRange(const ModelPrimitive& p) {
+std::vector<SceneRenderer::GpuMesh>& SceneRenderer::ModelRanges(const ModelPrimitive& p) {
   auto it = modelMeshes_.find(p.id);
   if (it == modelMeshes_.end()) {
-    GpuMesh range;
-    range.indexCount = static_cast<GLsizei>(p.indices.size());
-    range.firstIndex = static_cast<GLuint>(modelIndices_.size());
-    range.baseVertex = static_cast<GLint>(modelVertices_.size() / 8);
+    std::vector<GpuMesh> levels(1);
+    auto add = [&](GpuMesh& range, const std::vector<std::uint32_t>& indices) {
+      range.indexCount = static_cast<GLsizei>(indices.size());
+      range.firstIndex = static_cast<GLuint>(modelIndices_.size());
+      range.baseVertex = levels[0].baseVertex;
+      modelIndices_.insert(modelIndices_.end(), indices.begin(), indices.end());
+    };
+    levels[0].baseVertex = static_cast<GLint>(modelVertices_.size() / 8);
     modelVertices_.insert(modelVertices_.end(), p.vertices.begin(), p.vertices.end());
-    modelIndices_.insert(modelIndices_.end(), p.indices.begin(), p.indices.end());
+    add(levels[0], p.indices);
+    for (const LodLevel& l : BuildLods(p)) {
+      add(levels.emplace_back(), l.indices);
+      levels.back().error = l.error;
+    }
     modelsDirty_ = true;
-    it = modelMeshes_.emplace(p.id, range).first;
+    it = modelMeshes_.emplace(p.id, std::move(levels)).first;
   }
   return it->second;
+}
+
+int SceneRenderer::ModelLevel(const DrawItem& d, float depth, float allowed) {
+  if (d.shape != Shape::Mesh || !d.mesh) return 0;
+  const std::vector<GpuMesh>& levels = ModelRanges(*d.mesh);
+  const float scale = std::max({Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length(),
+                                Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length(),
+                                Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length()});
+  const float limit = allowed * std::max(depth, 0.0f);
+  int level = 0;
+  while (level + 1 < static_cast<int>(levels.size()) && levels[static_cast<std::size_t>(level) + 1].error * scale <= limit)
+    ++level;
+  return level;
 }
 
 void SceneRenderer::SyncModels() {
@@ -462,9 +487,9 @@ void SceneRenderer::SyncModels() {
 
 void SceneRenderer::UploadModelMeshes(const RenderFrame& frame) {
   for (const Keyed& k : order_)
-    if (const ModelPrimitive* p = frame.items[k.index].mesh) ModelRange(*p);
+    if (const ModelPrimitive* p = frame.items[k.index].mesh) ModelRanges(*p);
   for (const ShadowCaster& c : shadowOrder_)
-    if (const ModelPrimitive* p = frame.items[c.index].mesh) ModelRange(*p);
+    if (const ModelPrimitive* p = frame.items[c.index].mesh) ModelRanges(*p);
   if (modelsDirty_) SyncModels();
 }
 
@@ -535,6 +560,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   WriteInstances(frame, view);
   UploadModelMeshes(frame);
   DrawShadowMap(frame, view, width, height);
+
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, shadowMap_->texture());
   gl::ActiveTexture(GL_TEXTURE0);
@@ -550,6 +576,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   ++drawCalls_;
   DrawTransparent(frame, view, firstTransparent);
   rainDrops_ = rain_.Draw(frame, view.viewProj);
+
   if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
 }
 
@@ -620,7 +647,9 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     const Vec3 rel = at - view.cameraPos;
     const float depth = Dot(rel, view.forward);
     // A caster's shadow may be in view while the caster is not: it is gathered first.
-    if (view.shadows && CastsIntoMap(d, view, at, radius)) shadowOrder_.push_back({i});
+    // Its shadow is drawn from the coarsest level that strays less than a shadow-map texel.
+    if (view.shadows && CastsIntoMap(d, view, at, radius))
+      shadowOrder_.push_back({i, ModelLevel(d, 1.0f, view.shadow.halfSize * 2 / static_cast<float>(kShadowMapSize))});
     bool outside = depth + radius < view.nearZ || depth - radius > view.farZ;
     for (const Vec3& n : view.sides) outside = outside || Dot(rel, n) < -radius;
     // A model's small parts (bolts, lamps, handles) are left out once they would cover a few
@@ -630,7 +659,10 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
       ++culled_;
       continue;
     }
-    const int lod = depth > radius && radius * view.pixelsPerUnit / depth < 20 ? 1 : 0;
+    // Shapes: the coarse mesh once small on screen; models: the coarsest level whose error
+    // stays under a pixel or so.
+    const int lod = d.shape == Shape::Mesh ? ModelLevel(d, depth, kLodPixels / view.pixelsPerUnit)
+                    : depth > radius && radius * view.pixelsPerUnit / depth < 20 ? 1 : 0;
     const float det = Dot(Cross(Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)},
                                 Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}),
                           Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)});
@@ -690,6 +722,7 @@ void SceneRenderer::SortItems(const RenderFrame& frame) {
     if (x.shape != y.shape) return x.shape < y.shape;
     if (x.heightFieldId != y.heightFieldId) return x.heightFieldId < y.heightFieldId;
     if (x.mesh != y.mesh) return (x.mesh ? x.mesh->id : 0) < (y.mesh ? y.mesh->id : 0);
+    if (a.level != b.level) return a.level < b.level;
     return a.index < b.index;
   });
   shadowCasters_ = static_cast<int>(shadowOrder_.size());

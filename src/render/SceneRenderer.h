@@ -49,6 +49,7 @@ class SceneRenderer {
     GLuint firstIndex = 0;  // into the index buffer, which models share
     GLint baseVertex = 0;
     std::uint64_t version = 0;
+    float error = 0;  // a model level's: m in the model's space the surface strays from the full mesh
   };
   // One draw of a run that shares program, vertex array, winding and texture: the layout of
   // an indirect draw's command.
@@ -62,8 +63,12 @@ class SceneRenderer {
   void FlushDraws();
   // Every model primitive the frame draws, in the shared buffers before the first draw.
   void UploadModelMeshes(const RenderFrame& frame);
-  // The primitive's range of the shared model buffers, added (not yet uploaded) when new.
-  GpuMesh& ModelRange(const ModelPrimitive& p);
+  // The ranges of the shared model buffers holding the primitive and its coarser levels (full
+  // detail first), added (not yet uploaded) when new.
+  std::vector<GpuMesh>& ModelRanges(const ModelPrimitive& p);
+  // The coarsest level of the primitive whose error, under the item's scale and `depth` m away,
+  // stays within `allowed` (in m at distance 1 m: pixels / pixels per unit).
+  int ModelLevel(const DrawItem& d, float depth, float allowed);
   void SyncModels();
   GLuint boundVao_ = 0;  // as last bound by the batches; 0 when unknown
   // Points the per-instance attributes of the bound vertex array at slot `firstInstance` on.
@@ -119,6 +124,7 @@ class SceneRenderer {
   };
   struct ShadowCaster {
     std::size_t index;
+    int level;  // a model's level of detail
   };
 
   TextureCache& textures_;
@@ -145,7 +151,7 @@ class SceneRenderer {
   std::size_t instanceCapacity_ = 0;
   std::map<std::pair<Shape, int>, GpuMesh> shapes_;  // by shape and detail level
   std::map<int, GpuMesh> heightFields_;
-  std::map<std::uint64_t, GpuMesh> modelMeshes_;  // by primitive id, ranges of the shared buffers
+  std::map<std::uint64_t, std::vector<GpuMesh>> modelMeshes_;  // by primitive id: its levels' ranges
   // Models' vertices and indices in one pair of buffers, so draws of different models need no
   // change of vertex array.
   GpuMesh models_;

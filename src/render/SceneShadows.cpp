@@ -43,14 +43,17 @@ void SceneRenderer::DrawShadowMap(const RenderFrame& frame, const View& view, in
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(kShadowSlopeBias, kShadowDepthBias);
   boundVao_ = 0;
-  auto same = [&](const DrawItem& a, const DrawItem& b) {
-    return a.shape == b.shape && a.heightFieldId == b.heightFieldId && a.mesh == b.mesh;
+  auto same = [&](const ShadowCaster& a, const ShadowCaster& b) {
+    const DrawItem &x = frame.items[a.index], &y = frame.items[b.index];
+    return x.shape == y.shape && x.heightFieldId == y.heightFieldId && x.mesh == y.mesh && a.level == b.level;
   };
   for (std::size_t start = 0; start < shadowOrder_.size();) {
-    const DrawItem& first = frame.items[shadowOrder_[start].index];
+    const ShadowCaster& head = shadowOrder_[start];
+    const DrawItem& first = frame.items[head.index];
     std::size_t end = start + 1;
-    while (end < shadowOrder_.size() && same(frame.items[shadowOrder_[end].index], first)) ++end;
-    GpuMesh& mesh = MeshFor(first, frame, 1);
+    while (end < shadowOrder_.size() && same(shadowOrder_[end], head)) ++end;
+    // Shapes: their coarse mesh; models: the level chosen for the map.
+    GpuMesh& mesh = MeshFor(first, frame, first.shape == Shape::Mesh ? head.level : 1);
     if (mesh.vao != boundVao_) {
       FlushDraws();
       gl::BindVertexArray(boundVao_ = mesh.vao);
