@@ -16,6 +16,7 @@ constexpr double kPitch = 120, kX0 = -480, kNx = 10, kZ0 = -480, kNz = 9;
 constexpr double kRoad = 12, kWalk = 3, kKerb = 0.15, kCorner = 15;  // m: carriageway, sidewalk, kerb height, kerb radius
 constexpr double kPlinthHalf = (kPitch - kRoad - 2 * kWalk) / 2;     // 51 m
 constexpr double kWallHeight = 1.2, kWallThick = 0.4;
+constexpr double kContainerHeight = 2.6;  // m, a standard box
 constexpr double kGateway = 12;  // m wide openings in the block walls
 
 double StreetX(int i) { return kX0 + i * kPitch; }
@@ -305,37 +306,38 @@ Node DocksNode() {
   for (double x : {-40.0, 60.0, 300.0}) {
     Node crane("Crane" + std::to_string(static_cast<int>(x)));
     crane.Pos({x, 0, -528});
-    crane.Child(Box("LegW", {-8, 12, 0}, {1.2, 24, 1.2}, "CityYellow"));
-    crane.Child(Box("LegE", {8, 12, 0}, {1.2, 24, 1.2}, "CityYellow"));
-    crane.Child(Box("Beam", {0, 24.5, -10}, {18, 1.6, 44}, "CityYellow"));
-    crane.Child(Box("Cab", {0, 22.5, -4}, {3, 2.5, 3}, "CityCanopy"));
+    crane.json()["model"] = "crane_quay";
     docks.Child(std::move(crane));
   }
-  const char* boxes[] = {"ContainerBlue", "ContainerRed", "CarGreen", "CarSilver"};
+  // container stacks: the bottom row stops trucks, the row above only shows
+  const char* boxes[] = {"container_blue", "container_red", "container_green", "container_silver"};
+  auto stack = [&](int n, int colour, V3 at, bool collider, double yaw) {
+    const std::string name = "Stack" + std::to_string(n), model = boxes[colour % 4];
+    const V3 base{0, -kContainerHeight / 2, 0};
+    if (collider)
+      docks.Child(ColliderBox(name, at, yaw == 0 ? V3{2.45, 2.6, 12.2} : V3{12.2, 2.6, 2.45}).Child(ModelNode("Container", model, base, yaw)));
+    else
+      docks.Child(ModelNode(name, model, at + base, yaw));
+  };
   int k = 0;
   for (double x = 100; x <= 560; x += 40)
-    for (int layer = 0; layer < 2; ++layer)
-      {
-        const int n = k++;
-        docks.Child(Box("Stack" + std::to_string(n), {x, 1.45 + 2.6 * layer, -520}, {2.45, 2.6, 12.2}, boxes[(n + layer) % 4], layer == 0));
-      }
-  for (double x = -440; x <= -140; x += 50)
-    {
+    for (int layer = 0; layer < 2; ++layer) {
       const int n = k++;
-      docks.Child(Box("Stack" + std::to_string(n), {x, 1.45, -515}, {12.2, 2.6, 2.45}, boxes[n % 4], true));
+      stack(n, n + layer, {x, 1.45 + kContainerHeight * layer, -520}, layer == 0, 0);
     }
+  for (double x = -440; x <= -140; x += 50) {
+    const int n = k++;
+    stack(n, n, {x, 1.45, -515}, true, 90);
+  }
   return docks;
 }
 
 // The wash hall, 16 x 30 m at (-300,55), doors at both ends (z 40 and 70).
 Node WashHallNode() {
   Node wash("WashHall");
-  wash.Child(Box("West", {-308, 4, 55}, {0.5, 8, 30}, "CityShed", true));
-  wash.Child(Box("East", {-292, 4, 55}, {0.5, 8, 30}, "CityShed", true));
-  wash.Child(Box("Roof", {-300, 8.2, 55}, {16.5, 0.4, 30.5}, "CityRoof"));
-  wash.Child(Box("LintelN", {-300, 7, 70}, {16, 2, 0.4}, "CityShed"));
-  wash.Child(Box("LintelS", {-300, 7, 40}, {16, 2, 0.4}, "CityShed"));
-  wash.Child(Box("Sign", {-300, 7, 70.3}, {8, 1.2, 0.1}, "CityYellow"));
+  wash.Child(ColliderBox("West", {-308, 4, 55}, {0.5, 8, 30}));
+  wash.Child(ColliderBox("East", {-292, 4, 55}, {0.5, 8, 30}));
+  wash.Child(ModelNode("Hall", "warehouse_wash", {-300, 0, 55}));
   {
     Node washer("Pressurewasher");
     washer.Pos({-308, 0, 55});
@@ -366,13 +368,12 @@ Node FacilitiesNode() {
   Node fac("Facilities");
   // warehouse hall x 60..180, z -160..-131 with a 10 m door at (120,-160)
   Node hall("WarehouseHall");
-  hall.Child(Box("Back", {120, 5, -131}, {120, 10, 0.5}, "CityShed", true));
-  hall.Child(Box("West", {60, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
-  hall.Child(Box("East", {180, 5, -145.5}, {0.5, 10, 29}, "CityShed", true));
-  hall.Child(Box("FrontW", {87.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
-  hall.Child(Box("FrontE", {152.5, 5, -160}, {55, 10, 0.5}, "CityShed", true));
-  hall.Child(Box("Lintel", {120, 8.5, -160}, {10, 3, 0.5}, "CityShed"));
-  hall.Child(Box("Roof", {120, 10.2, -145.5}, {121, 0.4, 30}, "CityRoof"));
+  hall.Child(ColliderBox("Back", {120, 5, -131}, {120, 10, 0.5}));
+  hall.Child(ColliderBox("West", {60, 5, -145.5}, {0.5, 10, 29}));
+  hall.Child(ColliderBox("East", {180, 5, -145.5}, {0.5, 10, 29}));
+  hall.Child(ColliderBox("FrontW", {87.5, 5, -160}, {55, 10, 0.5}));
+  hall.Child(ColliderBox("FrontE", {152.5, 5, -160}, {55, 10, 0.5}));
+  hall.Child(ModelNode("Hall", "warehouse_hall", {120, 0, -145.5}, 180));
   fac.Child(std::move(hall));
   // loading bays on the yard's south fence
   for (int b = 0; b < 4; ++b)
@@ -380,36 +381,36 @@ Node FacilitiesNode() {
   fac.Child(WashHallNode());
   // workshop drive-through hall x 400..440, z 290..345
   Node shop("WorkshopHall");
-  shop.Child(Box("West", {400, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
-  shop.Child(Box("East", {440, 5, 317.5}, {0.5, 10, 55}, "CityShed", true));
-  shop.Child(Box("Roof", {420, 10.2, 317.5}, {40.5, 0.4, 55.5}, "CityRoof"));
-  shop.Child(Box("Lintel", {420, 9, 290}, {40, 2, 0.4}, "CityShed"));
+  shop.Child(ColliderBox("West", {400, 5, 317.5}, {0.5, 10, 55}));
+  shop.Child(ColliderBox("East", {440, 5, 317.5}, {0.5, 10, 55}));
+  shop.Child(ModelNode("Hall", "warehouse_workshop", {420, 0, 317.5}, 180));
   fac.Child(std::move(shop));
   // fuel station canopy with four pumps (pull-in lane z -15)
   Node fuel("FuelStation");
-  fuel.Child(Box("Canopy", {-60, 6, -22}, {40, 0.6, 14}, "CityCanopy"));
-  for (int p = 0; p < 4; ++p) {
-    fuel.Child(Box("Pump" + std::to_string(p), {-75.0 + p * 10, 0.95, -22}, {1, 1.6, 0.6}, "CarRed", true));
-    fuel.Child(Box("Column" + std::to_string(p), {-75.0 + p * 10, 3.2, -24}, {0.4, 6, 0.4}, "CityCanopy"));
-  }
-  fuel.Child(Box("Shop", {-35, 2.5, -35}, {18, 5, 10}, "BuildingBlue", true));
+  fuel.Child(ModelNode("Canopy", "fuel_station", {-60, 0, -22}));
+  for (int p = 0; p < 4; ++p) fuel.Child(ColliderBox("Pump" + std::to_string(p), {-75.0 + p * 10, 0.95, -22}, {1, 1.6, 0.6}));
+  fuel.Child(ColliderBox("Shop", {-35, 2.5, -35}, {18, 5, 10}).Child(ModelNode("Building", "building_fuelshop", {0, -2.5, 0})));
   fac.Child(std::move(fuel));
   // terminals' and factories' sheds along their back walls
-  fac.Child(Box("FreightShed", {540, 5, -215}, {70, 10, 20}, "CityShed", true));
-  fac.Child(Box("RailShed", {395, 5, -300}, {30, 10, 80}, "CityShed", true));
+  // Sheds: the collider box with the model standing in it.
+  auto shed = [&](const std::string& name, const std::string& model, V3 at, V3 size, double yaw) {
+    fac.Child(ColliderBox(name, at, size).Child(ModelNode("Building", model, {0, -size.y / 2, 0}, yaw)));
+  };
+  shed("FreightShed", "warehouse_freight", {540, 5, -215}, {70, 10, 20}, 0);
+  shed("RailShed", "warehouse_rail", {395, 5, -300}, {30, 10, 80}, 0);
   for (int r = 0; r < 2; ++r)
     fac.Child(Box("Rail" + std::to_string(r), {455.0 + r * 2, 0.2, -300}, {0.12, 0.1, 100}, "CitySteel"));
-  fac.Child(Box("FactoryHall", {300, 8, 400}, {80, 16, 40}, "CityShed", true));
+  shed("FactoryHall", "warehouse_factory", {300, 8, 400}, {80, 16, 40}, 180);
   fac.Child(Box("FactoryChimney", {330, 20, 400}, {3, 40, 3}, "BuildingGrey", true));
-  fac.Child(Box("DistributionHall", {530, 6, 430}, {90, 12, 60}, "CityShed", true));
-  fac.Child(Box("ColdStoreHall", {575, 5, -60}, {30, 10, 80}, "BoxWhite", true));
-  fac.Child(Box("SuppliesShed", {-450, 4, 180}, {30, 8, 80}, "CityShed", true));
+  shed("DistributionHall", "warehouse_distribution", {530, 6, 430}, {90, 12, 60}, 180);
+  shed("ColdStoreHall", "warehouse_coldstore", {575, 5, -60}, {30, 10, 80}, 0);
+  shed("SuppliesShed", "warehouse_supplies", {-450, 4, 180}, {30, 8, 80}, 0);
   for (int p = 0; p < 6; ++p)
-    fac.Child(Box("BrickPallets" + std::to_string(p), {-400.0 + (p % 3) * 8, 0.7, 140.0 + (p / 3) * 6}, {2.2, 1.1, 2.2}, "Bricks", true));
+    fac.Child(ColliderBox("BrickPallets" + std::to_string(p), {-400.0 + (p % 3) * 8, 0.7, 140.0 + (p / 3) * 6}, {2.2, 1.1, 2.2})
+                  .Child(ModelNode("Pallet", "pallet_bricks")));
   // construction site: crane and a fenced pit (visual)
   Node site("ConstructionSite");
-  site.Child(Box("Mast", {-330, 20, 440}, {2, 40, 2}, "CityYellow"));
-  site.Child(Box("Jib", {-320, 40, 440}, {50, 1.5, 1.5}, "CityYellow"));
+  site.Child(ModelNode("Crane", "crane_tower", {-330, 0, 440}));
   site.Child(Box("Pit", {-320, 0.2, 400}, {30, 0.1, 30}, "Timber"));
   site.Child(Box("PitFence", {-320, 1, 385}, {30, 2, 0.1}, "CityYellow"));
   fac.Child(std::move(site));

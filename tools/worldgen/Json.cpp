@@ -121,6 +121,20 @@ Node Piece(const std::string& name, const std::string& shape, V3 pos, V3 size,
   return n;
 }
 
+Node ColliderBox(const std::string& name, V3 pos, V3 size) {
+  Node n(name);
+  n.Pos(pos).Comp("BoxCollider", {{"size", Arr(size)}});
+  return n;
+}
+
+Node ModelNode(const std::string& name, const std::string& model, V3 pos, double yaw) {
+  Node n(name);
+  n.json()["model"] = model;
+  n.Pos(pos);
+  if (yaw != 0) n.Yaw(yaw);
+  return n;
+}
+
 Node TriggerBox(const std::string& name, const std::string& tag, V3 pos, V3 size) {
   Node n(name);
   n.Tag(tag).Pos(pos);

@@ -59,6 +59,10 @@ J Renderer(const std::string& shape, V3 size, const std::string& material, V3 ce
 // A visible piece: a mesh renderer of `shape` with `size`, optionally a static box collider.
 Node Piece(const std::string& name, const std::string& shape, V3 pos, V3 size,
            const std::string& material, bool collider = false);
+// An invisible static box collider centred on `pos`: where a model draws what the box stops.
+Node ColliderBox(const std::string& name, V3 pos, V3 size);
+// An object drawing the model NAME (content/models), standing at `pos` turned by `yaw` degrees.
+Node ModelNode(const std::string& name, const std::string& model, V3 pos = {}, double yaw = 0);
 // An invisible trigger volume standing on the ground at `pos` (centre of its base).
 Node TriggerBox(const std::string& name, const std::string& tag, V3 pos, V3 size);
 // An empty marker object (a pose).

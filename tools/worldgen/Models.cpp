@@ -137,6 +137,7 @@ std::vector<ModelSpec> AllModels() {
   AddBuildingModels(out);
   AddNatureModels(out);
   AddStreetModels(out);
+  AddFacilityModels(out);
   return out;
 }
 

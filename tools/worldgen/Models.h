@@ -31,6 +31,8 @@ int Solid(Model& m, const std::string& name, Rgb c, double roughness = 0.8, doub
 int Glow(Model& m, const std::string& name, Rgb c, Rgb emissive);
 int Textured(Model& m, const std::string& name, int image, Rgb tint = {1, 1, 1}, double roughness = 0.8);
 int Glass(Model& m);
+// A sign board with pseudo-lettering (128 x 32 px), readable as a name from the street.
+int SignImage(Model& m, Rgb board, Rgb letters, std::uint32_t seed);
 
 // Builders by kind, each adding its models to the list.
 void AddTruckModels(std::vector<ModelSpec>& out);
@@ -41,6 +43,7 @@ void AddAnimalModels(std::vector<ModelSpec>& out);
 void AddBuildingModels(std::vector<ModelSpec>& out);
 void AddNatureModels(std::vector<ModelSpec>& out);
 void AddStreetModels(std::vector<ModelSpec>& out);
+void AddFacilityModels(std::vector<ModelSpec>& out);
 
 // A road wheel under `parent`: tyre with sidewalls and tread, a grey rim, hub and studs; its
 // axis along x. `twin` draws the pair of a drive axle; `segments` round the tyre (fewer on

@@ -6,6 +6,20 @@
 #include "Models.h"
 
 namespace worldgen::models {
+
+// Pseudo-lettering on a sign board: blocks of strokes, readable as a name from the street.
+int SignImage(Model& m, Rgb board, Rgb letters, std::uint32_t seed) {
+  return m.AddImage("sign", 128, 32, [=](int x, int y) {
+    if (y < 3 || y > 28 || x < 4 || x > 123) return Shade(board, 0.7);
+    const int glyph = (x - 8) / 14, gx = (x - 8) % 14;
+    if (x < 8 || glyph > 7 || gx > 10 || y < 8 || y > 23) return board;
+    const std::uint32_t h = Hash(glyph, 0, seed);
+    const bool stroke = (gx < 2 && (h & 1)) || (gx > 8 && (h & 2)) || (y < 10 && (h & 4)) || (y > 21 && (h & 8)) ||
+                        (y > 14 && y < 17 && (h & 16)) || (gx > 4 && gx < 7 && (h & 32));
+    return stroke ? letters : board;
+  });
+}
+
 namespace {
 
 enum class Wall { Brick, Plaster, Concrete, Timber };
@@ -70,19 +84,6 @@ int TilesImage(Model& m, Rgb tint) {
     const int row = y / 16, xx = (x + (row % 2) * 8) % 16, yy = y % 16;
     const double curve = 0.75 + 0.25 * std::sin(xx * 3.14159265358979 / 16);
     return Shade(tint, curve * (yy > 13 ? 0.6 : 1.0) * (0.9 + 0.1 * Rand((x + (row % 2) * 8) / 16, row, 89)));
-  });
-}
-
-// Pseudo-lettering on a sign board: blocks of strokes, readable as a name from the street.
-int SignImage(Model& m, Rgb board, Rgb letters, std::uint32_t seed) {
-  return m.AddImage("sign", 128, 32, [=](int x, int y) {
-    if (y < 3 || y > 28 || x < 4 || x > 123) return Shade(board, 0.7);
-    const int glyph = (x - 8) / 14, gx = (x - 8) % 14;
-    if (x < 8 || glyph > 7 || gx > 10 || y < 8 || y > 23) return board;
-    const std::uint32_t h = Hash(glyph, 0, seed);
-    const bool stroke = (gx < 2 && (h & 1)) || (gx > 8 && (h & 2)) || (y < 10 && (h & 4)) || (y > 21 && (h & 8)) ||
-                        (y > 14 && y < 17 && (h & 16)) || (gx > 4 && gx < 7 && (h & 32));
-    return stroke ? letters : board;
   });
 }
 

@@ -145,6 +145,8 @@ void AddStreetModels(std::vector<ModelSpec>& out) {
   out.push_back({"barrier", 300, BuildBarrier});
   out.push_back({"container_blue", 400, [](Model& m) { BuildContainer(m, {0.15, 0.32, 0.6}); }});
   out.push_back({"container_red", 400, [](Model& m) { BuildContainer(m, {0.65, 0.16, 0.12}); }});
+  out.push_back({"container_green", 400, [](Model& m) { BuildContainer(m, {0.2, 0.42, 0.28}); }});
+  out.push_back({"container_silver", 400, [](Model& m) { BuildContainer(m, {0.66, 0.68, 0.7}); }});
 }
 
 }  // namespace worldgen::models
