@@ -138,7 +138,8 @@ class ParticleSystem : public Component {
   double sinceStop_ = 0;
 };
 
-// Moves its object along a path of waypoints at a set speed while enabled (animals, people).
+// Moves its object along a path of waypoints at a set speed while enabled (animals, people,
+// cutscene cameras).
 class WaypointFollower : public Component {
  public:
   Array<Ref<GameObject>> waypoints;  // missing entries are skipped
@@ -146,6 +147,10 @@ class WaypointFollower : public Component {
   bool loop = false;                 // back to the first waypoint after the last
   bool faceTravelDirection = true;   // turn the object to look where it goes
   int currentWaypoint = 0;           // the waypoint being approached
+  // Per waypoint, what the object looks at on reaching it; along a leg the view turns from the
+  // previous waypoint's target to the next one's as the leg is travelled (a camera keeping its
+  // subject in frame). Overrides faceTravelDirection where set; empty: not used.
+  Array<Ref<GameObject>> lookAt;
 
   bool finished() const { return finished_; }
   // Starts the path again from the first waypoint.
@@ -154,6 +159,8 @@ class WaypointFollower : public Component {
   void Update() override;
 
  private:
+  void Advance();
+  void FaceLookTarget();
   bool finished_ = false;
 };
 

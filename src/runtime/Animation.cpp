@@ -208,9 +208,48 @@ void WaypointFollower::Restart() {
   finished_ = false;
 }
 
+namespace {
+void Face(Transform& t, Vec3 d) {
+  const float len = d.Length();
+  if (len <= 1e-4f) return;
+  d = d / len;
+  const float yaw = std::atan2(d.x, d.z) * 180.0f / 3.14159265f;
+  const float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+  t.SetRotation(Quat::Euler(pitch, yaw, 0));
+}
+}  // namespace
+
 void WaypointFollower::Update() {
+  if (finished_ || waypoints.Length() == 0 || speed <= 0) return;
+  Advance();
+  FaceLookTarget();
+}
+
+void WaypointFollower::FaceLookTarget() {
+  const int n = std::min(waypoints.Length(), lookAt.Length());
+  if (n == 0) return;
+  const int to = std::clamp(currentWaypoint, 0, n - 1);
+  GameObject* next = lookAt[to].get();
+  GameObject* prev = to > 0 ? lookAt[to - 1].get() : nullptr;
+  if (!next) next = prev;
+  if (!prev) prev = next;
+  if (!next) return;
+  // How far along the leg from the previous waypoint the object is (1 once past the last).
+  double along = 1;
+  GameObject* legEnd = waypoints[to].get();
+  GameObject* legStart = to > 0 ? waypoints[to - 1].get() : nullptr;
+  if (!finished_ && legEnd && legStart) {
+    const double leg = Distance(legStart->transform().position(), legEnd->transform().position());
+    const double left = Distance(transform().position(), legEnd->transform().position());
+    along = leg > 1e-6 ? std::clamp(1 - left / leg, 0.0, 1.0) : 1.0;
+  }
+  const Vec3 a = prev->transform().position(), b = next->transform().position();
+  const Vec3 target = a + (b - a) * static_cast<float>(along);
+  Face(transform(), target - transform().position());
+}
+
+void WaypointFollower::Advance() {
   const int n = waypoints.Length();
-  if (finished_ || n == 0 || speed <= 0) return;
   Transform& t = transform();
   double budget = speed * Time::deltaTime();
   // Leftover distance carries past a reached waypoint, so the speed along the path is exact.
@@ -230,12 +269,7 @@ void WaypointFollower::Update() {
     const Vec3 here = t.position();
     const Vec3 to = target->transform().position() - here;
     const double dist = to.Length();
-    if (faceTravelDirection && dist > 1e-4) {
-      const Vec3 d = to / static_cast<float>(dist);
-      const float yaw = std::atan2(d.x, d.z) * 180.0f / 3.14159265f;
-      const float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
-      t.SetRotation(Quat::Euler(pitch, yaw, 0));
-    }
+    if (faceTravelDirection) Face(t, to);
     if (dist > budget) {
       t.SetPosition(here + to * static_cast<float>(budget / dist));
       return;
@@ -289,6 +323,7 @@ TRUCK_REGISTER_COMPONENT(WaypointFollower, [](auto& c) {
   c.Field("loop", &WaypointFollower::loop);
   c.Field("faceTravelDirection", &WaypointFollower::faceTravelDirection);
   c.Field("currentWaypoint", &WaypointFollower::currentWaypoint);
+  c.Field("lookAt", &WaypointFollower::lookAt);
   c.Op("Restart", &WaypointFollower::Restart);
 });
 

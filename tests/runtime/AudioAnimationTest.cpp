@@ -154,6 +154,38 @@ TEST_F(AnimationTest, WaypointFollowerMovesAtItsSpeedAlongThePathWhileEnabled) {
   EXPECT_EQ(goat.transform().position(), Vec3(10, 0, 10));
 }
 
+TEST_F(AnimationTest, WaypointFollowerTurnsFromOneLookAtToTheNextAlongEachLeg) {
+  // A camera dollies 20 m along +x from a subject ahead (+z) to one on its right (+x).
+  LoadBuilt("S", [] {
+    auto at = [](const char* name, Vec3 pos) {
+      auto o = GameObject::Create(name);
+      o->transform().SetPosition(pos);
+      return o->ref();
+    };
+    auto cam = GameObject::Create("Cam");
+    auto& f = cam->AddComponent<WaypointFollower>();
+    f.waypoints = {at("K0", {0, 0, 0}), at("K1", {20, 0, 0})};
+    f.lookAt = {at("Ahead", {0, 0, 50}), at("Right", {70, 0, 0})};
+    f.speed = 10;
+    f.faceTravelDirection = false;
+  });
+  GameObject& cam = *runtime.Find("Cam");
+  const double t0 = runtime.time().time;
+  const struct {
+    double at, x, yaw;  // s after the start, m along the leg, degrees (0 = +z, 90 = +x)
+  } cases[] = {
+      {0.02, 0.2, 0.6},  // starts on the first subject
+      {1, 10, 45},       // half way: looks at (35, 0, 25), between the two
+      {2.5, 20, 90},     // arrived: on the second subject, and stays there
+  };
+  for (const auto& c : cases) {
+    RunUntilTime(t0 + c.at);
+    EXPECT_NEAR(cam.transform().position().x, c.x, 0.2) << c.at << " s";
+    EXPECT_NEAR(cam.transform().eulerAngles().y, c.yaw, 1) << c.at << " s";
+  }
+  EXPECT_TRUE(cam.GetComponent<WaypointFollower>()->finished());
+}
+
 TEST_F(AnimationTest, TimelinePlaysFromItsStartWheneverItsObjectBecomesActive) {
   LoadBuilt("S", [] {
     auto t = GameObject::Create("Timeline");

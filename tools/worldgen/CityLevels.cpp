@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CityMap.h"
+#include "CutsceneCamera.h"
 #include "Route.h"
 #include "SceneNames.h"
 #include "Trucks.h"
@@ -202,35 +203,19 @@ void Cutscene(Node& level, Slots& slots, int timeline, int camera, double durati
   }
   const std::string lp = LevelPath(level);
   // the keys stay put while the camera travels along them
-  Node k("CamKeys" + std::to_string(camera));
-  double length = 0;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    k.Child(Marker("K" + std::to_string(i), keys[i].at));
-    if (i > 0) {
-      const V3 d = keys[i].at - keys[i - 1].at;
-      length += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    }
-  }
-  level.Child(std::move(k));
-  // No component turns a camera towards a point while it travels, so each shot keeps one view:
-  // from the middle of its keys towards the middle of what they look at.
-  V3 from{}, lookAt{}, current = keys[0].lookAt;
+  const std::string keysName = "CamKeys" + std::to_string(camera);
+  Node k(keysName);
+  std::vector<CameraKey> shot;
+  V3 look = keys[0].lookAt;
   for (const auto& key : keys) {
-    if (key.look) current = key.lookAt;
-    from = from + key.at * (1.0 / keys.size());
-    lookAt = lookAt + current * (1.0 / keys.size());
+    if (key.look) look = key.lookAt;
+    shot.push_back({key.at, look});
   }
-  const V3 d = lookAt - from;
-  const double yaw = std::atan2(d.x, d.z) * 180 / kPi;
-  const double pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * 180 / kPi;
   Node cam("Cam" + std::to_string(camera));
-  cam.Active(false).Pos(keys[0].at).Rot({pitch, yaw, 0});
-  cam.Comp("Camera", {{"fieldOfView", 55}, {"depth", 1}, {"farClipPlane", 600}});
-  cam.Comp("AudioListener");
-  J wps = J::array();
-  for (std::size_t i = 1; i < keys.size(); ++i) wps.push_back(lp + "/CamKeys" + std::to_string(camera) + "/K" + std::to_string(i));
-  const double span = keys.back().t - keys.front().t;
-  cam.Comp("WaypointFollower", {{"waypoints", wps}, {"speed", span > 0 ? std::max(0.1, length / span) : 1.0}, {"faceTravelDirection", false}});
+  cam.Active(false);
+  CutsceneCamera(cam, k, lp + "/" + keysName, shot, keys.back().t - keys.front().t,
+                 {{"fieldOfView", 55}, {"depth", 1}, {"farClipPlane", 600}});
+  level.Child(std::move(k));
   level.Child(std::move(cam));
   slots.Set("LevelCamera", camera, lp + "/Cam" + std::to_string(camera));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "CutsceneCamera.h"
 #include "Offroad.h"
 
 namespace worldgen::offroad {
@@ -193,38 +194,22 @@ Node TrafficGroup(const std::string& level, const std::vector<std::pair<std::str
 struct Key {
   double x, h, z;  // position: h metres above the ground at (x, z)
 };
+struct Stop {
+  Key at, look;  // where the camera stands on reaching the stop, and what it looks at there
+};
 
-double PitchTo(V3 from, V3 to) {
-  return std::atan2(from.y - to.y, std::hypot(to.x - from.x, to.z - from.z)) * 180 / kPi;
-}
-
-// A timeline with its camera "Cam" moving through `keys` over `duration` seconds, looking at
-// `look` (the first key's look-at), and a letterbox of its own.
-Node Timeline(int slot, double duration, const std::vector<Key>& keys, Key look, std::vector<Node> actors = {}) {
+// A timeline with its camera "Cam" moving through `stops` over `duration` seconds, and a
+// letterbox of its own.
+Node Timeline(int slot, double duration, const std::vector<Stop>& stops, std::vector<Node> actors = {}) {
   const std::string path = TimelinePath(slot);
   Node tl("TL" + std::to_string(slot));
   tl.Active(false).Comp("PlayableDirector", {{"duration", duration}, {"playOnAwake", true}});
-  std::vector<V3> pos;
-  for (const Key& k : keys) pos.push_back(OnGround(k.x, k.z, k.h));
-  V3 target = OnGround(look.x, look.z, look.h);
+  std::vector<CameraKey> shot;
+  for (const Stop& s : stops) shot.push_back({OnGround(s.at.x, s.at.z, s.at.h), OnGround(s.look.x, s.look.z, s.look.h)});
   Node keysNode("Keys");
-  J refs = J::array();
-  for (std::size_t i = 1; i < pos.size(); ++i) {
-    keysNode.Child(Marker("K" + std::to_string(i), pos[i]));
-    refs.push_back(path + "/Keys/K" + std::to_string(i));
-  }
-  double len = 0;
-  for (std::size_t i = 1; i < pos.size(); ++i) {
-    V3 d = pos[i] - pos[i - 1];
-    len += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  }
-  // The camera keeps the heading of its first key towards the shot's look-at as it moves.
   Node cam("Cam");
-  cam.Pos(pos[0]).Rot({PitchTo(pos[0], target), Yaw(target.x - pos[0].x, target.z - pos[0].z), 0});
-  cam.Comp("Camera", {{"fieldOfView", 55}, {"depth", 1}, {"nearClipPlane", 0.3}, {"farClipPlane", 600}});
-  cam.Comp("AudioListener");
-  if (!refs.empty())
-    cam.Comp("WaypointFollower", {{"waypoints", refs}, {"speed", len / duration}, {"faceTravelDirection", false}});
+  CutsceneCamera(cam, keysNode, path + "/Keys", shot, duration,
+                 {{"fieldOfView", 55}, {"depth", 1}, {"nearClipPlane", 0.3}, {"farClipPlane", 600}});
   tl.Child(std::move(cam)).Child(std::move(keysNode));
   Node box("Letterbox");
   box.Comp("CanvasScaler", {{"referenceResolution", Arr({1920, 1080})}, {"screenMatchMode", "Expand"}});
@@ -270,8 +255,11 @@ Node Level1() {
   l.Child(TrafficGroup(L, {{"Valley", OutAndBack(-60, -125, 600, -75)}}, {{"tractor", 0}, {"pickup", 0}}));
   Node tls("Timelines");
   tls.Child(Timeline(kL1IntroTimeline, 58,
-                     {{0, 120, -700}, {250, 60, -250}, {-250, 50, -190}, {-40, 5, -200}}, {0, 0, -200}));
-  tls.Child(Timeline(kL1DeliveryTimeline, 6, {{-325, 6, -20}, {-365, 10, -15}}, {-345, 2, -40}));
+                     {{{0, 120, -700}, {0, 0, -200}},
+                      {{250, 60, -250}, {-60, 2, -220}},
+                      {{-250, 50, -190}, {-260, 20, -90}},
+                      {{-40, 5, -200}, {-58, 2, -215}}}));
+  tls.Child(Timeline(kL1DeliveryTimeline, 6, {{{-325, 6, -20}, {-345, 2, -40}}, {{-365, 10, -15}, {-345, 2, -40}}}));
   l.Child(std::move(tls));
   return l;
 }
@@ -334,10 +322,10 @@ Node Level2() {
   people.Child(std::move(paths));
   l.Child(std::move(people));
   Node tls("Timelines");
-  tls.Child(Timeline(kL2IntroTimeline, 15, {{260, 40, 380}, {185, 4, 285}}, {198, 2, 300}));
-  tls.Child(Timeline(kL2FordTimeline, 34, {{60, 8, -300}, {10, 3, -340}, {50, 12, -345}}, {0, 1, -322},
-                     {}));
-  tls.Child(Timeline(kL2DeliveryTimeline, 6.5, {{-110, 6, 170}, {-150, 10, 175}}, {-130, 2, 152}));
+  tls.Child(Timeline(kL2IntroTimeline, 15, {{{260, 40, 380}, {198, 2, 300}}, {{185, 4, 285}, {198, 2, 300}}}));
+  tls.Child(Timeline(kL2FordTimeline, 34,
+                     {{{60, 8, -300}, {0, 0, -322}}, {{10, 3, -340}, {0, 1, -322}}, {{50, 12, -345}, {25, 1, -318}}}));
+  tls.Child(Timeline(kL2DeliveryTimeline, 6.5, {{{-110, 6, 170}, {-130, 2, 152}}, {{-150, 10, 175}, {-130, 2, 152}}}));
   l.Child(std::move(tls));
   return l;
 }
@@ -357,8 +345,9 @@ Node Level3() {
   l.Child(TriggerBox("OFL3Destination", "OFL3Destination", OnGround(-190, 520), {14, 5, 14}));
   l.Child(TrafficGroup(L, {{"Valley", OutAndBack(-60, -660, 340, -75)}}, {{"logger", 0}, {"jeep", 0}}));
   Node tls("Timelines");
-  tls.Child(Timeline(kL3IntroTimeline, 11.5, {{520, 35, 560}, {445, 5, 490}}, {460, 2, 482}));
-  tls.Child(Timeline(kL3DeliveryTimeline, 16.3, {{-170, 8, 545}, {-205, 4, 545}, {-215, 12, 500}}, {-195, 2, 522}));
+  tls.Child(Timeline(kL3IntroTimeline, 11.5, {{{520, 35, 560}, {460, 2, 482}}, {{445, 5, 490}, {460, 2, 482}}}));
+  tls.Child(Timeline(kL3DeliveryTimeline, 16.3,
+                     {{{-170, 8, 545}, {-195, 2, 522}}, {{-205, 4, 545}, {-195, 2, 522}}, {{-215, 12, 500}, {-195, 1, 522}}}));
   l.Child(std::move(tls));
   return l;
 }
@@ -390,8 +379,8 @@ Node Level4() {
   }
   l.Child(TrafficGroup(L, {{"GameDrive", drive}}, {{"jeep", 0}, {"pickup", 0}}));
   Node tls("Timelines");
-  tls.Child(Timeline(kL4IntroTimeline, 11.55, {{150, 30, -460}, {210, 4, -395}}, {198, 2, -380}));
-  tls.Child(Timeline(kL4DeliveryTimeline, 8.5, {{540, 6, -360}, {590, 12, -355}}, {565, 2, -382}));
+  tls.Child(Timeline(kL4IntroTimeline, 11.55, {{{150, 30, -460}, {198, 2, -380}}, {{210, 4, -395}, {198, 2, -380}}}));
+  tls.Child(Timeline(kL4DeliveryTimeline, 8.5, {{{540, 6, -360}, {565, 2, -382}}, {{590, 12, -355}, {565, 2, -382}}}));
   l.Child(std::move(tls));
   return l;
 }
@@ -418,8 +407,8 @@ Node Level5() {
   l.Child(TrafficGroup(L, {{"Valley", OutAndBack(-60, -660, 100, -75)}, {"Farm", OutAndBack(200, 440, 700, 215)}},
                        {{"logger", 0}, {"tractor", 1}}));
   Node tls("Timelines");
-  tls.Child(Timeline(kL5IntroTimeline, 8.5, {{-220, 20, 190}, {-165, 4, 160}}, {-180, 2, 148}));
-  tls.Child(Timeline(kL5DeliveryTimeline, 9, {{280, 6, 345}, {320, 14, 350}}, {300, 2, 328}));
+  tls.Child(Timeline(kL5IntroTimeline, 8.5, {{{-220, 20, 190}, {-180, 2, 148}}, {{-165, 4, 160}, {-180, 2, 148}}}));
+  tls.Child(Timeline(kL5DeliveryTimeline, 9, {{{280, 6, 345}, {300, 2, 328}}, {{320, 14, 350}, {300, 2, 328}}}));
   l.Child(std::move(tls));
   return l;
 }
