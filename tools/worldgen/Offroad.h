@@ -32,8 +32,18 @@ struct Pad {
 const std::vector<Track>& Tracks();
 const std::vector<Pad>& Pads();
 
+inline constexpr double kValleyExtent = 800;  // m, the valley is [-800, 800] on both axes
+// The river's water: a generated model whose one drawn node follows the channel.
+inline constexpr const char* kRiverModel = "offroad_river";
+inline constexpr const char* kRiverSurface = "Surface";
+
 // Height of the untouched valley (m).
 double NaturalHeight(double x, double z);
+// The river's centreline x at z (m): straight under the bridge and through the ford, winding
+// between them.
+double RiverX(double z);
+// Half the width of its water at z (m).
+double RiverHalfWidth(double z);
 // What a wheel or a foot stands on at (x, z): a track, a pad, the bridge deck, else terrain.
 double GroundAt(double x, double z);
 // Unit heading (x, z) of the nearest track at (x, z).

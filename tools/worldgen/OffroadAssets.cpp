@@ -1,11 +1,16 @@
 // The offroad valley's own art: ground textures (grass, rutted dirt track, gravel, rock, water),
 // farm and animal textures, the two music tracks and the animal calls.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Assets.h"
+#include "Gltf.h"
 #include "Noise.h"
 #include "Offroad.h"
 #include "Surfaces.h"
@@ -173,10 +178,46 @@ bool Sounds(const std::string& dir) {
   return ok;
 }
 
+// ---------------------------------------------------------------- the river's water
+
+// The water surface as one strip along the channel (y 0 = the water level), reaching under the
+// banks so the ground, not the strip's edge, draws the shore.
+constexpr double kWaterStation = 8;     // m between cross-sections along the river
+constexpr double kWaterUnderBank = 6;   // m the strip reaches beyond the water's edge
+constexpr double kWaterUv = 160;        // m per texture unit (the scene's water repeats 20 times a unit)
+
+bool RiverModel(const std::string& dir) {
+  gltf::Model m(kRiverModel);
+  gltf::Material water;
+  water.name = "Water";
+  water.color = {0.2, 0.38, 0.46, 1};
+  const int mat = m.AddMaterial(water);
+  gltf::Primitive& strip = m.node(m.AddNode(kRiverSurface)).prims[mat];
+  const int stations = static_cast<int>(2 * kValleyExtent / kWaterStation);
+  for (int i = 0; i <= stations; ++i) {
+    const double z = -kValleyExtent + i * kWaterStation, x = RiverX(z), half = RiverHalfWidth(z) + kWaterUnderBank;
+    for (double side : {-1.0, 1.0})
+      strip.Vertex({x + side * half, 0, z}, {0, 1, 0}, (x + side * half) / kWaterUv, z / kWaterUv);
+    if (i) {
+      const std::uint32_t a = 2 * (i - 1), b = a + 1, c = a + 2, d = a + 3;
+      strip.Triangle(a, c, b);
+      strip.Triangle(b, c, d);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir + "/models", ec);
+  const auto bytes = m.Glb();
+  const std::string path = dir + "/models/" + kRiverModel + ".glb";
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!f) std::fprintf(stderr, "worldgen: cannot write %s\n", path.c_str());
+  return static_cast<bool>(f);
+}
+
 }  // namespace
 
 bool WriteOffroadAssets(const std::string& contentDir) {
-  return Textures(contentDir) && Sounds(contentDir);
+  return Textures(contentDir) && Sounds(contentDir) && RiverModel(contentDir);
 }
 
 }  // namespace worldgen::offroad

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "Noise.h"
 #include "Offroad.h"
 
 namespace worldgen::offroad {
@@ -15,10 +16,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kStep = 4;            // m between track samples
-constexpr double kExtent = 800;        // m, the valley is [-800, 800] on both axes
+constexpr double kExtent = kValleyExtent;
 constexpr double kPatch = 400;         // m, one terrain patch
 constexpr int kPatchSamples = 41;      // per side: 10 m cells
-constexpr int kColliderSamples = 81;   // over the whole valley: 20 m cells
 constexpr double kShoulder = 1.5;      // m beside a track edge carved flat
 constexpr double kBlend = 15;          // m over which a carve returns to the natural ground
 constexpr double kUnderTrack = 0.15;   // m the carved terrain lies below a track surface
@@ -31,6 +31,20 @@ constexpr double kApronHalf = 26;      // m, a junction apron reaches this far f
 constexpr double kApronDrop = 0.1;     // m an apron lies under the roads it joins, never level with them
 constexpr double kRiverBed = -2.5;     // m
 constexpr double kWater = -0.2;        // m
+constexpr double kBankSlope = 0.3;     // m per m, the river's bed and banks
+constexpr double kBankRun = 5;         // m from the water's edge to the highest bank top
+constexpr double kBridgeZ = 400, kFordZ = -320;  // m, where the roads cross the river
+constexpr double kBridgeHalfWidth = 10;  // m of water either side under the bridge
+constexpr double kFordHalfWidth = 16;    // m: wide and shallow where the ford crosses
+constexpr double kMeanderSwing = 17;   // m either side of the valley's axis
+constexpr double kMeanderLength = 135; // m a full meander: a bend every four widths or so
+constexpr double kMeanderDrift = 7;    // m, a slower swing so no two bends repeat
+constexpr double kDriftLength = 330;   // m
+constexpr double kFlatBeside = 14;     // m beyond a road, yard or bank the ground keeps its height
+constexpr double kReliefRamp = 120;    // m over which the fields' swell grows to its full height
+constexpr double kFieldSwell = 8;      // m, the fields' rolling height
+constexpr double kHillsFrom = 70;      // m from the nearest road, yard or bank the hills begin
+constexpr double kHillRise = 0.09;     // m per m further away, on average
 
 double Smooth(double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -76,6 +90,21 @@ class Line {
  private:
   Track track_;
 };
+
+// Straight at the bridge and the ford, winding between them.
+double MeanderWeight(double z) {
+  return Smooth((std::abs(z - kBridgeZ) - 30) / 60) * Smooth((std::abs(z - kFordZ) - 35) / 60);
+}
+
+// Smooth value noise over the ground, 0..1, `cell` metres a lattice step.
+double FieldNoise(double x, double z, double cell, std::uint32_t seed) {
+  const double fx = x / cell + 1000, fz = z / cell + 1000;  // positive lattice indices
+  const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+  const double tx = Smooth(fx - ix), tz = Smooth(fz - iz);
+  const double a = Lerp(Rand(ix, iz, seed), Rand(ix + 1, iz, seed), tx);
+  const double b = Lerp(Rand(ix, iz + 1, seed), Rand(ix + 1, iz + 1, seed), tx);
+  return Lerp(a, b, tz);
+}
 
 double FloorWest(double z) { return 1.9 + 0.002 * z; }
 double TerraceEast(double z) { return 9 + 0.004 * z; }
@@ -193,6 +222,25 @@ double PadDistance(const Pad& p, double x, double z) {
   return std::hypot(dx, dz);
 }
 
+// Metres from (x, z) to the nearest road edge, yard or river bank top.
+double CorridorDistance(double x, double z) {
+  const Near t = NearestTrack(x, z);
+  double d = t.dist - t.halfWidth;
+  for (const Pad& p : Pads()) d = std::min(d, PadDistance(p, x, z));
+  return std::min(d, std::abs(x - RiverX(z)) - RiverHalfWidth(z) - kBankRun);
+}
+
+// The land away from the roads: fields swelling gently, then hills rising. Nothing within
+// kFlatBeside of a road, yard or bank, so every driven line keeps its ground.
+double Relief(double x, double z) {
+  const double d = CorridorDistance(x, z);
+  if (d <= kFlatBeside) return 0;
+  const double swell = kFieldSwell * (0.7 * FieldNoise(x, z, 170, 7) + 0.3 * FieldNoise(x, z, 80, 8));
+  const double past = std::max(0.0, d - kHillsFrom);
+  const double hills = kHillRise * past * Smooth(past / 60) * (0.4 + 1.2 * FieldNoise(x, z, 240, 9));
+  return Smooth((d - kFlatBeside) / kReliefRamp) * swell + hills;
+}
+
 bool OnDeck(double x, double z) { return std::abs(x) <= 20 && std::abs(z - 400) <= kDeckHalfWidth; }
 
 // Where a track begins or ends on another one.
@@ -235,7 +283,8 @@ double CarvedHeight(double x, double z) {
     if (wp > weight) weight = wp, target = p.y - kUnderTrack;
   }
   // The river channel keeps its bed: the ford and the bridge cross it, nothing fills it.
-  if (std::abs(x) < 20 && !(z > -336 && z < -304)) return n;
+  const bool ford = z > -336 && z < -304;
+  if (std::abs(x - RiverX(z)) < RiverHalfWidth(z) + kBankRun && !ford) return n;
   return Lerp(n, target, weight);
 }
 
@@ -303,25 +352,41 @@ const std::vector<Pad>& Pads() {
   return p;
 }
 
+double RiverX(double z) {
+  return MeanderWeight(z) * (kMeanderSwing * std::sin(2 * kPi * z / kMeanderLength + 0.8) +
+                             kMeanderDrift * std::sin(2 * kPi * z / kDriftLength + 2.2));
+}
+
+double RiverHalfWidth(double z) {
+  const double ford = 1 - Smooth((std::abs(z - kFordZ) - 20) / 50);
+  const double bridge = 1 - Smooth((std::abs(z - kBridgeZ) - 15) / 40);
+  const double w = 8 + 1.8 * std::sin(z / 83 + 1.3);
+  return Lerp(Lerp(w, kBridgeHalfWidth, bridge), kFordHalfWidth, ford);
+}
+
 double NaturalHeight(double x, double z) {
-  double ax = std::abs(x), h;
-  if (ax <= 12) {
-    h = kRiverBed;
-  } else if (ax <= 20) {
-    h = kRiverBed * (20 - ax) / 8;
-  } else if (x < 0) {
-    double floor = FloorWest(z);
-    h = x > -40 ? floor * Smooth((ax - 20) / 20) : floor;
+  const double off = x - RiverX(z), dr = std::abs(off), hw = RiverHalfWidth(z);
+  const double floor = FloorWest(z), bankY = std::min(floor, 0.5 + 0.7 * FieldNoise(0, z, 60, 5));
+  const double top = hw + (bankY - kWater) / kBankSlope;
+  // One straight slope through the water's edge, from the bed to the bank top: the ground's
+  // cells are wider than the banks, and a straight slope keeps the drawn shore where it is meant.
+  double h;
+  if (dr <= top) {
+    h = std::clamp(kWater + kBankSlope * (dr - hw), kRiverBed, bankY);
+  } else if (off < 0) {
+    h = Lerp(bankY, floor, Smooth((dr - top) / 25));
     if (x < -250) h += 0.13 * (-250 - x) * Smooth((-250 - x) / 60);
   } else {
-    double terrace = TerraceEast(z);
-    h = x < 120 ? terrace * Smooth((x - 20) / 100) : terrace;
+    const double terrace = TerraceEast(z);
+    h = Lerp(bankY, terrace, Smooth((dr - top) / 100));
     if (x > 560) h += 0.13 * (x - 560) * Smooth((x - 560) / 60);
   }
-  // Rim hills at the valley's ends, and gentle swells away from the river.
-  double az = std::abs(z);
-  if (az > 700 && ax > 20) h += 0.12 * (az - 700) * Smooth((az - 700) / 60);
-  if (ax > 30) h += 0.8 * std::sin(x * 0.021) * std::cos(z * 0.017) * Smooth((ax - 30) / 40);
+  // Rim hills at the valley's ends, gentle swells away from the river, then the fields and
+  // hills that rise away from every road.
+  const double az = std::abs(z), beyond = Smooth((dr - top) / 10);
+  if (az > 700) h += beyond * 0.12 * (az - 700) * Smooth((az - 700) / 60);
+  h += beyond * 0.8 * std::sin(x * 0.021) * std::cos(z * 0.017) * Smooth((dr - top - 10) / 40);
+  h += Relief(x, z);
 
   // The spur: heights between the three climbs, blended into the floor around it.
   auto a = [](double px) { return 3.5 + 0.1 * (-150 - px); };
@@ -425,22 +490,25 @@ Node Block(const std::string& name, double x, double z, V3 size, const std::stri
 
 Node TerrainNode() {
   Node terrain("Terrain");
-  const int n = kPatchSamples;
+  const int n = kPatchSamples, m = 4 * (n - 1) + 1;
   const double cell = kPatch / (n - 1);
-  Caps drawn(cell, 4 * (n - 1) + 1), solid(2 * kExtent / (kColliderSamples - 1), kColliderSamples);
-  for (const V3& j : Junctions()) {
-    drawn.StampArea(j.x, j.z, 2 * (kApronHalf - 4), j.y - kApronDrop);
-    solid.StampArea(j.x, j.z, 2 * (kApronHalf - 4), j.y - kApronDrop);
-  }
+  Caps caps(cell, m);
+  for (const V3& j : Junctions()) caps.StampArea(j.x, j.z, 2 * (kApronHalf - 4), j.y - kApronDrop);
+  // One height field for the whole valley: the drawn patches and the collider both read it, so
+  // a wheel off the roads rests on the ground it is drawn on.
+  std::vector<double> grid(static_cast<std::size_t>(m * m));
+  for (int iz = 0; iz < m; ++iz)
+    for (int ix = 0; ix < m; ++ix) {
+      const double x = -kExtent + ix * cell, z = -kExtent + iz * cell;
+      grid[static_cast<std::size_t>(iz * m + ix)] = R(GridHeight(caps, ix, iz, x, z));
+    }
+  auto at = [&](int ix, int iz) { return grid[static_cast<std::size_t>(iz * m + ix)]; };
   for (int pz = 0; pz < 4; ++pz)
     for (int px = 0; px < 4; ++px) {
       double cx = -kExtent + kPatch * (px + 0.5), cz = -kExtent + kPatch * (pz + 0.5);
       J heights = J::array();
       for (int iz = 0; iz < n; ++iz)
-        for (int ix = 0; ix < n; ++ix) {
-          double x = cx - kPatch / 2 + ix * cell, z = cz - kPatch / 2 + iz * cell;
-          heights.push_back(R(GridHeight(drawn, px * (n - 1) + ix, pz * (n - 1) + iz, x, z)));
-        }
+        for (int ix = 0; ix < n; ++ix) heights.push_back(at(px * (n - 1) + ix, pz * (n - 1) + iz));
       J mesh = J::object();
       mesh["shape"] = "terrain";
       mesh["size"] = Arr({kPatch, 1, kPatch});
@@ -453,20 +521,13 @@ Node TerrainNode() {
       patch.Pos({cx, 0, cz}).Comp("MeshRenderer", std::move(r));
       terrain.Child(std::move(patch));
     }
-  // One collider for the whole valley, coarser than the drawn patches: wheels run on the track
-  // meshes, and off them the ground only has to catch a truck.
-  const int m = kColliderSamples;
-  const double ccell = 2 * kExtent / (m - 1);
   J verts = J::array(), tris = J::array();
   for (int iz = 0; iz < m; ++iz)
-    for (int ix = 0; ix < m; ++ix) {
-      double x = -kExtent + ix * ccell, z = -kExtent + iz * ccell;
-      verts.push_back(Arr({x, GridHeight(solid, ix, iz, x, z), z}));
-    }
+    for (int ix = 0; ix < m; ++ix) verts.push_back(Arr({-kExtent + ix * cell, at(ix, iz), -kExtent + iz * cell}));
   for (int iz = 0; iz + 1 < m; ++iz)
     for (int ix = 0; ix + 1 < m; ++ix) {
       int a = iz * m + ix, b = a + 1, d = a + m, e = d + 1;
-      for (int i : {a, d, e, a, e, b}) tris.push_back(i);
+      for (int i : {a, d, b, b, d, e}) tris.push_back(i);
     }
   Node ground("Ground");
   ground.Comp("MeshCollider", {{"vertices", std::move(verts)}, {"triangles", std::move(tris)}, {"friction", 0.9}});
@@ -640,7 +701,12 @@ Node TracksNode() {
 
 Node RiverNode() {
   Node river("River");
-  river.Child(Piece("Water", "plane", {0, kWater, 0}, {32, 1, 2 * kExtent}, "OffroadWater"));
+  Node water("Water");
+  water.json()["model"] = kRiverModel;
+  water.Pos({0, kWater, 0});
+  Node surface(kRiverSurface);
+  surface.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadWater")})}});
+  river.Child(std::move(water.Child(std::move(surface))));
   // The bridge: deck, rails and two piers in the channel.
   Node bridge("Bridge");
   bridge.Child(Piece("Deck", "box", {0, kDeckY - 0.3, 400}, {44, 0.6, 2 * kDeckHalfWidth}, "OffroadPlanks", true));

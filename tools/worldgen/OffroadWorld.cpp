@@ -406,7 +406,7 @@ void AddWorksAndWilds(Node& places) {
   Node trees("Scatter");
   for (int i = 0; i < 50; ++i) {
     double z = -760 + i * 31;
-    double x = (i % 2 ? 1 : -1) * (28 + 6 * Hash01(i, 31));
+    double x = RiverX(z) + (i % 2 ? 1 : -1) * (RiverHalfWidth(z) + 9 + 6 * Hash01(i, 31));
     if (std::abs(z + 320) < 25 || std::abs(z - 400) < 20) continue;
     trees.Child(Tree("River" + std::to_string(i), x, z, 0.8 + 0.4 * Hash01(i, 32)));
   }
@@ -566,13 +566,14 @@ Node GatesNode() {
 Node FailNode() {
   Node fail("Fail");
   // The river channel, leaving out the ford: a truck on the ford bed or the deck stays above.
+  // They reach as wide as the river winds; only the channel lies under their top.
   auto box = [&](const std::string& name, V3 centre, V3 size) {
     Node n(name);
     n.Tag("fail").Pos(centre).Comp("BoxCollider", {{"size", Arr(size)}, {"isTrigger", true}});
     return n;
   };
-  fail.Child(box("RiverSouth", {0, -2.35, -567}, {24, 3.3, 466}));
-  fail.Child(box("RiverNorth", {0, -2.35, 253}, {24, 3.3, 1094}));
+  fail.Child(box("RiverSouth", {0, -2.35, -568}, {80, 3.3, 464}));
+  fail.Child(box("RiverNorth", {0, -2.35, 248}, {80, 3.3, 1104}));
   fail.Child(box("RimWest", {-795, 75, 0}, {10, 250, 1600}));
   fail.Child(box("RimEast", {795, 75, 0}, {10, 250, 1600}));
   fail.Child(box("RimSouth", {0, 75, -795}, {1600, 250, 10}));
