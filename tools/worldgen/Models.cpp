@@ -138,6 +138,7 @@ std::vector<ModelSpec> AllModels() {
   AddNatureModels(out);
   AddStreetModels(out);
   AddFacilityModels(out);
+  AddFarmModels(out);
   return out;
 }
 

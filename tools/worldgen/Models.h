@@ -34,6 +34,16 @@ int Glass(Model& m);
 // A sign board with pseudo-lettering (128 x 32 px), readable as a name from the street.
 int SignImage(Model& m, Rgb board, Rgb letters, std::uint32_t seed);
 
+// How the valley draws a house of a wall and roof material (or of a name): the model, and the
+// outside size of its walls (m), which a scene scales to the house's own.
+struct HouseKind {
+  std::string model, wall, roof, name;  // an empty roof or name matches any
+  V3 size;
+};
+const std::vector<HouseKind>& HouseKinds();
+// The kind for a house; a house no kind matches stops the generator.
+const HouseKind& HouseKindFor(const std::string& name, const std::string& wall, const std::string& roof);
+
 // Builders by kind, each adding its models to the list.
 void AddTruckModels(std::vector<ModelSpec>& out);
 void AddTrailerModels(std::vector<ModelSpec>& out);
@@ -44,6 +54,7 @@ void AddBuildingModels(std::vector<ModelSpec>& out);
 void AddNatureModels(std::vector<ModelSpec>& out);
 void AddStreetModels(std::vector<ModelSpec>& out);
 void AddFacilityModels(std::vector<ModelSpec>& out);
+void AddFarmModels(std::vector<ModelSpec>& out);
 
 // A road wheel under `parent`: tyre with sidewalls and tread, a grey rim, hub and studs; its
 // axis along x. `twin` draws the pair of a drive axle; `segments` round the tyre (fewer on

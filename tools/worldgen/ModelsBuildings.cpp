@@ -2,6 +2,7 @@
 // warehouse with dock doors, and the farm's barn, silo and hen house. Origin on the ground at the
 // middle of the footprint, the front (door, shop window, sign) facing +z.
 #include <cmath>
+#include <stdexcept>
 
 #include "Models.h"
 
@@ -22,7 +23,7 @@ int SignImage(Model& m, Rgb board, Rgb letters, std::uint32_t seed) {
 
 namespace {
 
-enum class Wall { Brick, Plaster, Concrete, Timber };
+enum class Wall { Brick, Plaster, Concrete, Timber, Stone };
 
 Rgb WallAt(Wall w, Rgb tint, int x, int y, int size) {
   switch (w) {
@@ -38,6 +39,13 @@ Rgb WallAt(Wall w, Rgb tint, int x, int y, int size) {
       Rgb c = Shade(tint, 0.88 + 0.12 * Smooth(x, y, 16, size, 84));
       if (y % 128 == 0) c = Shade(c, 0.8);
       return c;
+    }
+    case Wall::Stone: {
+      // Rubble courses of uneven stones, 16 px high, each stone its own shade, dark joints.
+      const int course = y / 16, len = 20 + static_cast<int>(Hash(course, 0, 87) % 12);
+      const int shifted = x + static_cast<int>(Hash(course, 1, 87) % 16), stone = shifted / len;
+      if (y % 16 < 2 || shifted % len < 2) return Shade(tint, 0.55);
+      return Shade(tint, (0.78 + 0.22 * Rand(stone, course, 88)) * (0.94 + 0.06 * Smooth(x, y, 8, size, 89)));
     }
     case Wall::Timber: {
       const int board = x / 16;
@@ -243,6 +251,30 @@ void BuildHenHouse(Model& m) {
 
 }  // namespace
 
+const std::vector<HouseKind>& HouseKinds() {
+  static const std::vector<HouseKind> kinds = {
+      {"henhouse", "", "", "HenHouse", {4, 2.9, 3}},
+      {"barn", "OffroadBarnRed", "", "", {12, 5, 18}},
+      {"building_farmhouse", "OffroadWallWhite", "OffroadRoofRed", "", {9, 6, 8}},
+      {"building_cottage_white", "OffroadWallWhite", "", "", {9, 6, 8}},
+      {"building_cottage_stone_red", "OffroadStone", "OffroadRoofRed", "", {9, 6, 8}},
+      {"building_cottage_stone", "OffroadStone", "", "", {9, 6, 8}},
+      {"building_cabin", "OffroadPlanks", "", "", {8, 6, 6}},
+      {"building_portacabin", "OffroadContainer", "", "", {20, 6, 10}},
+      {"tent", "OffroadTent", "", "", {6, 2.5, 5}},
+  };
+  return kinds;
+}
+
+const HouseKind& HouseKindFor(const std::string& name, const std::string& wall, const std::string& roof) {
+  const auto& kinds = HouseKinds();
+  for (const auto& k : kinds)
+    if (k.name == name) return k;
+  for (const auto& k : kinds)
+    if (k.name.empty() && k.wall == wall && (k.roof.empty() || k.roof == roof)) return k;
+  throw std::runtime_error("no building model for " + name + " (" + wall + ", " + roof + ")");
+}
+
 void AddBuildingModels(std::vector<ModelSpec>& out) {
   out.push_back({"building_shop", 1500, [](Model& m) {
                    BuildTown(m, {12, 12, 2, 4, Wall::Brick, {0.6, 0.28, 0.2}, {0.2, 0.3, 0.25}, true, false, {}});
@@ -274,6 +306,26 @@ void AddBuildingModels(std::vector<ModelSpec>& out) {
                  }});
   out.push_back({"building_block_tower", 1500, [](Model& m) {
                    BuildTown(m, {30, 32, 8, 4, Wall::Brick, {0.5, 0.34, 0.28}, {0.8, 0.8, 0.76}, true, false, {}});
+                 }});
+  // The valley's houses, at the sizes HouseKinds() gives them (scenes scale them to each house).
+  const Rgb slate{0.34, 0.35, 0.38}, tiles{0.55, 0.22, 0.15}, white{0.88, 0.86, 0.8}, stone{0.7, 0.67, 0.6};
+  out.push_back({"building_farmhouse", 1500, [=](Model& m) {
+                   BuildTown(m, {9, 8, 1, 3, Wall::Plaster, white, {0.22, 0.32, 0.24}, false, true, tiles});
+                 }});
+  out.push_back({"building_cottage_white", 1500, [=](Model& m) {
+                   BuildTown(m, {9, 8, 1, 3, Wall::Plaster, white, {0.3, 0.3, 0.34}, false, true, slate});
+                 }});
+  out.push_back({"building_cottage_stone_red", 1500, [=](Model& m) {
+                   BuildTown(m, {9, 8, 1, 3, Wall::Stone, stone, {0.4, 0.26, 0.16}, false, true, tiles});
+                 }});
+  out.push_back({"building_cottage_stone", 1500, [=](Model& m) {
+                   BuildTown(m, {9, 8, 1, 3, Wall::Stone, stone, {0.3, 0.3, 0.34}, false, true, slate});
+                 }});
+  out.push_back({"building_cabin", 1500, [=](Model& m) {
+                   BuildTown(m, {8, 6, 1, 3, Wall::Timber, {0.5, 0.36, 0.24}, {0.3, 0.22, 0.15}, false, true, slate});
+                 }});
+  out.push_back({"building_portacabin", 1500, [=](Model& m) {
+                   BuildTown(m, {20, 10, 1, 3, Wall::Concrete, {0.3, 0.45, 0.62}, {0.85, 0.85, 0.82}, false, false, {}});
                  }});
   out.push_back({"warehouse", 1500, BuildWarehouse});
   out.push_back({"barn", 1500, BuildBarn});

@@ -91,8 +91,7 @@ Node TrailersNode() {
   DropChildren(t1, {"Pallet"});
   Node beams("Beams");
   beams.Active(false);
-  for (int i = 0; i < 4; ++i)
-    beams.Child(Piece("Beam" + std::to_string(i), "box", {-0.75 + 0.5 * i, 0.85, -0.3}, {0.35, 0.4, 12.5}, "OffroadSteel"));
+  beams.json()["model"] = "steel_beams";
   t1.Child(std::move(beams));
   t1.Comp("Rigidbody", {{"mass", kBeamTrailerMass}});
   trailers.Child(lowCom(std::move(t1)));
@@ -103,11 +102,8 @@ Node TrailersNode() {
   Node t3 = TrailerObject("T3", TrailerKind::Tanker, place(270, -660), 90, false, true);
   Node bales("Bales");
   bales.Active(false);
-  for (int i = 0; i < 2; ++i) {
-    Node b = Piece("Bale" + std::to_string(i), "cylinder", {i ? 0.7 : -0.7, 3.8, -4.5}, {1.3, 1.4, 1.3}, "OffroadHay");
-    b.Rot({0, 0, 90});
-    bales.Child(std::move(b));
-  }
+  for (int i = 0; i < 2; ++i)  // 1.4 m long, 1.3 m across, lying across the deck
+    bales.Child(ModelNode("Bale" + std::to_string(i), "haybale", {i ? 0.7 : -0.7, 3.8 - 0.65, -4.5}).Scale({1.17, 0.87, 0.87}));
   t3.Child(std::move(bales));
   trailers.Child(lowCom(std::move(t3)));
   // T4: the log trailer of the fifth level; its load (Items slot kL5Load) appears at the hand-over.
@@ -115,12 +111,7 @@ Node TrailersNode() {
   DropChildren(t4, {"Log"});
   Node logs("LogLoad");
   logs.Active(false);
-  for (int i = 0; i < 5; ++i) {
-    double x = i < 3 ? -0.7 + 0.7 * i : -0.35 + 0.7 * (i - 3), y = i < 3 ? 1.1 : 1.65;
-    Node lg = Piece("Log" + std::to_string(i), "cylinder", {x, y, -0.3}, {0.6, 12.0, 0.6}, "OffroadLog");
-    lg.Rot({90, 0, 0});
-    logs.Child(std::move(lg));
-  }
+  logs.json()["model"] = "log_load";
   t4.Child(std::move(logs));
   trailers.Child(lowCom(std::move(t4)));
   return trailers;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Offroad.h"
+#include "Models.h"
 
 namespace worldgen::offroad {
 namespace {
@@ -48,17 +49,10 @@ Node House(const std::string& name, double x, double z, V3 size, double yaw,
            const std::string& wall, const std::string& roof) {
   Node h(name);
   h.Pos({x, GroundAt(x, z), z}).Yaw(yaw);
-  h.Child(Piece("Walls", "box", {0, size.y / 2, 0}, size, wall, true));
-  double half = size.x / 2 + 0.4, pitch = 32;
-  double slab = half / std::cos(pitch * kPi / 180);
-  Node left = Piece("RoofWest", "box", {-half / 2, size.y + half * std::tan(pitch * kPi / 180) / 2, 0},
-                    {slab, 0.25, size.z + 0.8}, roof);
-  left.Rot({0, 0, pitch});
-  Node right = Piece("RoofEast", "box", {half / 2, size.y + half * std::tan(pitch * kPi / 180) / 2, 0},
-                     {slab, 0.25, size.z + 0.8}, roof);
-  right.Rot({0, 0, -pitch});
-  h.Child(std::move(left)).Child(std::move(right));
-  h.Child(Piece("Door", "box", {0, 1.1, size.z / 2 + 0.05}, {1.4, 2.2, 0.1}, "OffroadWood"));
+  // The walls' collider, and the model of the house's kind scaled to its walls.
+  h.Child(ColliderBox("Walls", {0, size.y / 2, 0}, size));
+  const auto& kind = models::HouseKindFor(name, wall, roof);
+  h.Child(ModelNode("Building", kind.model).Scale({size.x / kind.size.x, size.y / kind.size.y, size.z / kind.size.z}));
   return h;
 }
 
@@ -240,17 +234,8 @@ void AddOffroadTemplates(SceneFile& scene) {
     Node cone("Cone");
     cone.Child(Piece("Body", "cylinder", {0, 0.4, 0}, {0.4, 0.8, 0.4}, "OffroadCone"));
     put("OffroadCone", std::move(cone));
-    Node bale("Bale");
-    bale.Child(Piece("Body", "cylinder", {0, 0.7, 0}, {1.4, 1.4, 1.4}, "OffroadHay"));
-    put("OffroadBale", std::move(bale));
-    Node logs("LogPile");
-    for (int i = 0; i < 5; ++i) {
-      double x = (i < 3 ? (i - 1) * 0.7 : (i - 3.5) * 0.7), y = i < 3 ? 0.35 : 0.95;
-      Node lg = Piece("Log" + std::to_string(i), "cylinder", {x, y, 0}, {0.7, 6, 0.7}, "OffroadLog");
-      lg.Rot({90, 0, 0});
-      logs.Child(std::move(lg));
-    }
-    put("OffroadLogPile", std::move(logs));
+    put("OffroadBale", ModelNode("Bale", "haybale"));
+    put("OffroadLogPile", ModelNode("LogPile", "log_pile"));
   }
 }
 
@@ -269,7 +254,7 @@ void AddSettlements(Node& places) {
   for (int i = 0; i < 6; ++i) {
     Node b = Node::FromTemplate("OffroadBale", "Bale" + std::to_string(i));
     double x = 345 + (i % 3) * 1.6, z = 105 + (i / 3) * 1.6;
-    b.Pos({x, GroundAt(x, z), z}).Rot({0, 0, 90});
+    b.Pos({x, GroundAt(x, z), z});
     farm.Child(std::move(b));
   }
   // A silo by the barn and sheep grazing in the yard, seen from the farm road.
