@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "render/HeightFieldLevels.h"
+
 namespace truck::render {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -104,8 +106,7 @@ MeshData MakeRamp() {
 }
 
 MeshData MakeHeightField(const std::vector<float>& heights, int columns, int rows) {
-  if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows)
-    return MakePlane();
+  if (!IsHeightGrid(heights, columns, rows)) return MakePlane();
   MeshData m;
   auto at = [&](int x, int z) { return heights[static_cast<std::size_t>(z) * columns + x]; };
   const float dx = 1.0f / (columns - 1), dz = 1.0f / (rows - 1);
@@ -119,11 +120,7 @@ MeshData MakeHeightField(const std::vector<float>& heights, int columns, int row
       const Vec3 n = Vec3{-(hr - hl) / sx, 1, -(hu - hd) / sz}.Normalized();
       m.vertices.push_back({-0.5f + x * dx, at(x, z), -0.5f + z * dz, n.x, n.y, n.z, x * dx, z * dz});
     }
-  for (int z = 0; z + 1 < rows; ++z)
-    for (int x = 0; x + 1 < columns; ++x) {
-      const std::uint32_t a = z * columns + x, b = a + 1, c = a + columns, d = c + 1;
-      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
-    }
+  m.indices = HeightFieldIndices(columns, rows, 0);
   return m;
 }
 

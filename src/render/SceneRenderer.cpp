@@ -293,6 +293,11 @@ constexpr float kMinMeshPixels = 4.0f;
 // A model level may stray from the full mesh by this many pixels on screen.
 constexpr float kLodPixels = 1.0f;
 constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
+// A height field is drawn coarser once the most that level strays from its samples would cover
+// at most this (px) on screen, and never where it strays within kGroundFullDetail (m) of the
+// camera, so the ground under and around the truck keeps every sample.
+constexpr float kGroundErrorPixels = 2.0f;
+constexpr float kGroundFullDetail = 60;
 
 
 void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
@@ -345,7 +350,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureD
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : shapes_) Release(m);
-  for (auto& [k, m] : heightFields_) Release(m);
+  for (auto& [k, g] : heightFields_) Release(g.levels[0]);
   if (models_.vao) Release(models_);
   gl::DeleteBuffers(1, &instanceVbo_);
   gl::DeleteBuffers(1, &indirectVbo_);
@@ -415,22 +420,7 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const Rende
     range.vao = models_.vao;
     return range;
   }
-  if (item.shape == Shape::HeightField && item.heightFieldId >= 0 &&
-      static_cast<std::size_t>(item.heightFieldId) < frame.heightFields.size()) {
-    const HeightFieldData& hf = frame.heightFields[static_cast<std::size_t>(item.heightFieldId)];
-    auto it = heightFields_.find(item.heightFieldId);
-    if (it != heightFields_.end() && it->second.version != hf.version) {
-      Release(it->second);
-      heightFields_.erase(it);
-      it = heightFields_.end();
-    }
-    if (it == heightFields_.end()) {
-      GpuMesh m = Upload(MakeHeightField(hf.heights, hf.columns, hf.rows));
-      m.version = hf.version;
-      it = heightFields_.emplace(item.heightFieldId, m).first;
-    }
-    return it->second;
-  }
+  if (GroundMesh* g = GroundFor(item, frame)) return g->levels[std::clamp(lod, 0, g->levelCount - 1)];
   const Shape s = item.shape == Shape::HeightField ? Shape::Plane : item.shape;
   auto it = shapes_.find({s, lod});
   if (it == shapes_.end()) {
@@ -441,6 +431,50 @@ SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const DrawItem& item, const Rende
     it = shapes_.emplace(std::pair{s, lod}, Upload(data)).first;
   }
   return it->second;
+}
+
+SceneRenderer::GroundMesh* SceneRenderer::GroundFor(const DrawItem& item, const RenderFrame& frame) {
+  if (item.shape != Shape::HeightField || item.heightFieldId < 0 ||
+      static_cast<std::size_t>(item.heightFieldId) >= frame.heightFields.size())
+    return nullptr;
+  const HeightFieldData& hf = frame.heightFields[static_cast<std::size_t>(item.heightFieldId)];
+  auto it = heightFields_.find(item.heightFieldId);
+  if (it != heightFields_.end() && it->second.version != hf.version) {
+    Release(it->second.levels[0]);  // the other levels are ranges of its buffers
+    heightFields_.erase(it);
+    it = heightFields_.end();
+  }
+  if (it == heightFields_.end()) it = heightFields_.emplace(item.heightFieldId, BuildGround(hf)).first;
+  return &it->second;
+}
+
+SceneRenderer::GroundMesh SceneRenderer::BuildGround(const HeightFieldData& hf) {
+  MeshData full = MakeHeightField(hf.heights, hf.columns, hf.rows);
+  GroundMesh g;
+  g.version = hf.version;
+  g.levelCount = IsHeightGrid(hf.heights, hf.columns, hf.rows) ? HeightFieldLevelCount(hf.columns, hf.rows) : 1;
+  g.columns = hf.columns;
+  g.rows = hf.rows;
+  if (g.levelCount > 1) g.blocks = MeasureHeightFieldBlocks(hf.heights, hf.columns, hf.rows);
+  GLuint first[kHeightFieldLevels] = {}, count[kHeightFieldLevels] = {};
+  count[0] = static_cast<GLuint>(full.indices.size());
+  for (int level = 1; level < g.levelCount; ++level) {
+    const std::vector<std::uint32_t> coarse = HeightFieldIndices(hf.columns, hf.rows, level);
+    g.error[level] = HeightFieldErrors(hf.heights, hf.columns, hf.rows, coarse);
+    if (level > 1)
+      for (std::size_t b = 0; b < g.error[level].size(); ++b)
+        g.error[level][b] = std::max(g.error[level][b], g.error[level - 1][b]);
+    first[level] = static_cast<GLuint>(full.indices.size());
+    count[level] = static_cast<GLuint>(coarse.size());
+    full.indices.insert(full.indices.end(), coarse.begin(), coarse.end());
+  }
+  const GpuMesh all = Upload(full);
+  for (int level = 0; level < g.levelCount; ++level) {
+    g.levels[level] = all;
+    g.levels[level].firstIndex = first[level];
+    g.levels[level].indexCount = static_cast<GLsizei>(count[level]);
+  }
+  return g;
 }
 
 std::vector<SceneRenderer::GpuMesh>& SceneRenderer::ModelRanges(const ModelPrimitive& p) {
@@ -660,8 +694,9 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
       continue;
     }
     // Shapes: the coarse mesh once small on screen; models: the coarsest level whose error
-    // stays under a pixel or so.
+    // stays under a pixel or so; height fields by their blocks' errors on screen.
     const int lod = d.shape == Shape::Mesh ? ModelLevel(d, depth, kLodPixels / view.pixelsPerUnit)
+                    : d.shape == Shape::HeightField ? GroundLevel(d, frame, view)
                     : depth > radius && radius * view.pixelsPerUnit / depth < 20 ? 1 : 0;
     const float det = Dot(Cross(Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)},
                                 Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}),
@@ -685,6 +720,45 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
   // Nothing casts: no map is drawn, and nothing looks one up.
   if (shadowOrder_.empty())
     for (Keyed& k : order_) k.shadowed = 0;
+}
+
+int SceneRenderer::GroundLevel(const DrawItem& d, const RenderFrame& frame, const View& view) {
+  const GroundMesh* g = GroundFor(d, frame);
+  if (!g || g->levelCount < 2) return 0;
+  // The camera in the patch's frame (m along its axes): x and z span the unit square, y the heights.
+  const Vec3 axis[3] = {{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)},
+                        {d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)},
+                        {d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}};
+  const Vec3 rel = view.cameraPos - Vec3{d.model.at(0, 3), d.model.at(1, 3), d.model.at(2, 3)};
+  float length[3], eye[3];
+  for (int k = 0; k < 3; ++k) {
+    length[k] = std::max(axis[k].Length(), 1e-6f);
+    eye[k] = Dot(rel, axis[k]) / length[k];
+  }
+  auto outside = [](float t, float low, float high) { return std::max({low - t, t - high, 0.0f}); };
+  const int cellsX = g->columns - 1, cellsZ = g->rows - 1;
+  // Each level's worst error on screen, over its blocks at their own distances (px at 1 m).
+  float onScreen[kHeightFieldLevels] = {};
+  for (int bz = 0; bz < g->blocks.down; ++bz)
+    for (int bx = 0; bx < g->blocks.across; ++bx) {
+      const std::size_t b = static_cast<std::size_t>(bz * g->blocks.across + bx);
+      auto side = [&](int k, int block, int cells) {
+        const float from = static_cast<float>(block * kHeightFieldBlock) / static_cast<float>(cells) - 0.5f;
+        const float to = static_cast<float>(std::min((block + 1) * kHeightFieldBlock, cells)) / static_cast<float>(cells) - 0.5f;
+        return outside(eye[k], from * length[k], to * length[k]);
+      };
+      const float dx = side(0, bx, cellsX), dz = side(2, bz, cellsZ);
+      const float dy = outside(eye[1], g->blocks.low[b] * length[1], g->blocks.high[b] * length[1]);
+      const float dist = std::sqrt(dx * dx + dy * dy + dz * dz);
+      for (int level = 1; level < g->levelCount; ++level) {
+        const float error = g->error[level][b] * length[1];
+        if (error > 0)
+          onScreen[level] = std::max(onScreen[level], dist < kGroundFullDetail ? INFINITY : error / dist);
+      }
+    }
+  int level = 0;
+  while (level + 1 < g->levelCount && onScreen[level + 1] * view.pixelsPerUnit <= kGroundErrorPixels) ++level;
+  return level;
 }
 
 bool SceneRenderer::SameBatch(const Keyed& a, const Keyed& b) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/Gl.h"
+#include "render/HeightFieldLevels.h"
 #include "render/RainRenderer.h"
 #include "render/RenderFrame.h"
 #include "render/ShadowMap.h"
@@ -78,6 +79,18 @@ class SceneRenderer {
   GpuMesh Upload(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
   void Release(GpuMesh& m);
   GpuMesh& MeshFor(const DrawItem& item, const RenderFrame& frame, int lod);
+  // A height field's meshes: one vertex array, an index range per detail level, and per block
+  // the most each level strays from the samples (height units, never less than a finer level's).
+  struct GroundMesh {
+    GpuMesh levels[kHeightFieldLevels];
+    std::vector<float> error[kHeightFieldLevels];
+    int levelCount = 1, columns = 0, rows = 0;
+    HeightFieldBlocks blocks;
+    std::uint64_t version = 0;
+  };
+  // The item's height field, built when new or changed; null for other items.
+  GroundMesh* GroundFor(const DrawItem& item, const RenderFrame& frame);
+  GroundMesh BuildGround(const HeightFieldData& hf);
   // What every pass of one frame's view shares, worked out once from the frame.
   struct View {
     SkyGradient sky;
@@ -98,6 +111,8 @@ class SceneRenderer {
   void GatherItems(const RenderFrame& frame, const View& view);
   void SortItems(const RenderFrame& frame);
   static bool SameBatch(const Keyed& a, const Keyed& b);
+  // The height field's detail level for the view, by its nearest point's distance.
+  int GroundLevel(const DrawItem& d, const RenderFrame& frame, const View& view);
   static bool LampsPerVertex(const DrawItem& d, const RenderFrame& frame, const View& view);
   // The item's bounding sphere in world space: centre and radius (m).
   static float Bounds(const DrawItem& d, Vec3& centre);
@@ -150,7 +165,7 @@ class SceneRenderer {
   GLuint instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
   std::map<std::pair<Shape, int>, GpuMesh> shapes_;  // by shape and detail level
-  std::map<int, GpuMesh> heightFields_;
+  std::map<int, GroundMesh> heightFields_;
   std::map<std::uint64_t, std::vector<GpuMesh>> modelMeshes_;  // by primitive id: its levels' ranges
   // Models' vertices and indices in one pair of buffers, so draws of different models need no
   // change of vertex array.
