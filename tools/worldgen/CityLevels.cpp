@@ -568,8 +568,7 @@ Node Level5(Slots& s, J& single) {
     L.Child(PersonObject("Marshal", Ground(195, -195), 270, "ShirtYellow").Active(false));
     Node arm("BarrierArm");
     arm.Active(false).Pos(Ground(231, -199));
-    arm.Child(Box("Post", {0, 0.6, 0}, {0.3, 1.2, 0.3}, "CitySteel"));
-    arm.Child(Box("Arm", {0, 3.5, 0}, {0.15, 6, 0.15}, "CityYellow"));
+    arm.json()["model"] = "barrier_arm";
     L.Child(std::move(arm));
     // the controller's l5 array, in this order
     const char* standIns[] = {"ShunterParked", "ForkliftParked", "Marshal", "BarrierArm"};
@@ -578,10 +577,7 @@ Node Level5(Slots& s, J& single) {
   {
     Node board("Billboard");
     board.Pos({0, 0, -150});
-    board.Child(Box("PostL", {-4, 4, 0}, {0.3, 8, 0.3}, "CitySteel"));
-    board.Child(Box("PostR", {4, 4, 0}, {0.3, 8, 0.3}, "CitySteel"));
-    board.Child(Box("Board", {0, 8, 0}, {10, 3, 0.3}, "Billboard"));
-    board.Child(Box("Stripe", {0, 8, 0.2}, {9, 0.5, 0.1}, "CityYellow"));
+    board.json()["model"] = "billboard";
     Place(L, s, "Instructions", kL5Billboard, std::move(board));
   }
   Cutscene(L, s, kL5IntroTimeline, kL5IntroCamera, 9.5, {{0, {-150, 20, -150}, true, {-175, 2, -180}}, {9.5, {-195, 4, -172}, true, {-178, 2, -180}}});
@@ -648,9 +644,7 @@ void AddCityLevelTemplates(SceneFile& scene) {
                                                                                      {"Passed", "CheckpointPassed", false}}) {
     Node arch(name);
     arch.Active(on);
-    arch.Child(Box("PostL", {-6.5, 3, 0}, {0.4, 6, 0.4}, mat));
-    arch.Child(Box("PostR", {6.5, 3, 0}, {0.4, 6, 0.4}, mat));
-    arch.Child(Box("Beam", {0, 6, 0}, {13.4, 0.6, 0.4}, mat));
+    arch.json()["model"] = mat == "CheckpointRing" ? "checkpoint_city_ring" : "checkpoint_city_passed";
     cp.Child(std::move(arch));
   }
   scene.Template("Checkpoint", std::move(cp));

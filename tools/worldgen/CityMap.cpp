@@ -269,9 +269,7 @@ void AddCityTemplates(SceneFile& scene) {
   modelled("Building", "building_block_shops");
   Node gate("GateLeaf");
   gate.Comp("Animator", {{"parameters", J::array({"Open", "Close"})}});
-  gate.Child(Box("Frame", {0, 1.1, 0}, {6, 0.15, 0.12}, "CityYellow"));
-  gate.Child(Box("Bar", {0, 0.5, 0}, {6, 0.1, 0.08}, "CityYellow"));
-  gate.Child(Box("Post", {-2.9, 0.7, 0}, {0.15, 1.4, 0.15}, "CitySteel"));
+  gate.json()["model"] = "gate_leaf";  // its Frame, Bar and Post
   scene.Template("GateLeaf", std::move(gate));
 }
 

@@ -139,6 +139,7 @@ std::vector<ModelSpec> AllModels() {
   AddStreetModels(out);
   AddFacilityModels(out);
   AddFarmModels(out);
+  AddMarkerModels(out);
   return out;
 }
 

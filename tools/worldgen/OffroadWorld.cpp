@@ -206,29 +206,14 @@ void AddOffroadTemplates(SceneFile& scene) {
     Node c("Checkpoint");
     c.Tag("CheckPoint");
     c.Comp("BoxCollider", {{"size", Arr({10, 6, 4})}, {"center", Arr({0, 3, 0})}, {"isTrigger", true}});
-    Node ring("Ring");
-    ring.Child(Piece("PostL", "box", {-5, 2.5, 0}, {0.3, 5, 0.3}, "OffroadRing"));
-    ring.Child(Piece("PostR", "box", {5, 2.5, 0}, {0.3, 5, 0.3}, "OffroadRing"));
-    ring.Child(Piece("Top", "box", {0, 5, 0}, {10.3, 0.3, 0.3}, "OffroadRing"));
-    c.Child(std::move(ring));
-    Node passed("Passed");
-    passed.Active(false);
-    passed.Child(Piece("PostL", "box", {-5, 2.5, 0}, {0.3, 5, 0.3}, "OffroadPassed"));
-    passed.Child(Piece("PostR", "box", {5, 2.5, 0}, {0.3, 5, 0.3}, "OffroadPassed"));
-    passed.Child(Piece("Top", "box", {0, 5, 0}, {10.3, 0.3, 0.3}, "OffroadPassed"));
-    c.Child(std::move(passed));
+    c.Child(ModelNode("Ring", "checkpoint_ring"));
+    c.Child(ModelNode("Passed", "checkpoint_passed").Active(false));
     c.Child(Piece("Beacon", "sphere", {0, 6, 0}, {0.9, 0.9, 0.9}, "OffroadBeacon"));
     put("OffroadCheckpoint", std::move(c));
   }
   {
     // A route chevron: two yellow plates in a V pointing along +z, lying just above the track.
-    Node ch("Chevron");
-    Node l = Piece("Left", "box", {-0.55, 0.08, 0}, {0.35, 0.05, 1.6}, "OffroadChevron");
-    l.Rot({0, 35, 0});
-    Node r = Piece("Right", "box", {0.55, 0.08, 0}, {0.35, 0.05, 1.6}, "OffroadChevron");
-    r.Rot({0, -35, 0});
-    ch.Child(std::move(l)).Child(std::move(r));
-    put("OffroadChevron", std::move(ch));
+    put("OffroadChevron", ModelNode("Chevron", "chevron"));
   }
   {
     Node cone("Cone");
@@ -535,12 +520,11 @@ Node GatesNode() {
     Node trig = TriggerBox(g.name, "Gate", {g.x, y, g.z}, {12, 5, 40});
     trig.Yaw(yaw).Comp("Animator", {{"parameters", J::array({"Open", "Close"})}});
     // Posts beyond the track's embankment edges, so a trailer cutting in never catches one.
-    trig.Child(Piece("PostL", "box", {-8.5, 1.5, 0}, {0.4, 3, 0.4}, "OffroadWood", true));
-    trig.Child(Piece("PostR", "box", {8.5, 1.5, 0}, {0.4, 3, 0.4}, "OffroadWood", true));
-    // Leaves swung open against the fence line, so a truck passes whatever the animator shows.
-    Node l = Piece("LeafL", "box", {-8.3, 1.1, 2.6}, {0.1, 1.2, 5}, "OffroadGateLeaf");
-    Node r = Piece("LeafR", "box", {8.3, 1.1, 2.6}, {0.1, 1.2, 5}, "OffroadGateLeaf");
-    trig.Child(std::move(l)).Child(std::move(r));
+    // The model's leaves stand swung open against the fence line, so a truck passes whatever
+    // the animator shows; its posts carry the colliders.
+    trig.json()["model"] = std::string(g.name) == "RoadworksBarrier" ? "gate_roadworks" : "gate_track";
+    trig.Child(ColliderBox("PostL", {-8.5, 1.5, 0}, {0.4, 3, 0.4}));
+    trig.Child(ColliderBox("PostR", {8.5, 1.5, 0}, {0.4, 3, 0.4}));
     gates.Child(std::move(trig));
   }
   return gates;
