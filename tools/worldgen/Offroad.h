@@ -12,6 +12,10 @@
 #include "Scene.h"
 #include "Trucks.h"
 
+namespace worldgen::gltf {
+class Model;
+}
+
 namespace worldgen::offroad {
 
 // ---------------------------------------------------------------- ground and tracks
@@ -36,6 +40,9 @@ inline constexpr double kValleyExtent = 800;  // m, the valley is [-800, 800] on
 // The river's water: a generated model whose one drawn node follows the channel.
 inline constexpr const char* kRiverModel = "offroad_river";
 inline constexpr const char* kRiverSurface = "Surface";
+// The farmland: a model of drapes over the ground (nodes "Wheat", "Soil", "Pasture") and hedges.
+inline constexpr const char* kFieldsModel = "offroad_fields";
+inline constexpr const char* kHedgesNode = "Hedges";
 
 // Height of the untouched valley (m).
 double NaturalHeight(double x, double z);
@@ -46,6 +53,13 @@ double RiverX(double z);
 double RiverHalfWidth(double z);
 // What a wheel or a foot stands on at (x, z): a track, a pad, the bridge deck, else terrain.
 double GroundAt(double x, double z);
+// The drawn ground (and its collider): kGroundSamples x kGroundSamples heights kGroundCell
+// apart from (-kValleyExtent, -kValleyExtent), row by row along +z.
+inline constexpr int kGroundSamples = 161;
+inline constexpr double kGroundCell = 2 * kValleyExtent / (kGroundSamples - 1);  // m
+const std::vector<double>& GroundGrid();
+// Metres from (x, z) to the nearest road edge, yard or river bank top.
+double OpenGroundDistance(double x, double z);
 // Unit heading (x, z) of the nearest track at (x, z).
 V3 TrackHeadingAt(double x, double z);
 
@@ -60,6 +74,7 @@ std::vector<V3> RoundCorners(const std::vector<V3>& corners, double radius);
 Node TerrainNode();
 Node TracksNode();
 Node RiverNode();
+Node FieldsNode();
 
 // ---------------------------------------------------------------- shared shapes
 
@@ -92,8 +107,12 @@ Node AudioNode();
 // The level controller's object: OffroadGameplay with every field in declaration order.
 Node ControllerNode();
 
-// Every offroad-only texture and sound, written under contentDir. False on a write error.
+// Every offroad-only texture, sound and model, written under contentDir. False on a write error.
 bool WriteOffroadAssets(const std::string& contentDir);
+// The fields' model, under contentDir/models.
+bool FieldsModel(const std::string& contentDir);
+// Writes contentDir/models/NAME.glb; false (with a message) on a write error.
+bool WriteModelFile(const std::string& contentDir, const gltf::Model& model);
 
 }  // namespace worldgen::offroad
 

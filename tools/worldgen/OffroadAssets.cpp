@@ -50,6 +50,27 @@ bool Textures(const std::string& dir) {
     if (Rand(x, y, 23) > 0.985) c = {0.62, 0.6, 0.56};  // a stone
     return c;
   });
+  // The parcels: drilled wheat rows across u, ploughed furrows with clods, grazed pasture.
+  ok &= Png(dir, "offroad_wheat", [](int x, int y) {
+    double n = Fbm(x, y, 121), ear = Rand(x, y / 2, 122), row = 0.5 + 0.5 * std::sin(x * 2 * kPi / 8);
+    Rgb c = Mix({0.66, 0.54, 0.26}, {0.86, 0.74, 0.42}, 0.55 * n + 0.25 * ear + 0.2 * row);
+    return Noise(x, y, 32, 123) > 0.78 ? Mix(c, {0.6, 0.58, 0.3}, 0.35) : c;  // greener, later patches
+  });
+  ok &= Png(dir, "offroad_soil", [](int x, int y) {
+    double n = Fbm(x, y, 131), furrow = 0.5 + 0.5 * std::sin((x + 3 * Noise(x, y, 16, 132)) * 2 * kPi / 12);
+    Rgb c = Mix({0.3, 0.21, 0.14}, {0.47, 0.35, 0.23}, 0.45 * furrow + 0.4 * n + 0.15 * Rand(x, y, 133));
+    return Rand(x / 2, y / 2, 134) > 0.97 ? Mix(c, {0.55, 0.5, 0.42}, 0.5) : c;  // a stone turned up
+  });
+  ok &= Png(dir, "offroad_pasture", [](int x, int y) {
+    double n = Fbm(x, y, 141), blade = Rand(x, y, 142);
+    Rgb c = Mix({0.2, 0.33, 0.12}, {0.33, 0.45, 0.17}, n * 0.75 + blade * 0.25);
+    return Noise(x, y, 16, 143) > 0.75 ? Mix(c, {0.5, 0.5, 0.28}, 0.4) : c;  // grazed, dry patches
+  });
+  ok &= Png(dir, "offroad_hedge", [](int x, int y) {
+    double n = Fbm(x, y, 151), leaf = Rand(x / 2, y / 2, 152);
+    Rgb c = Mix({0.1, 0.22, 0.07}, {0.24, 0.4, 0.13}, 0.6 * n + 0.4 * leaf);
+    return leaf > 0.93 ? Mix(c, {0.05, 0.1, 0.04}, 0.6) : c;  // gaps between the leaves
+  });
   ok &= Png(dir, "offroad_gravel", [](int x, int y) {
     double n = Noise(x, y, 4, 31), s = Rand(x / 2, y / 2, 32);
     return Mix({0.5, 0.47, 0.42}, {0.72, 0.69, 0.63}, 0.6 * n + 0.4 * s);
@@ -204,20 +225,24 @@ bool RiverModel(const std::string& dir) {
       strip.Triangle(b, c, d);
     }
   }
+  return WriteModelFile(dir, m);
+}
+
+}  // namespace
+
+bool WriteModelFile(const std::string& dir, const gltf::Model& model) {
   std::error_code ec;
   std::filesystem::create_directories(dir + "/models", ec);
-  const auto bytes = m.Glb();
-  const std::string path = dir + "/models/" + kRiverModel + ".glb";
+  const auto bytes = model.Glb();
+  const std::string path = dir + "/models/" + model.name() + ".glb";
   std::ofstream f(path, std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!f) std::fprintf(stderr, "worldgen: cannot write %s\n", path.c_str());
   return static_cast<bool>(f);
 }
 
-}  // namespace
-
 bool WriteOffroadAssets(const std::string& contentDir) {
-  return Textures(contentDir) && Sounds(contentDir) && RiverModel(contentDir);
+  return Textures(contentDir) && Sounds(contentDir) && RiverModel(contentDir) && FieldsModel(contentDir);
 }
 
 }  // namespace worldgen::offroad

@@ -228,7 +228,7 @@ SceneFile BuildOffroadScene() {
   env.Rot({30, 140, 0}).Comp("Light", {{"type", 0}, {"color", Col(0.7, 0.78, 0.9)}, {"intensity", 0.25}});
   scene.Add(std::move(env));
   Node world("World");
-  world.Child(TerrainNode()).Child(TracksNode()).Child(RiverNode()).Child(PlacesNode()).Child(AnimalsNode())
+  world.Child(TerrainNode()).Child(FieldsNode()).Child(TracksNode()).Child(RiverNode()).Child(PlacesNode()).Child(AnimalsNode())
       .Child(GatesNode()).Child(FailNode());
   scene.Add(std::move(world));
   scene.Add(TruckPlayer2Node());

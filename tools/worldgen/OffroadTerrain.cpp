@@ -18,7 +18,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kStep = 4;            // m between track samples
 constexpr double kExtent = kValleyExtent;
 constexpr double kPatch = 400;         // m, one terrain patch
-constexpr int kPatchSamples = 41;      // per side: 10 m cells
+constexpr int kPatchSamples = (kGroundSamples - 1) / 4 + 1;  // per side of each of 4 x 4 patches
 constexpr double kShoulder = 1.5;      // m beside a track edge carved flat
 constexpr double kBlend = 15;          // m over which a carve returns to the natural ground
 constexpr double kUnderTrack = 0.15;   // m the carved terrain lies below a track surface
@@ -488,20 +488,31 @@ Node Block(const std::string& name, double x, double z, V3 size, const std::stri
 
 // ---------------------------------------------------------------- scene nodes
 
+const std::vector<double>& GroundGrid() {
+  static const std::vector<double> grid = [] {
+    const int m = kGroundSamples;
+    Caps caps(kGroundCell, m);
+    for (const V3& j : Junctions()) caps.StampArea(j.x, j.z, 2 * (kApronHalf - 4), j.y - kApronDrop);
+    std::vector<double> g(static_cast<std::size_t>(m * m));
+    for (int iz = 0; iz < m; ++iz)
+      for (int ix = 0; ix < m; ++ix) {
+        const double x = -kExtent + ix * kGroundCell, z = -kExtent + iz * kGroundCell;
+        g[static_cast<std::size_t>(iz * m + ix)] = R(GridHeight(caps, ix, iz, x, z));
+      }
+    return g;
+  }();
+  return grid;
+}
+
+double OpenGroundDistance(double x, double z) { return CorridorDistance(x, z); }
+
 Node TerrainNode() {
   Node terrain("Terrain");
-  const int n = kPatchSamples, m = 4 * (n - 1) + 1;
-  const double cell = kPatch / (n - 1);
-  Caps caps(cell, m);
-  for (const V3& j : Junctions()) caps.StampArea(j.x, j.z, 2 * (kApronHalf - 4), j.y - kApronDrop);
+  const int n = kPatchSamples, m = kGroundSamples;
+  const double cell = kGroundCell;
   // One height field for the whole valley: the drawn patches and the collider both read it, so
   // a wheel off the roads rests on the ground it is drawn on.
-  std::vector<double> grid(static_cast<std::size_t>(m * m));
-  for (int iz = 0; iz < m; ++iz)
-    for (int ix = 0; ix < m; ++ix) {
-      const double x = -kExtent + ix * cell, z = -kExtent + iz * cell;
-      grid[static_cast<std::size_t>(iz * m + ix)] = R(GridHeight(caps, ix, iz, x, z));
-    }
+  const std::vector<double>& grid = GroundGrid();
   auto at = [&](int ix, int iz) { return grid[static_cast<std::size_t>(iz * m + ix)]; };
   for (int pz = 0; pz < 4; ++pz)
     for (int px = 0; px < 4; ++px) {

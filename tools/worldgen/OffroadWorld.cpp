@@ -103,6 +103,10 @@ J PathMarkers(Node& holder, const std::string& holderPath, const std::vector<V3>
 void DefineMaterials() {
   DefineMaterial("OffroadGrass", Textured("offroad_grass", 40, 0.95, 1, 0.92));
   DefineMaterial("OffroadTrack", Textured("offroad_track", 1));
+  DefineMaterial("OffroadWheat", Textured("offroad_wheat", 1));
+  DefineMaterial("OffroadSoil", Textured("offroad_soil", 1));
+  DefineMaterial("OffroadPasture", Textured("offroad_pasture", 1));
+  DefineMaterial("OffroadHedge", Textured("offroad_hedge", 1));
   DefineMaterial("OffroadGravel", Textured("offroad_gravel", 8));
   DefineMaterial("OffroadRock", Textured("offroad_rock", 2));
   DefineMaterial("OffroadWater", Textured("offroad_water", 20, 0.8, 0.9, 1));
