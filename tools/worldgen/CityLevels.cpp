@@ -50,8 +50,6 @@ class Slots {
 
 V3 Ground(double x, double z, double above = 0) { return {x, CityGroundY(x, z) + above, z}; }
 
-Node Box(const std::string& name, V3 pos, V3 size, const std::string& mat) { return Piece(name, "box", pos, size, mat); }
-
 std::string NameOf(const Node& n) { return n.json()["name"].get<std::string>(); }
 // The path of a level's object, Levels/L{k}.
 std::string LevelPath(const Node& level) { return std::string(kLevels) + "/" + NameOf(level); }
@@ -271,14 +269,8 @@ Node PropVehicle(const std::string& name, V3 pos, double yaw, const std::string&
     v.Child(std::move(truck.Pos({0, kRideHeight, 0})));
     return v;
   }
-  v.Child(Box("Body", {0, 1.2, 0}, {2.4, 1.6, length}, paint));
-  v.Child(Box("Cab", {0, 2.6, length / 2 - 1.2}, {2.3, 1.4, 2.0}, "TruckGlass"));
-  for (int w = 0; w < 4; ++w) {
-    Node wh = Piece("Wheel" + std::to_string(w), "cylinder", {(w % 2 ? 1.1 : -1.1), 0.5, (w < 2 ? 1 : -1) * (length / 2 - 1.0)},
-                    {1.0, 0.4, 1.0}, "TruckTyre");
-    wh.Rot({0, 0, 90});
-    v.Child(std::move(wh));
-  }
+  // Yard machines: a forklift, else a yard shunter.
+  v.json()["model"] = length <= 4 ? "forklift" : "yard_shunter";
   return v;
 }
 
@@ -379,7 +371,7 @@ Node Level1(Slots& s, J& single) {
   {
     Node pallets("PalletStack");
     pallets.Pos(Ground(95, -165));
-    for (int i = 0; i < 4; ++i) pallets.Child(Box("Pallet" + std::to_string(i), {(i % 2) * 2.4, 0.6 + (i / 2) * 1.2, 0}, {2.2, 1.1, 2.2}, "Timber"));
+    pallets.json()["model"] = "pallet_stack";
     Place(L, s, "Items", kL1YardCargo, std::move(pallets));
   }
   Place(L, s, "Vehicles", kL1DockVehicle, PropVehicle("ReachStacker", Ground(-15, -532), 270, "CityYellow", 9, false));

@@ -140,6 +140,7 @@ std::vector<ModelSpec> AllModels() {
   AddFacilityModels(out);
   AddFarmModels(out);
   AddMarkerModels(out);
+  AddYardModels(out);
   return out;
 }
 

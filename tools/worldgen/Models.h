@@ -56,6 +56,7 @@ void AddStreetModels(std::vector<ModelSpec>& out);
 void AddFacilityModels(std::vector<ModelSpec>& out);
 void AddFarmModels(std::vector<ModelSpec>& out);
 void AddMarkerModels(std::vector<ModelSpec>& out);
+void AddYardModels(std::vector<ModelSpec>& out);
 
 // A road wheel under `parent`: tyre with sidewalls and tread, a grey rim, hub and studs; its
 // axis along x. `twin` draws the pair of a drive axle; `segments` round the tyre (fewer on

@@ -374,7 +374,7 @@ Node TrailerObject(const std::string& name, TrailerKind kind, V3 pos, double yaw
   switch (kind) {
     case TrailerKind::Flatbed:
       for (int i = 0; i < 4; ++i)
-        t.Child(Piece("Pallet" + std::to_string(i), "box", {0, 1.15, 4.2 - i * 3.0}, {2.2, 1.0, 2.2}, "Bricks"));
+        t.Child(ModelNode("Pallet" + std::to_string(i), "pallet_bricks", {0, 1.2, 4.2 - i * 3.0}));
       break;
     case TrailerKind::Container:
       if (name != "T1") {
