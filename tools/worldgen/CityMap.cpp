@@ -375,7 +375,8 @@ Node FacilitiesNode() {
   fac.Child(std::move(hall));
   // loading bays on the yard's south fence
   for (int b = 0; b < 4; ++b)
-    fac.Child(Box("Dock" + std::to_string(b), {150.0 + b * 18, 0.6, -226}, {14, 1.2, 6}, "CityYard", true));
+    fac.Child(ColliderBox("Dock" + std::to_string(b), {150.0 + b * 18, 0.6, -226}, {14, 1.2, 6})
+                  .Child(ModelNode("Bay", "loading_bay", {0, -0.6, 0})));
   fac.Child(WashHallNode());
   // workshop drive-through hall x 400..440, z 290..345
   Node shop("WorkshopHall");

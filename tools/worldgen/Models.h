@@ -71,6 +71,9 @@ int OneNode(Model& m, const std::string& name);
 // Model::MergeInto); a missing part is a builder's mistake and stops the generator.
 void MergeStatic(Model& m, const std::string& into, const std::vector<std::string>& parts);
 
+// A shipping container `length` m long (12.2 or 6.1) along z, standing on its origin.
+void BuildShippingContainer(Model& m, Rgb colour, double length);
+
 // Materials of road wheels shared by a model's wheels.
 struct WheelMats {
   int tyre, rim, hub;

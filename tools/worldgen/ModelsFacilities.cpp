@@ -287,6 +287,33 @@ void BuildBrickPallet(Model& m) {
   for (double x : {-0.6, 0.6}) s.Box({x, 0.1, 0}, {0.05, 0.92, 2.12});
 }
 
+// A loading bay at dock height, 14 x 6 m: the concrete platform with its steel nosing, black
+// and yellow rubber bumpers on the face trucks back onto, a dock leveller plate, yellow
+// bollards on the front corners and steps at one side. Centred on its footprint.
+void BuildLoadingBay(Model& m) {
+  const int concrete = Solid(m, "Concrete", {0.6, 0.6, 0.58}, 0.9);
+  const int steel = Solid(m, "Steel", {0.4, 0.42, 0.45}, 0.5, 0.4);
+  const int rubber = Solid(m, "Rubber", {0.12, 0.12, 0.12}, 0.95);
+  const int yellow = Solid(m, "Yellow", {0.9, 0.72, 0.1}, 0.6);
+  Shaper s(m, OneNode(m, "Bay"), concrete);
+  const double w = 14, d = 6, h = kDockHeight;
+  s.Box({0, h / 2, 0}, {w, h, d});
+  s.Mat(steel).Box({0, h - 0.05, d / 2 - 0.05}, {w, 0.1, 0.12});
+  for (double x : {-3.5, 3.5}) {
+    s.Box({x, h + 0.01, d / 2 - 1.2}, {2.2, 0.03, 2.2});  // leveller plate
+    s.Mat(rubber);
+    for (int side = -1; side <= 1; side += 2) s.Box({x + side * 1.5, h - 0.4, d / 2 + 0.08}, {0.25, 0.5, 0.16});
+    s.Mat(yellow);
+    for (int side = -1; side <= 1; side += 2) s.Box({x + side * 1.5, h - 0.12, d / 2 + 0.08}, {0.27, 0.06, 0.18});
+    s.Mat(steel);
+  }
+  s.Mat(yellow);
+  for (int side = -1; side <= 1; side += 2) s.Cylinder({side * (w / 2 - 0.4), h, d / 2 - 0.4}, 0.12, 1.0, 8);
+  s.Mat(concrete);
+  for (int k = 0; k < 4; ++k) s.Box({w / 2 + 0.6, (k + 0.5) * h / 4, -d / 2 + 0.6 + k * 0.3}, {1.2, h / 4, 0.3});
+  s.Mat(steel).Limb({w / 2 + 1.15, 0, -d / 2 + 0.5}, {w / 2 + 1.15, h + 1.0, -d / 2 + 1.9}, 0.03, 0.03, 4);
+}
+
 }  // namespace
 
 void AddFacilityModels(std::vector<ModelSpec>& out) {
@@ -307,6 +334,7 @@ void AddFacilityModels(std::vector<ModelSpec>& out) {
   out.push_back({"crane_quay", 800, BuildQuayCrane});
   out.push_back({"crane_tower", 400, BuildTowerCrane});
   out.push_back({"pallet_bricks", 300, BuildBrickPallet});
+  out.push_back({"loading_bay", 400, BuildLoadingBay});
 }
 
 }  // namespace worldgen::models

@@ -8,6 +8,8 @@
 namespace worldgen::models {
 namespace {
 
+constexpr double kTwoPi = 6.28318530717959;
+
 struct Log {
   double x, y, radius;  // centre across and up (m)
 };
@@ -82,6 +84,89 @@ void BuildBeams(Model& m) {
   for (double z : {-4.0, 3.4}) s.Box({0, 1.06, z}, {1.9, 0.02, 0.06});
 }
 
+// A road cone 0.8 m high with its reflective bands, standing on a square foot.
+void BuildCone(Model& m) {
+  const int orange = Glow(m, "Cone", {1, 0.45, 0.05}, {0.35, 0.12, 0});
+  const int band = Solid(m, "Band", {0.85, 0.85, 0.82}, 0.8);
+  const int foot = Solid(m, "Foot", {0.12, 0.12, 0.12}, 0.9);
+  Shaper s(m, OneNode(m, "Cone"), foot);
+  s.Box({0, 0.02, 0}, {0.42, 0.04, 0.42});
+  s.Mat(orange).Lathe({{0.17, 0.04}, {0.03, 0.8}, {0, 0.8}}, 10);
+  s.Mat(band);
+  for (double y : {0.3, 0.5}) s.Lathe({{0.17 - 0.14 * y / 0.76 + 0.005, y}, {0.17 - 0.14 * (y + 0.08) / 0.76 + 0.005, y + 0.08}}, 10);
+}
+
+// The village well: a stone ring 2 m across and 1 m high, two posts with a little roof, the
+// winch and its bucket. Origin at the middle of the ring, half way up (where its collider sits).
+void BuildWell(Model& m) {
+  const int stone = m.AddImage("stone", 64, 32, [](int x, int y) {
+    const int course = y / 8, shifted = x + (course % 2) * 6, stone = shifted / 12;
+    if (y % 8 < 1 || shifted % 12 < 1) return Rgb{0.4, 0.38, 0.35};
+    return Shade(Rgb{0.68, 0.65, 0.6}, 0.8 + 0.2 * Rand(stone, course, 131));
+  });
+  const int wall = Textured(m, "Stone", stone);
+  const int wood = Solid(m, "Wood", {0.45, 0.32, 0.2}, 0.9);
+  const int roof = Solid(m, "Roof", {0.4, 0.2, 0.14}, 0.85);
+  const int water = Solid(m, "Water", {0.12, 0.18, 0.2}, 0.9);
+  Shaper s(m, OneNode(m, "Well"), wall);
+  s.UvScale(1 / 1.6, 1).Lathe({{1.0, -0.5}, {1.0, 0.5}, {1.0, 0.5}, {0.75, 0.5}, {0.75, 0.5}, {0.75, -0.2}}, 14);
+  s.UvScale(1, 1).Mat(water).Lathe({{0.75, -0.2}, {0, -0.2}}, 14);
+  s.Mat(wood);
+  for (int side = -1; side <= 1; side += 2) s.Box({side * 0.9, 1.2, 0}, {0.15, 1.9, 0.15});
+  s.Push();
+  s.Move({0, 1.0, 0}).Turn({0, 0, 90});
+  s.Cylinder({0, -0.9, 0}, 0.08, 1.8, 8);
+  s.Pop();
+  s.Lathe({{0.15, 0.45}, {0.18, 0.75}, {0.18, 0.75}, {0, 0.75}}, 8);  // bucket on the rim
+  s.Mat(roof).Extrude({{-0.9, 2.05}, {0.9, 2.05}, {0, 2.6}}, -1.2, 1.2);
+}
+
+// The mill's undershot wheel, 6 m across and 0.8 m wide, its axle along x: two rims with
+// spokes and the paddles between them.
+void BuildMillWheel(Model& m) {
+  const int wood = Solid(m, "Wood", {0.38, 0.27, 0.17}, 0.9);
+  const int iron = Solid(m, "Iron", {0.2, 0.2, 0.21}, 0.6, 0.4);
+  Shaper s(m, OneNode(m, "Wheel"), wood);
+  s.Push();
+  s.Turn({0, 0, 90});
+  for (double y : {-0.4, 0.32}) s.Lathe({{2.7, y}, {3.0, y}, {3.0, y}, {3.0, y + 0.08}, {3.0, y + 0.08}, {2.7, y + 0.08}, {2.7, y + 0.08}, {2.7, y}}, 16);
+  s.Mat(iron).Cylinder({0, -0.6, 0}, 0.2, 1.2, 8);
+  s.Pop();
+  s.Mat(wood);
+  for (int k = 0; k < 16; ++k) {
+    const double a = k * kTwoPi / 16, c = std::cos(a), sn = std::sin(a);
+    s.Push();
+    s.Turn({a * 180 / kTwoPi * 2, 0, 0});
+    s.Box({0, 2.85, 0}, {0.8, 0.5, 0.06});
+    s.Pop();
+    if (k % 2 == 0)
+      for (double x : {-0.36, 0.36}) s.Limb({x, 0, 0}, {x, 2.7 * c, 2.7 * sn}, 0.05, 0.05, 4);
+  }
+}
+
+// A quarry's loading hopper, 6 x 7 x 6 m: a steel bin on four legs with the chute below.
+// Origin on the ground at the middle.
+void BuildHopper(Model& m) {
+  const int steel = Solid(m, "Steel", {0.5, 0.45, 0.38}, 0.6, 0.3);
+  const int dark = Solid(m, "Trim", {0.22, 0.22, 0.23}, 0.7);
+  const int rust = Solid(m, "Rust", {0.5, 0.32, 0.2}, 0.9);
+  Shaper s(m, OneNode(m, "Hopper"), dark);
+  for (int sx = -1; sx <= 1; sx += 2)
+    for (int sz = -1; sz <= 1; sz += 2) s.Box({sx * 2.6, 2.5, sz * 2.6}, {0.35, 5, 0.35});
+  s.Box({0, 4.0, 0}, {5.6, 0.25, 5.6});
+  // A four-sided lathe turned by 45 degrees: the bin square with the legs.
+  const double corner = 2.9 * std::sqrt(2.0);
+  s.Push();
+  s.Turn({0, 45, 0});
+  s.Mat(steel).Lathe({{0.85, 3.6}, {corner, 5.2}, {corner, 5.2}, {corner, 7.0}, {corner, 7.0}, {corner - 0.3, 7.0}}, 4);
+  s.Mat(dark);
+  for (double y : {5.2, 7.0}) s.Lathe({{corner + 0.07, y - 0.1}, {corner + 0.07, y + 0.05}}, 4);
+  s.Pop();
+  s.Mat(rust).Box({0, 3.1, 0.6}, {1.2, 1.0, 1.8});
+  s.Mat(dark);
+  s.Limb({2.8, 0, 2.8}, {2.8, 7.2, 2.8}, 0.04, 0.04, 3);
+}
+
 }  // namespace
 
 void AddFarmModels(std::vector<ModelSpec>& out) {
@@ -95,6 +180,12 @@ void AddFarmModels(std::vector<ModelSpec>& out) {
                    AddLogs(m, {{-0.7, 1.1, 0.3}, {0, 1.1, 0.3}, {0.7, 1.1, 0.3}, {-0.35, 1.65, 0.3}, {0.35, 1.65, 0.3}}, -6.3, 5.7);
                  }});
   out.push_back({"steel_beams", 400, BuildBeams});
+  out.push_back({"traffic_cone", 200, BuildCone});
+  out.push_back({"well", 600, BuildWell});
+  out.push_back({"mill_wheel", 1200, BuildMillWheel});
+  out.push_back({"quarry_hopper", 600, BuildHopper});
+  out.push_back({"container_short_blue", 400, [](Model& m) { BuildShippingContainer(m, {0.2, 0.38, 0.62}, 6.0); }});
+  out.push_back({"container_short_red", 400, [](Model& m) { BuildShippingContainer(m, {0.62, 0.18, 0.14}, 6.0); }});
 }
 
 }  // namespace worldgen::models

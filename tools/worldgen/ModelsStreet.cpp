@@ -118,21 +118,21 @@ void BuildBarrier(Model& m) {
   }
 }
 
-void BuildContainer(Model& m, Rgb colour) {
+}  // namespace
+
+void BuildShippingContainer(Model& m, Rgb colour, double length) {
   const int ribs = m.AddImage("corrugated", 64, 64, [](int x, int y) {
     return Shade(Rgb{0.92, 0.92, 0.92}, (0.72 + 0.28 * std::cos(x * 2 * 3.14159265358979 / 16)) * (0.95 + 0.05 * Rand(x, y, 99)));
   });
   const int steel = Textured(m, "Container", ribs, colour, 0.6);
   const int dark = Solid(m, "Corners", {0.15, 0.15, 0.16}, 0.6);
   Shaper s(m, m.AddNode("Container"), steel);
-  s.Box({0, 1.3, 0}, {2.44, 2.6, 12.2});
+  s.Box({0, 1.3, 0}, {2.44, 2.6, length});
   s.Mat(dark);
   for (double x : {-1.17, 1.17})
     for (double y : {0.07, 2.53})
-      for (double z : {-6.05, 6.05}) s.Box({x, y, z}, {0.16, 0.14, 0.18});
+      for (double z : {-length / 2 + 0.05, length / 2 - 0.05}) s.Box({x, y, z}, {0.16, 0.14, 0.18});
 }
-
-}  // namespace
 
 void AddStreetModels(std::vector<ModelSpec>& out) {
   out.push_back({"lamppost", 600, BuildLampPost});
@@ -143,10 +143,10 @@ void AddStreetModels(std::vector<ModelSpec>& out) {
   out.push_back({"busshelter", 600, BuildShelter});
   out.push_back({"roadsign", 300, BuildSign});
   out.push_back({"barrier", 300, BuildBarrier});
-  out.push_back({"container_blue", 400, [](Model& m) { BuildContainer(m, {0.15, 0.32, 0.6}); }});
-  out.push_back({"container_red", 400, [](Model& m) { BuildContainer(m, {0.65, 0.16, 0.12}); }});
-  out.push_back({"container_green", 400, [](Model& m) { BuildContainer(m, {0.2, 0.42, 0.28}); }});
-  out.push_back({"container_silver", 400, [](Model& m) { BuildContainer(m, {0.66, 0.68, 0.7}); }});
+  out.push_back({"container_blue", 400, [](Model& m) { BuildShippingContainer(m, {0.15, 0.32, 0.6}, 12.2); }});
+  out.push_back({"container_red", 400, [](Model& m) { BuildShippingContainer(m, {0.65, 0.16, 0.12}, 12.2); }});
+  out.push_back({"container_green", 400, [](Model& m) { BuildShippingContainer(m, {0.2, 0.42, 0.28}, 12.2); }});
+  out.push_back({"container_silver", 400, [](Model& m) { BuildShippingContainer(m, {0.66, 0.68, 0.7}, 12.2); }});
 }
 
 }  // namespace worldgen::models

@@ -220,9 +220,7 @@ void AddOffroadTemplates(SceneFile& scene) {
     put("OffroadChevron", ModelNode("Chevron", "chevron"));
   }
   {
-    Node cone("Cone");
-    cone.Child(Piece("Body", "cylinder", {0, 0.4, 0}, {0.4, 0.8, 0.4}, "OffroadCone"));
-    put("OffroadCone", std::move(cone));
+    put("OffroadCone", ModelNode("Cone", "traffic_cone"));
     put("OffroadBale", ModelNode("Bale", "haybale"));
     put("OffroadLogPile", ModelNode("LogPile", "log_pile"));
   }
@@ -280,7 +278,7 @@ void AddSettlements(Node& places) {
     village.Child(House("House" + std::to_string(i), vx[i], z, {9, 5.0 + (i % 3), 8}, i < 4 ? 180 : 0,
                         i % 2 ? "OffroadStone" : "OffroadWallWhite", i % 3 ? "OffroadRoofRed" : "OffroadRoofGrey"));
   }
-  village.Child(Piece("Well", "cylinder", {-150, GroundAt(-150, 150) + 0.5, 165}, {2, 1, 2}, "OffroadStone", true));
+  village.Child(ColliderBox("Well", {-150, GroundAt(-150, 150) + 0.5, 165}, {2, 1, 2}).Child(ModelNode("Stones", "well")));
   places.Child(std::move(village));
   // Quarry: rock faces and heaps behind the pad.
   Node quarry("Quarry");
@@ -290,14 +288,12 @@ void AddSettlements(Node& places) {
     double x = 410 + i * 18, z = 505;
     quarry.Child(Piece("Heap" + std::to_string(i), "sphere", {x, GroundAt(x, z), z}, {9, 6, 9}, "OffroadGravel"));
   }
-  quarry.Child(Block("Hopper", 470, 460, {6, 7, 6}, "OffroadSteel"));
+  quarry.Child(ColliderBox("Hopper", {470, GroundAt(470, 460) + 3.5, 460}, {6, 7, 6}).Child(ModelNode("Bin", "quarry_hopper", {0, -3.5, 0})));
   places.Child(std::move(quarry));
   // Old mill by the bridge road.
   Node mill("OldMill");
   mill.Child(House("Mill", 130, 425, {10, 9, 10}, 0, "OffroadStone", "OffroadRoofGrey"));
-  Node wheel = Piece("Wheel", "cylinder", {124, GroundAt(130, 425) + 3, 425}, {6, 0.8, 6}, "OffroadWood");
-  wheel.Rot({0, 0, 90});
-  mill.Child(std::move(wheel));
+  mill.Child(ModelNode("Wheel", "mill_wheel", {124, GroundAt(130, 425) + 3, 425}));
   places.Child(std::move(mill));
 }
 
@@ -356,8 +352,8 @@ void AddWorksAndWilds(Node& places) {
   Node depot("SupplyDepot");
   depot.Child(House("Store", 300, -680, {20, 6, 10}, 0, "OffroadContainer", "OffroadRoofGrey"));
   for (int i = 0; i < 3; ++i)
-    depot.Child(Block("Container" + std::to_string(i), 315, -635 - i * 3, {6, 2.6, 2.4},
-                      i % 2 ? "OffroadContainerRed" : "OffroadContainer"));
+    depot.Child(ColliderBox("Container" + std::to_string(i), {315, GroundAt(315, -635 - i * 3) + 1.3, -635 - i * 3.0}, {6, 2.6, 2.4})
+                    .Child(ModelNode("Box", i % 2 ? "container_short_red" : "container_short_blue", {0, -1.3, 0}, 90)));
   places.Child(std::move(depot));
   // Reserve camp.
   Node camp("ReserveCamp");
