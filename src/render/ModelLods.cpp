@@ -35,6 +35,12 @@ struct Group {
   std::vector<std::uint32_t> vertices;  // the primitive's vertex of each
 };
 
+bool SameUv(const ModelPrimitive& p, std::uint32_t a, std::uint32_t b) {
+  const float* x = &p.vertices[a * kFloatsPerVertex + 6];
+  const float* y = &p.vertices[b * kFloatsPerVertex + 6];
+  return std::abs(x[0] - y[0]) < kSameUv && std::abs(x[1] - y[1]) < kSameUv;
+}
+
 // Triangles by colour: those whose three corners sit on one place of the texture (a colour of a
 // palette picture) grouped by that place, every other triangle by the way it faces.
 std::vector<Group> ByColour(const ModelPrimitive& p) {
@@ -45,8 +51,7 @@ std::vector<Group> ByColour(const ModelPrimitive& p) {
     // A textured triangle goes with those facing the same way: a roof's corners never take a
     // wall's place in the picture.
     long long key = -1 - FacingAxis(p, a, b, c);
-    if (std::abs(uv(a, 0) - uv(b, 0)) < kSameUv && std::abs(uv(a, 0) - uv(c, 0)) < kSameUv &&
-        std::abs(uv(a, 1) - uv(b, 1)) < kSameUv && std::abs(uv(a, 1) - uv(c, 1)) < kSameUv) {
+    if (SameUv(p, a, b) && SameUv(p, a, c)) {
       key = static_cast<long long>(std::lround(uv(a, 0) * kUvCells)) * 1000003LL +
             static_cast<long long>(std::lround(uv(a, 1) * kUvCells)) + (1LL << 40);
     }
@@ -70,6 +75,12 @@ std::vector<Group> ByColour(const ModelPrimitive& p) {
   return groups;
 }
 }  // namespace
+
+bool OneColourPerFace(const ModelPrimitive& p) {
+  for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3)
+    if (!SameUv(p, p.indices[t], p.indices[t + 1]) || !SameUv(p, p.indices[t], p.indices[t + 2])) return false;
+  return !p.indices.empty();
+}
 
 std::vector<LodLevel> BuildLods(const ModelPrimitive& p) {
   std::vector<LodLevel> levels;

@@ -18,4 +18,8 @@ struct LodLevel {
 // coarsest last; empty when the mesh is already too small to be worth it.
 std::vector<LodLevel> BuildLods(const ModelPrimitive& p);
 
+// Whether every triangle's three corners read one place of the picture: its colours can be read
+// per vertex.
+bool OneColourPerFace(const ModelPrimitive& p);
+
 }  // namespace truck::render

@@ -69,10 +69,16 @@ uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 out vec3 vShadowPos;
 #endif
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(VERTEX_TEXTURE)
 layout(location = 2) in vec2 aUv;
 layout(location = 9) in vec4 iTexST;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef VERTEX_TEXTURE
+// A palette picture: each face one colour, read once per vertex instead of once per pixel.
+uniform sampler2D uTex;
 #endif
 #ifdef PIXEL
 out vec3 vEye;
@@ -99,7 +105,12 @@ void main() {
   // matrix over the determinant; only the determinant's sign survives the normalising.
   vec3 c0 = iModel[0].xyz, c1 = iModel[1].xyz, c2 = iModel[2].xyz, x = cross(c1, c2);
   vec3 n = normalize(mat3(x, cross(c2, c0), cross(c0, c1)) * aNormal) * sign(dot(c0, x));
-  vec3 albedo = wetAlbedo(iColor.rgb, iSurface.z);
+  vec4 paint = vec4(1.0);
+#ifdef VERTEX_TEXTURE
+  paint = textureLod(uTex, aUv * iTexST.zw + iTexST.xy, 0.0);
+#endif
+  vec3 albedo = wetAlbedo(iColor.rgb * paint.rgb, iSurface.z);
+  float alpha = iColor.a * paint.a;
 #ifdef SHADOWED
   // Moved off the surface along its normal, so it does not shadow itself.
   vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadow.z, 1.0)).xyz;
@@ -114,7 +125,7 @@ void main() {
 #endif
 #ifdef PIXEL_LIT
   vNormal = n;
-  vAlbedo = vec4(albedo, iColor.a);
+  vAlbedo = vec4(albedo, alpha);
   vEmission = iEmission.rgb;
   vSurface = iSurface.xyz;
 #else
@@ -127,10 +138,10 @@ void main() {
   vec3 lit = (ambientFor(n) + uLightColor * diffuse + lamps) * albedo;
 #endif
 #ifdef TEXTURED
-  vColor = vec4(lit, iColor.a);
+  vColor = vec4(lit, alpha);
   vEmission = iEmission.rgb;
 #else
-  vColor = vec4(lit + iEmission.rgb, iColor.a);
+  vColor = vec4(lit + iEmission.rgb, alpha);
 #endif
 #endif
   gl_Position = uViewProj * world;
@@ -307,13 +318,16 @@ Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a};
 
 SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureDir)
     : textures_(textures), sky_(textureDir) {
-  // Index: shadowed * 6 + textured * 3 + mode (per vertex, fog per pixel, lit per pixel).
+  // Index: shadowed * 9 + texture * 3 + mode (per vertex, fog per pixel, lit per pixel); texture
+  // 0 none, 1 per pixel, 2 a palette read per vertex.
   const char* modes[3] = {"", "#define PIXEL_FOG 1\n", "#define PIXEL_LIT 1\n"};
+  const char* samplings[3] = {"", "#define TEXTURED 1\n", "#define VERTEX_TEXTURE 1\n"};
   for (int v = 0; v < kVariants; ++v) {
-    const std::string head = std::string("#version 330 core\n") + (v >= 6 ? "#define SHADOWED 1\n" : "") +
-                             (v % 6 >= 3 ? "#define TEXTURED 1\n" : "") + modes[v % 3] + kMeshCommon;
+    const int texture = v % 9 / 3;
+    const std::string head = std::string("#version 330 core\n") + (v >= 9 ? "#define SHADOWED 1\n" : "") +
+                             samplings[texture] + modes[v % 3] + kMeshCommon;
     const std::string vs = head + kMeshVs, fs = head + kMeshFs;
-    programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), v % 6 >= 3 ? "textured mesh" : "mesh");
+    programs_[v].id = BuildProgram(vs.c_str(), fs.c_str(), texture ? "textured mesh" : "mesh");
   }
   for (MeshProgram& p : programs_) {
     p.viewProj = gl::GetUniformLocation(p.id, "uViewProj");
@@ -488,6 +502,7 @@ std::vector<SceneRenderer::GpuMesh>& SceneRenderer::ModelRanges(const ModelPrimi
       modelIndices_.insert(modelIndices_.end(), indices.begin(), indices.end());
     };
     levels[0].baseVertex = static_cast<GLint>(modelVertices_.size() / 8);
+    levels[0].flatColours = OneColourPerFace(p);
     modelVertices_.insert(modelVertices_.end(), p.vertices.begin(), p.vertices.end());
     add(levels[0], p.indices);
     for (const LodLevel& l : BuildLods(p)) {
@@ -713,7 +728,8 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     pixelLit_ += pixel == 2;
     // In the shadow map's square, with something casting into it: the programs that look it up.
     const int shadowed = view.shadows && view.shadow.Reaches(at, radius) ? 1 : 0;
-    order_.push_back({d.transparent ? 1 : 0, shadowed, pixel, d.texture.empty() ? 0 : 1, static_cast<int>(d.shape), lod,
+    const int textured = d.texture.empty() ? 0 : d.shape == Shape::Mesh && d.mesh && ModelRanges(*d.mesh)[0].flatColours ? 2 : 1;
+    order_.push_back({d.transparent ? 1 : 0, shadowed, pixel, textured, static_cast<int>(d.shape), lod,
                       d.shape == Shape::HeightField ? d.heightFieldId : -1, d.mesh ? d.mesh->id : 0, det < 0 ? 1 : 0,
                       &d.texture, Dot(rel, rel), i, radius >= kLastFromRadius ? 1 : 0});
   }
@@ -893,7 +909,7 @@ void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std:
     while (end < to && SameBatch(order_[end], order_[start])) ++end;
     const Keyed& k = order_[start];
     const DrawItem& first = frame.items[k.index];
-    const int variant = k.shadowed * 6 + k.textured * 3 + k.pixel;
+    const int variant = k.shadowed * 9 + k.textured * 3 + k.pixel;
     GpuMesh& mesh = MeshFor(first, frame, k.lod);
     const GLenum wind = k.mirrored ? GL_CCW : GL_CW;
     const bool newTexture = k.textured && (!texture || *texture != first.texture);

@@ -51,6 +51,7 @@ class SceneRenderer {
     GLint baseVertex = 0;
     std::uint64_t version = 0;
     float error = 0;  // a model level's: m in the model's space the surface strays from the full mesh
+    bool flatColours = false;  // a model's: every face reads one place of its picture (a palette)
   };
   // One draw of a run that shares program, vertex array, winding and texture: the layout of
   // an indirect draw's command.
@@ -150,8 +151,8 @@ class SceneRenderer {
           skyTop = -1, skyHorizon = -1, skyGround = -1, reflection = -1, shadow = -1, shadowMatrix = -1,
           shadowMap = -1;
   };
-  static constexpr int kVariants = 12;
-  // Without shadows, then with: untextured, then textured: per vertex, fog per pixel, lit per pixel.
+  static constexpr int kVariants = 18;
+  // Without shadows, then with: untextured, textured, palette: per vertex, fog per pixel, lit per pixel.
   MeshProgram programs_[kVariants];
   GLuint depthProgram_ = 0;
   GLint depthViewProj_ = -1;
