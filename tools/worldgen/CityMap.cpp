@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "SceneNames.h"
@@ -112,14 +113,52 @@ void AreaWalls(Node& parent, const std::string& name, double x0, double x1, doub
 
 // A raised area (sidewalk ring around a plinth) of half sizes hx, hz: a cross of two slabs and
 // rounded corners, so the kerb follows the 15 m corner radius.
+// The ground material `mat` with its picture repeated at the size it has on a whole block, over a
+// piece `sx` × `sz` m (a material's scale counts repeats over the piece it is on).
+std::string TiledOver(const std::string& mat, double sx, double sz) {
+  struct Tile {
+    const char* material;
+    const char* texture;
+    double metres;
+  };
+  static const Tile tiles[] = {{"CitySidewalk", "pavement", 4}, {"CityGrass", "grass", 5.1}, {"CityYard", "concrete", 4.08}};
+  for (const Tile& t : tiles) {
+    if (mat != t.material) continue;
+    const double su = R(sx / t.metres), sv = R(sz / t.metres);
+    std::ostringstream name;
+    name << mat << "_" << su << "x" << sv;
+    DefineMaterial(name.str(), {{"shader", "Standard"}, {"color", Col(1, 1, 1)},
+                                {"textures", J::array({{{"name", "_MainTex"}, {"value", t.texture}, {"scale", J::array({su, sv})}}})}});
+    return name.str();
+  }
+  return mat;
+}
+
+// A raised area with rounded corners: two crossing slabs carry the colliders, so wheels climb the
+// kerb instead of sinking into the pavement; what is drawn covers the area once, not twice where
+// the slabs cross, and with `ring` > 0 only a band of that width along the edge, the inside being
+// hidden under another area laid on top (a sidewalk round a plinth).
 void RaisedArea(Node& parent, const std::string& name, double cx, double cz, double hx, double hz,
-                const std::string& mat, double top, double radius) {
+                const std::string& mat, double top, double radius, double ring = 0) {
   const double r = radius;
-  // the slabs carry colliders, so wheels climb the kerb instead of sinking into the pavement
-  Node a = Box(name + "A", {cx, top / 2, cz}, {2 * hx, top, 2 * (hz - r)}, mat);
-  Node b = Box(name + "B", {cx, top / 2, cz}, {2 * (hx - r), top - 0.002, 2 * hz}, mat);
+  Node a(name + "A"), b(name + "B");
+  a.Pos({cx, top / 2, cz});
+  b.Pos({cx, top / 2, cz});
   a.Comp("MeshCollider", SlabCollider({2 * hx, top, 2 * (hz - r)}));
   b.Comp("MeshCollider", SlabCollider({2 * (hx - r), top - 0.002, 2 * hz}));
+  auto drawn = [&](Node& on, const std::string& part, double x, double z, double sx, double sz, double height) {
+    on.Child(Box(name + part, {x - cx, 0, z - cz}, {sx, height, sz}, TiledOver(mat, sx, sz)));
+  };
+  if (ring > 0) {
+    for (double s : {-1.0, 1.0}) {
+      drawn(a, s < 0 ? "West" : "East", cx + s * (hx - ring / 2), cz, ring, 2 * (hz - r), top);
+      drawn(b, s < 0 ? "South" : "North", cx, cz + s * (hz - ring / 2), 2 * (hx - r), ring, top - 0.002);
+    }
+  } else {
+    drawn(a, "Middle", cx, cz, 2 * hx, 2 * (hz - r), top);
+    for (double s : {-1.0, 1.0})
+      drawn(b, s < 0 ? "South" : "North", cx, cz + s * (hz - r / 2), 2 * (hx - r), r, top - 0.002);
+  }
   parent.Child(std::move(a));
   parent.Child(std::move(b));
   int k = 0;
@@ -221,13 +260,13 @@ Node Blocks() {
       if (f) {
         const double hx = (f->x1 - f->x0) / 2 + kWalk, hz = (f->z1 - f->z0) / 2 + kWalk;
         const double mx = (f->x0 + f->x1) / 2, mz = (f->z0 + f->z1) / 2;
-        RaisedArea(blk, "Walk", mx, mz, hx, hz, "CitySidewalk", kKerb, kCorner);
+        RaisedArea(blk, "Walk", mx, mz, hx, hz, "CitySidewalk", kKerb, kCorner, kWalk);
         RaisedArea(blk, "Plinth", mx, mz, hx - kWalk, hz - kWalk, f->use == Use::Yard ? "CityYard" : "CityGrass", kKerb + 0.01,
                    kCorner - kWalk);
         AreaWalls(blk, "", f->x0, f->x1, f->z0, f->z1, f->gates);
         blk.json()["name"] = f->name;
       } else {
-        RaisedArea(blk, "Walk", cx, cz, kPlinthHalf + kWalk, kPlinthHalf + kWalk, "CitySidewalk", kKerb, kCorner);
+        RaisedArea(blk, "Walk", cx, cz, kPlinthHalf + kWalk, kPlinthHalf + kWalk, "CitySidewalk", kKerb, kCorner, kWalk);
         RaisedArea(blk, "Plinth", cx, cz, kPlinthHalf, kPlinthHalf, "CityGrass", kKerb + 0.01, kCorner - kWalk);
         // a hedge all round with one gateway to the south: a closed block even when its
         // buildings are hidden
