@@ -40,9 +40,9 @@ inline constexpr double kValleyExtent = 800;  // m, the valley is [-800, 800] on
 // The river's water: a generated model whose one drawn node follows the channel.
 inline constexpr const char* kRiverModel = "offroad_river";
 inline constexpr const char* kRiverSurface = "Surface";
-// The farmland: a model of drapes over the ground (nodes "Wheat", "Soil", "Pasture") and hedges.
+// The farmland: a model of drapes over the ground (wheat, soil, pasture) and hedges, a node of
+// each per ground patch.
 inline constexpr const char* kFieldsModel = "offroad_fields";
-inline constexpr const char* kHedgesNode = "Hedges";
 
 // Height of the untouched valley (m).
 double NaturalHeight(double x, double z);

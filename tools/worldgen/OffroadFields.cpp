@@ -3,6 +3,8 @@
 // draws in four calls; the scene gives each node its textured material.
 #include <cmath>
 #include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "Gltf.h"
@@ -18,14 +20,22 @@ constexpr double kHedgeMargin = 9;       // m a hedge keeps from them: a trailer
 constexpr double kMaxFieldSlope = 0.16;  // steeper cells stay rough grass
 constexpr double kHedgeHeight = 1.7;     // m
 constexpr double kHedgeHalfWidth = 0.6;  // m
-constexpr double kHedgeSink = 0.3;       // m below the ground, so slopes show no gap under it
+constexpr double kHedgeSink = 0.5;       // m below the ground, so a segment over a swell shows no gap
 constexpr double kCropTile = 6;          // m per texture repeat of a parcel
 constexpr double kHedgeTile = 3;         // m per texture repeat of a hedge
 constexpr int kMinParcel = 6, kParcelSpread = 8;  // cells: parcels are 60..130 m a side
 constexpr std::uint32_t kSeed = 617;
 
 enum class Crop { Grass, Wheat, Soil, Pasture };
-constexpr const char* kNodes[] = {"", "Wheat", "Soil", "Pasture"};
+constexpr int kHedgeKind = 4;  // after the crops
+constexpr const char* kNodes[] = {"", "Wheat", "Soil", "Pasture", "Hedges"};
+constexpr int kPatchesPerSide = 4;  // nodes per kind: one per ground patch
+constexpr int kHedgeCells = 2;      // cells a hedge segment spans
+constexpr double kOpenSides = 0.35; // the share of parcel sides left without a hedge
+
+std::string PartName(int kind, int patch) {
+  return kNodes[kind] + std::to_string(patch / kPatchesPerSide) + std::to_string(patch % kPatchesPerSide);
+}
 
 int Samples() { return kGroundSamples; }
 double X(int ix) { return -kValleyExtent + ix * kGroundCell; }
@@ -61,11 +71,19 @@ V3 GroundNormal(int ix, int iz) {
   return {-(H(r, iz) - H(l, iz)) / ((r - l) * kGroundCell), 1, -(H(ix, u) - H(ix, d)) / ((u - d) * kGroundCell)};
 }
 
+// The geometry of one surface kind in one ground patch: a node of its own, so a view draws only
+// the patches it sees and far ones from their coarser levels.
+using Parts = std::map<std::pair<int, int>, gltf::Primitive>;  // (kind, patch)
+int PatchOf(int ix, int iz) {
+  const int cells = (Samples() - 1) / kPatchesPerSide;
+  return std::min(iz / cells, kPatchesPerSide - 1) * kPatchesPerSide + std::min(ix / cells, kPatchesPerSide - 1);
+}
+
 // One parcel's cells as a drape over the ground, split as the ground's cells are.
-void Drape(gltf::Primitive& p, int x0, int x1, int z0, int z1, bool rowsAlongX) {
-  std::map<std::pair<int, int>, std::uint32_t> index;
-  auto vertex = [&](int ix, int iz) {
-    auto [it, added] = index.try_emplace({ix, iz}, 0);
+void Drape(Parts& parts, int kind, int x0, int x1, int z0, int z1, bool rowsAlongX) {
+  std::map<std::tuple<int, int, int>, std::uint32_t> index;
+  auto vertex = [&](gltf::Primitive& p, int patch, int ix, int iz) {
+    auto [it, added] = index.try_emplace({patch, ix, iz}, 0);
     if (added) {
       const double x = X(ix), z = X(iz);
       it->second = p.Vertex({x, H(ix, iz) + kDrapeLift, z}, GroundNormal(ix, iz), (rowsAlongX ? z : x) / kCropTile,
@@ -76,18 +94,21 @@ void Drape(gltf::Primitive& p, int x0, int x1, int z0, int z1, bool rowsAlongX) 
   for (int iz = z0; iz < z1; ++iz)
     for (int ix = x0; ix < x1; ++ix) {
       if (!FieldCell(ix, iz)) continue;
-      const std::uint32_t a = vertex(ix, iz), b = vertex(ix + 1, iz), c = vertex(ix, iz + 1), d = vertex(ix + 1, iz + 1);
+      const int patch = PatchOf(ix, iz);
+      gltf::Primitive& p = parts[{kind, patch}];
+      const std::uint32_t a = vertex(p, patch, ix, iz), b = vertex(p, patch, ix + 1, iz), c = vertex(p, patch, ix, iz + 1),
+                          d = vertex(p, patch, ix + 1, iz + 1);
       p.Triangle(a, c, b);
       p.Triangle(b, c, d);
     }
 }
 
-// A hedge along one cell edge, (ix, iz) to (ix + dx, iz + dz): two sides and a top on the ground,
+// A hedge from grid sample (ix, iz) to (ix + dx, iz + dz): two sides and a top on the ground,
 // a cap where the row begins or ends.
 void HedgeSegment(gltf::Primitive& p, int ix, int iz, int dx, int dz, bool capStart, bool capEnd) {
-  const V3 side{static_cast<double>(dz), 0, static_cast<double>(dx)};  // across the row
+  const V3 side{dz != 0 ? 1.0 : 0.0, 0, dx != 0 ? 1.0 : 0.0};  // across the row
   const V3 a{X(ix), H(ix, iz), X(iz)}, b{X(ix + dx), H(ix + dx, iz + dz), X(iz + dz)};
-  const double len = kGroundCell / kHedgeTile, up = (kHedgeHeight + kHedgeSink) / kHedgeTile;
+  const double len = std::hypot(b.x - a.x, b.z - a.z) / kHedgeTile, up = (kHedgeHeight + kHedgeSink) / kHedgeTile;
   auto at = [&](V3 q, double s, double h) { return V3{q.x + side.x * s * kHedgeHalfWidth, q.y + h, q.z + side.z * s * kHedgeHalfWidth}; };
   auto quad = [&](V3 q0, V3 q1, V3 q2, V3 q3, V3 n, double u1, double v1) {
     const std::uint32_t i0 = p.Vertex(q0, n, 0, 0), i1 = p.Vertex(q1, n, u1, 0), i2 = p.Vertex(q2, n, u1, v1), i3 = p.Vertex(q3, n, 0, v1);
@@ -97,71 +118,80 @@ void HedgeSegment(gltf::Primitive& p, int ix, int iz, int dx, int dz, bool capSt
   for (double s : {-1.0, 1.0})
     quad(at(a, s, -kHedgeSink), at(b, s, -kHedgeSink), at(b, s, kHedgeHeight), at(a, s, kHedgeHeight), side * s, len, up);
   quad(at(a, -1, kHedgeHeight), at(b, -1, kHedgeHeight), at(b, 1, kHedgeHeight), at(a, 1, kHedgeHeight), {0, 1, 0}, len, 0.4);
-  const V3 along{static_cast<double>(dx), 0, static_cast<double>(dz)};
+  const V3 along = V3{b.x - a.x, 0, b.z - a.z} * (1 / std::hypot(b.x - a.x, b.z - a.z));
   if (capStart) quad(at(a, -1, -kHedgeSink), at(a, 1, -kHedgeSink), at(a, 1, kHedgeHeight), at(a, -1, kHedgeHeight), along * -1, 0.4, up);
   if (capEnd) quad(at(b, -1, -kHedgeSink), at(b, 1, -kHedgeSink), at(b, 1, kHedgeHeight), at(b, -1, kHedgeHeight), along, 0.4, up);
 }
 
-bool HedgeEdge(int ix, int iz, int dx, int dz) {
-  return ix + dx < Samples() && iz + dz < Samples() && Farmland(ix, iz, kHedgeMargin) &&
-         Farmland(ix + dx, iz + dz, kHedgeMargin);
-}
-
-// Hedges along the parcel lines of one direction; `lines` are the grid lines across it.
-void Hedges(gltf::Primitive& p, const std::vector<int>& lines, bool alongZ, std::uint32_t seed) {
-  for (std::size_t li = 1; li + 1 < lines.size(); ++li) {
-    const int line = lines[li];
-    for (int k = 0; k + 1 < Samples(); ++k) {
-      // A parcel edge of each pair of parcels is hedged or left open, as farms are.
-      if (Rand(static_cast<int>(li), k / kMinParcel, seed) < 0.35) continue;
-      const int ix = alongZ ? line : k, iz = alongZ ? k : line, dx = alongZ ? 0 : 1, dz = alongZ ? 1 : 0;
-      if (!HedgeEdge(ix, iz, dx, dz)) continue;
-      const bool before = k > 0 && HedgeEdge(ix - dx, iz - dz, dx, dz) && Rand(static_cast<int>(li), (k - 1) / kMinParcel, seed) >= 0.35;
-      const bool after = HedgeEdge(ix + dx, iz + dz, dx, dz) && Rand(static_cast<int>(li), (k + 1) / kMinParcel, seed) >= 0.35;
-      HedgeSegment(p, ix, iz, dx, dz, !before, !after);
+// Hedges along the parcel lines of one direction (`lines` are the grid lines across it), in
+// runs of kHedgeCells cells: a parcel's side is hedged or left open, as farms are.
+void Hedges(Parts& parts, int kind, const std::vector<int>& lines, bool alongZ, std::uint32_t seed) {
+  const int step = kHedgeCells;
+  auto hedged = [&](std::size_t li, int k) {
+    const int line = lines[li], ix = alongZ ? line : k, iz = alongZ ? k : line;
+    const int ex = alongZ ? ix : ix + step, ez = alongZ ? iz + step : iz;
+    return k >= 0 && ex < Samples() && ez < Samples() && Rand(static_cast<int>(li), k / kMinParcel, seed) >= kOpenSides &&
+           Farmland(ix, iz, kHedgeMargin) && Farmland(ex, ez, kHedgeMargin) &&
+           Farmland((ix + ex) / 2, (iz + ez) / 2, kHedgeMargin);
+  };
+  for (std::size_t li = 1; li + 1 < lines.size(); ++li)
+    for (int k = 0; k + step < Samples(); k += step) {
+      if (!hedged(li, k)) continue;
+      const int ix = alongZ ? lines[li] : k, iz = alongZ ? k : lines[li];
+      HedgeSegment(parts[{kind, PatchOf(ix, iz)}], ix, iz, alongZ ? 0 : step, alongZ ? step : 0, !hedged(li, k - step),
+                   !hedged(li, k + step));
     }
-  }
 }
 
-}  // namespace
-
-bool FieldsModel(const std::string& contentDir) {
-  gltf::Model m(kFieldsModel);
-  const char* names[] = {kNodes[1], kNodes[2], kNodes[3], kHedgesNode};
-  int nodes[4], mats[4];
-  for (int k = 0; k < 4; ++k) {
-    gltf::Material mat;
-    mat.name = names[k];
-    nodes[k] = m.AddNode(names[k]);
-    mats[k] = m.AddMaterial(mat);
-  }
-  // Each node holds one primitive: its drape (wheat, soil, pasture) or the hedges.
-  auto prim = [&](int k) -> gltf::Primitive& { return m.node(nodes[k]).prims[mats[k]]; };
-  std::map<Crop, gltf::Primitive*> drapes{{Crop::Wheat, &prim(0)}, {Crop::Soil, &prim(1)}, {Crop::Pasture, &prim(2)}};
-  gltf::Primitive& hedges = prim(3);
+Parts MakeParts() {
+  Parts parts;
   const std::vector<int> xs = Bounds(kSeed), zs = Bounds(kSeed + 1);
   for (std::size_t j = 0; j + 1 < zs.size(); ++j)
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
       const double r = Rand(static_cast<int>(i), static_cast<int>(j), kSeed + 2);
       const Crop crop = r < 0.3 ? Crop::Grass : r < 0.6 ? Crop::Wheat : r < 0.82 ? Crop::Soil : Crop::Pasture;
       if (crop == Crop::Grass) continue;
-      Drape(*drapes[crop], xs[i], xs[i + 1], zs[j], zs[j + 1], Rand(static_cast<int>(i), static_cast<int>(j), kSeed + 3) < 0.5);
+      Drape(parts, static_cast<int>(crop), xs[i], xs[i + 1], zs[j], zs[j + 1],
+            Rand(static_cast<int>(i), static_cast<int>(j), kSeed + 3) < 0.5);
     }
-  Hedges(hedges, xs, true, kSeed + 4);
-  Hedges(hedges, zs, false, kSeed + 5);
+  Hedges(parts, kHedgeKind, xs, true, kSeed + 4);
+  Hedges(parts, kHedgeKind, zs, false, kSeed + 5);
+  return parts;
+}
+
+// The model's nodes and the scene's overrides of them come from the same list.
+const Parts& FieldParts() {
+  static const Parts parts = MakeParts();
+  return parts;
+}
+
+}  // namespace
+
+bool FieldsModel(const std::string& contentDir) {
+  gltf::Model m(kFieldsModel);
+  std::map<int, int> mats;
+  for (int kind = 1; kind <= kHedgeKind; ++kind) {
+    gltf::Material mat;
+    mat.name = kNodes[kind];
+    mats[kind] = m.AddMaterial(mat);
+  }
+  for (const auto& [key, prim] : FieldParts()) {
+    const int node = m.AddNode(PartName(key.first, key.second));
+    m.node(node).prims[mats[key.first]] = prim;
+  }
   return WriteModelFile(contentDir, m);
 }
 
 Node FieldsNode() {
   Node fields("Fields");
   fields.json()["model"] = kFieldsModel;
-  const std::pair<const char*, const char*> looks[] = {
-      {"Wheat", "OffroadWheat"}, {"Soil", "OffroadSoil"}, {"Pasture", "OffroadPasture"}, {kHedgesNode, "OffroadHedge"}};
-  for (const auto& [node, material] : looks) {
-    Node part(node);
-    // The drapes lie on the ground: nothing of theirs would fall anywhere but under them.
-    J r = {{"materials", J::array({Mat(material)})}};
-    if (std::string(node) != kHedgesNode) r["castShadows"] = false;
+  const char* materials[] = {"", "OffroadWheat", "OffroadSoil", "OffroadPasture", "OffroadHedge"};
+  for (const auto& entry : FieldParts()) {
+    const auto [kind, patch] = entry.first;
+    J r = {{"materials", J::array({Mat(materials[kind])})}};
+    // A drape lies on the ground: its shadow would fall only under itself.
+    if (kind != kHedgeKind) r["castShadows"] = false;
+    Node part(PartName(kind, patch));
     fields.Child(std::move(part.Comp("MeshRenderer", std::move(r))));
   }
   return fields;
