@@ -381,11 +381,11 @@ Node Level1(Slots& s, J& single) {
     puffs.Comp("ParticleSystem", {{"emissionRate", 8}, {"startLifetime", 4}, {"startColor", Col(0.5, 0.5, 0.5, 0.6)}});
     Place(L, s, "Particles", kL1ExhaustPuffs, std::move(puffs));
   }
-  Cutscene(L, s, kL1IntroTimeline, kL1IntroCamera, 20, {{0, {-260, 60, -290}, true, {-160, 2, -180}}, {10, {-200, 14, -205}}, {20, {-140, 3, -172}}});
+  Cutscene(L, s, kL1IntroTimeline, kL1IntroCamera, 20, {{0, {-260, 60, -290}, true, {-160, 2, -180}}, {10, {-200, 14, -205}}, {20, {-138, 4, -188}}});
   Cutscene(L, s, kL1PickUpTimeline, kL1PickUpCamera, 18, {{0, {95, 5, -200}, true, {120, 2, -175}}, {9, {145, 4, -195}, true, {120, 2, -178}},
                             {18, {130, 14, -225}, true, {120, 1, -182}}});
-  Cutscene(L, s, kL1DeliveryTimeline, kL1DeliveryCamera, 15.5, {{0, {-75, 9, -505}, true, {-36, 2, -525}}, {8, {-20, 4, -512}, true, {-36, 2, -528}},
-                              {15.5, {0, 16, -500}, true, {-36, 1, -525}}});
+  Cutscene(L, s, kL1DeliveryTimeline, kL1DeliveryCamera, 15.5, {{0, {-10, 5, -526}, true, {-36, 2, -525}}, {8, {-16, 8, -522}, true, {-36, 2, -526}},
+                              {15.5, {5, 14, -518}, true, {-36, 1, -525}}});
   return L;
 }
 
@@ -438,7 +438,7 @@ Node Level2(Slots& s) {
   }
   Cutscene(L, s, kL2IntroTimeline, kL2IntroCamera, 13.3, {{0, {-262, 3, -150}, true, {-240, 1.5, -165}}, {3.8, {-225, 6, -160}, true, {-200, 2, -180}},
                               {13.3, {-185, 4, -172}, true, {-200, 2, -180}}});
-  Cutscene(L, s, kWashTimeline, kWashCamera, 7, {{0, {-292, 4, 40}, true, {-300, 1.5, 55}}, {7, {-310, 5, 72}}});
+  Cutscene(L, s, kWashTimeline, kWashCamera, 7, {{0, {-294.5, 3.5, 42}, true, {-300, 1.5, 55}}, {7, {-305.5, 5.5, 43}, true, {-300, 1.5, 56}}});
   return L;
 }
 
@@ -470,11 +470,11 @@ Node Level3(Slots& s) {
   Place(L, s, "Traffic", kL3BreakdownTraffic, TrafficGroup("Traffic3", {{480, 600, -360, -240}}));
   Place(L, s, "WalkingPopulation", kL3Walkers, WalkerGroup("Walkers4", 360, 480, 0, 120, 5));
   Place(L, s, "AnimatedPersons", kWorkshopMechanics, PeopleGroup("Mechanics", {{410, 90, 305}, {430, 270, 318}, {415, 180, 330}}, true, "ShirtBlue"));
-  Cutscene(L, s, kL3IntroTimeline, kL3IntroCamera, 11.5, {{0, {310, 30, -530}, true, {270, 2, -483}}, {11.5, {255, 4, -476}, true, {280, 2, -483}}});
+  Cutscene(L, s, kL3IntroTimeline, kL3IntroCamera, 11.5, {{0, {330, 32, -505}, true, {270, 2, -483}}, {11.5, {294, 5, -478}, true, {268, 2, -483}}});
   Cutscene(L, s, kBreakdownTimeline, kBreakdownCamera, 8, {{0, {500, 22, 125}, true, {483, 1, 70}}, {8, {470, 12, 110}, true, {483, 1, 65}}});
-  Cutscene(L, s, kWorkshopTimeline, kWorkshopCamera, 30, {{0, {410, 5, 298}, true, {420, 2, 315}}, {15, {433, 3, 326}, true, {420, 1.5, 318}},
+  Cutscene(L, s, kWorkshopTimeline, kWorkshopCamera, 30, {{0, {410, 5, 298}, true, {420, 2, 315}}, {15, {405, 4, 320}, true, {420, 1.5, 313}},
                             {30, {420, 9, 342}, true, {420, 2, 314}}});
-  Cutscene(L, s, kL3DeliveryTimeline, kL3DeliveryCamera, 5.5, {{0, {318, 6, 415}, true, {300, 2, 432}}, {5.5, {284, 10, 418}}});
+  Cutscene(L, s, kL3DeliveryTimeline, kL3DeliveryCamera, 5.5, {{0, {322, 5, 432}, true, {300, 2, 436}}, {5.5, {318, 9, 462}}});
   return L;
 }
 
@@ -511,8 +511,8 @@ Node Level4(Slots& s) {
     }
     Place(L, s, "WalkingPopulation", kL4LateWalkers, std::move(g));
   }
-  Cutscene(L, s, kL4IntroTimeline, kL4IntroCamera, 14, {{0, {600, 40, -240}, true, {540, 2, -150}}, {14, {528, 4, -132}}});
-  Cutscene(L, s, kL4DeliveryTimeline, kL4DeliveryCamera, 9, {{0, {535, 6, 282}, true, {550, 2, 300}}, {9, {525, 12, 322}}});
+  Cutscene(L, s, kL4IntroTimeline, kL4IntroCamera, 14, {{0, {600, 40, -240}, true, {540, 2, -150}}, {14, {556, 5, -128}}});
+  Cutscene(L, s, kL4DeliveryTimeline, kL4DeliveryCamera, 9, {{0, {580, 5, 272}, true, {555, 2, 296}}, {9, {530, 10, 274}, true, {555, 2, 298}}});
   return L;
 }
 
@@ -573,12 +573,13 @@ Node Level5(Slots& s, J& single) {
     Place(L, s, "Instructions", kL5Billboard, std::move(board));
   }
   Cutscene(L, s, kL5IntroTimeline, kL5IntroCamera, 9.5, {{0, {-150, 20, -150}, true, {-175, 2, -180}}, {9.5, {-195, 4, -172}, true, {-178, 2, -180}}});
-  Cutscene(L, s, kL5CutsceneTimeline, kL5CutsceneCamera, 61.5, {{0, {-15, 12, -150}, true, {60, 2, -180}}, {20, {100, 25, -232}, true, {150, 2, -190}},
-                                {40, {165, 8, -220}, true, {180, 2, -205}}, {61.5, {15, 6, -160}, true, {0, 2, -140}}});
+  Cutscene(L, s, kL5CutsceneTimeline, kL5CutsceneCamera, 61.5, {{0, {-10, 13, -168}, true, {60, 2, -180}}, {20, {100, 25, -232}, true, {150, 2, -190}},
+                                {40, {165, 8, -220}, true, {180, 2, -205}}, {50, {120, 8, -195}, true, {0, 2, -140}},
+                                {61.5, {35, 8, -168}, true, {0, 2, -140}}});
   // extra shots of the fifth level's cutscene: cameras only, switched off at its end
   Cutscene(L, s, kNoTimeline, kL5CutsceneShot2Camera, 20, {{20, {170, 3, -193}, true, {180, 1.5, -205}}, {40, {190, 3, -193}}});
   Cutscene(L, s, kNoTimeline, kL5CutsceneShot3Camera, 15, {{40, {225, 6, -225}, true, {200, 2, -200}}, {55, {230, 10, -185}, true, {150, 2, -180}}});
-  Cutscene(L, s, kL5DeliveryTimeline, kL5DeliveryCamera, 9, {{0, {515, 6, -42}, true, {540, 2, -60}}, {9, {560, 12, -38}}});
+  Cutscene(L, s, kL5DeliveryTimeline, kL5DeliveryCamera, 9, {{0, {505, 6, -40}, true, {523, 2, -60}}, {9, {548, 12, -30}, true, {523, 2, -60}}});
   return L;
 }
 

@@ -339,10 +339,11 @@ Node DocksNode() {
     docks.Child(std::move(fence));
   }
   docks.Child(Box("QuayKerb", {60, 0.3, -540.3}, {1080, 0.6, 0.6}, "CityKerb", true));
-  // box-tower cranes and container stacks
+  // quay cranes and container stacks; the cranes' legs stand 4 m either side of the quay lane
+  // (z -525) where the first level's truck and trailer are set down under the first crane
   for (double x : {-40.0, 60.0, 300.0}) {
     Node crane("Crane" + std::to_string(static_cast<int>(x)));
-    crane.Pos({x, 0, -528});
+    crane.Pos({x, 0, -525});
     crane.json()["model"] = "crane_quay";
     docks.Child(std::move(crane));
   }

@@ -256,9 +256,10 @@ Node Level1() {
   Node tls("Timelines");
   tls.Child(Timeline(kL1IntroTimeline, 58,
                      {{{0, 120, -700}, {0, 0, -200}},
-                      {{250, 60, -250}, {-60, 2, -220}},
+                      {{120, 45, -260}, {-60, 2, -220}},
                       {{-250, 50, -190}, {-260, 20, -90}},
-                      {{-40, 5, -200}, {-58, 2, -215}}}));
+                      {{-120, 25, -165}, {-58, 2, -215}},
+                      {{-40, 6, -195}, {-58, 2, -215}}}));
   tls.Child(Timeline(kL1DeliveryTimeline, 6, {{{-325, 6, -20}, {-345, 2, -40}}, {{-365, 10, -15}, {-345, 2, -40}}}));
   l.Child(std::move(tls));
   return l;
@@ -408,7 +409,7 @@ Node Level5() {
                        {{"logger", 0}, {"tractor", 1}}));
   Node tls("Timelines");
   tls.Child(Timeline(kL5IntroTimeline, 8.5, {{{-220, 20, 190}, {-180, 2, 148}}, {{-165, 4, 160}, {-180, 2, 148}}}));
-  tls.Child(Timeline(kL5DeliveryTimeline, 9, {{{280, 6, 345}, {300, 2, 328}}, {{320, 14, 350}, {300, 2, 328}}}));
+  tls.Child(Timeline(kL5DeliveryTimeline, 9, {{{280, 6, 345}, {294, 2, 329}}, {{320, 14, 350}, {294, 2, 329}}}));
   l.Child(std::move(tls));
   return l;
 }
