@@ -574,8 +574,8 @@ Node Level5(Slots& s, J& single) {
   }
   Cutscene(L, s, kL5IntroTimeline, kL5IntroCamera, 9.5, {{0, {-150, 20, -150}, true, {-175, 2, -180}}, {9.5, {-195, 4, -172}, true, {-178, 2, -180}}});
   Cutscene(L, s, kL5CutsceneTimeline, kL5CutsceneCamera, 61.5, {{0, {-10, 13, -168}, true, {60, 2, -180}}, {20, {100, 25, -232}, true, {150, 2, -190}},
-                                {40, {165, 8, -220}, true, {180, 2, -205}}, {50, {120, 8, -195}, true, {0, 2, -140}},
-                                {61.5, {35, 8, -168}, true, {0, 2, -140}}});
+                                {40, {200, 8, -225}, true, {180, 2, -205}}, {50, {125, 10, -185}, true, {0, 2, -140}},
+                                {61.5, {14, 6, -160}, true, {0, 2, -140}}});
   // extra shots of the fifth level's cutscene: cameras only, switched off at its end
   Cutscene(L, s, kNoTimeline, kL5CutsceneShot2Camera, 20, {{20, {170, 3, -193}, true, {180, 1.5, -205}}, {40, {190, 3, -193}}});
   Cutscene(L, s, kNoTimeline, kL5CutsceneShot3Camera, 15, {{40, {225, 6, -225}, true, {200, 2, -200}}, {55, {230, 10, -185}, true, {150, 2, -180}}});
