@@ -121,7 +121,7 @@ TEST(Models, EveryModelIsWellFormedWithinItsBufferAndTextureBudget) {
   }
 }
 
-TEST(Models, VehiclesFiguresAnimalsAndGatesCarryThePartsScenesReach) {
+TEST(Models, VehiclesFiguresAnimalsAndGateLeavesCarryThePartsScenesReach) {
   const std::vector<std::string> truckParts = {"Cab", "WheelFL", "WheelFR", "WheelRL1", "WheelRR1", "HeadLights", "BrakeLights",
                                                "LeftIndicator", "RightIndicator", "LeftMirror", "RightMirror", "Wipers",
                                                "SteeringWheel", "DriverSeat", "CompanionSeat", "DoorL", "DoorR", "FifthWheel",
@@ -135,8 +135,7 @@ TEST(Models, VehiclesFiguresAnimalsAndGatesCarryThePartsScenesReach) {
       {"driver", personParts},            {"car_saloon", {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}},
       {"cow", {"Head", "LegFL", "LegBR", "Tail"}}, {"goat", {"Head", "LegFL", "Tail"}}, {"hen", {"Head", "LegL"}},
       {"trafficlight", {"Red", "Amber", "Green"}},
-      {"gate_leaf", {"Frame", "Bar", "Post"}}, {"gate_track", {"PostL", "PostR", "LeafL", "LeafR"}},
-      {"gate_roadworks", {"PostL", "PostR"}}, {"barrier_arm", {"Post", "Arm"}}};
+      {"gate_leaf", {"Frame", "Bar", "Post"}}};
   for (const auto& [model, parts] : cases) {
     SCOPED_TRACE(model);
     const Glb g = Read(fs::path(TRUCK_SOURCE_DIR) / "content/models" / (model + ".glb"));

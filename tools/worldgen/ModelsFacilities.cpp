@@ -22,28 +22,20 @@ struct HallMats {
 };
 
 HallMats HallMaterials(Model& m, Rgb cladding) {
-  // Trapezoidal sheet: a rib every 0.25 m (16 px a rib on a 2 m tile), faint streaks of weather.
+  // Trapezoidal sheet: a rib every 0.5 m (16 px on a 2 m tile, wide enough to survive the
+  // smaller mip levels), faint streaks of weather.
   const int ribs = m.AddImage("cladding", 64, 64, [](int x, int y) {
-    const double rib = 0.75 + 0.25 * std::cos(x * 2 * kPi / 8);
+    const double rib = 0.72 + 0.28 * std::cos(x * 2 * kPi / 16);
     return Shade(Rgb{0.92, 0.92, 0.92}, rib * (0.94 + 0.06 * Smooth(x, y, 16, 64, 91)));
-  });
-  // Roller door: horizontal slats, a darker bottom rail.
-  const int slats = m.AddImage("rollerdoor", 64, 64, [](int x, int y) {
-    const double slat = (y % 8) < 1 ? 0.6 : 0.9 + 0.1 * std::sin((y % 8) * kPi / 8);
-    return Shade(Rgb{0.85, 0.85, 0.85}, slat * (0.96 + 0.04 * Rand(x, y, 92)));
-  });
-  // Ribbon glazing: 2 m panes in slim mullions, the sky reflected from above.
-  const int ribbon = m.AddImage("ribbon", 64, 32, [](int x, int y) {
-    if (x < 2 || y < 3 || y > 28) return Rgb{0.3, 0.31, 0.33};
-    return Mix(Rgb{0.45, 0.55, 0.62}, Rgb{0.16, 0.2, 0.25}, y / 32.0 + 0.1 * Smooth(x, y, 16, 64, 93));
   });
   return {Textured(m, "Cladding", ribs, cladding, 0.6),
           Solid(m, "Plinth", {0.56, 0.56, 0.54}, 0.9),
           Solid(m, "Roof", {0.36, 0.37, 0.39}, 0.7, 0.2),
           Solid(m, "Trim", {0.22, 0.23, 0.25}, 0.7),
           Solid(m, "Bumper", {0.9, 0.72, 0.1}, 0.6),
-          Textured(m, "DockDoor", slats, {0.32, 0.42, 0.58}, 0.6),
-          Textured(m, "Ribbon", ribbon, {1, 1, 1}, 0.5)};
+          // Plain colours (baked into the palette): each picture of a hall costs a draw call.
+          Solid(m, "DockDoor", {0.3, 0.4, 0.55}, 0.6),
+          Solid(m, "Ribbon", {0.22, 0.27, 0.33}, 0.8)};
 }
 
 // A wall run along x at depth z from x0 to x1 (seen from +z when `outward` is +1).
@@ -57,9 +49,8 @@ void WallRun(Shaper& s, const HallMats& k, double x0, double x1, double z, doubl
 // door in its frame, a concrete dock face below it, yellow bumpers either side.
 void DockDoors(Shaper& s, const HallMats& k, const std::vector<double>& xs, double z) {
   for (double x : xs) {
-    s.Mat(k.dock).UvScale(1 / kDockDoorW, 1 / kDockDoorH);
-    s.Box({x, kDockHeight + kDockDoorH / 2, z + kWallThick / 2 + 0.03}, {kDockDoorW, kDockDoorH, 0.06});
-    s.UvScale(1, 1).Mat(k.trim);
+    s.Mat(k.dock).Box({x, kDockHeight + kDockDoorH / 2, z + kWallThick / 2 + 0.03}, {kDockDoorW, kDockDoorH, 0.06});
+    s.Mat(k.trim);
     s.Box({x, kDockHeight + kDockDoorH + 0.15, z + kWallThick / 2 + 0.08}, {kDockDoorW + 0.4, 0.3, 0.16});
     for (int side = -1; side <= 1; side += 2)
       s.Box({x + side * (kDockDoorW / 2 + 0.12), kDockHeight + kDockDoorH / 2, z + kWallThick / 2 + 0.08}, {0.24, kDockDoorH, 0.16});
@@ -125,10 +116,8 @@ void BuildHall(Model& m, const Hall& t) {
   end(t.openBack ? t.frontOpening : 0, 0);
   s.Pop();
   // Ribbon windows under the eaves on the long sides.
-  s.Mat(k.ribbon).UvScale(0.5, 1 / kRibbonHeight);
-  for (int side = -1; side <= 1; side += 2)
-    s.Box({side * (hw + 0.01), t.h - 1.6, 0}, {0.04, kRibbonHeight, t.d - 2});
-  s.UvScale(1, 1);
+  s.Mat(k.ribbon);
+  for (int side = -1; side <= 1; side += 2) s.Box({side * (hw + 0.01), t.h - 1.6, 0}, {0.04, kRibbonHeight, t.d - 2});
   // A shallow gable roof (ridge along the length), its eaves gutters and the corner trims.
   const double rise = std::min(t.w, t.d) * 0.08;
   s.Mat(k.roof).Push();
@@ -145,7 +134,7 @@ void BuildHall(Model& m, const Hall& t) {
   const double px = t.frontOpening >= t.w ? hw + 0.05 : hw - 3;
   if (t.frontOpening < t.w) {
     s.Mat(k.trim).Box({px, 1.05, hd + 0.03}, {1.0, 2.1, 0.08});
-    s.Mat(Glow(m, "Lamp", {0.95, 0.92, 0.8}, {0.8, 0.75, 0.6})).Box({px, 2.5, hd + 0.12}, {0.4, 0.12, 0.2});
+    s.Mat(k.plinth).Box({px, 2.5, hd + 0.12}, {0.4, 0.12, 0.2});
   }
   if (t.sign) {
     // On the lintel over an opening, else high on the front wall.
@@ -169,7 +158,7 @@ void BuildFuelStation(Model& m) {
   const int dark = Solid(m, "Trim", {0.15, 0.15, 0.16}, 0.7);
   const int island = Solid(m, "Island", {0.6, 0.6, 0.58}, 0.9);
   const int light = Glow(m, "Light", {0.95, 0.95, 0.9}, {0.85, 0.85, 0.8});
-  const int screen = Glow(m, "Screen", {0.2, 0.5, 0.35}, {0.1, 0.35, 0.2});
+  const int screen = Solid(m, "Screen", {0.15, 0.4, 0.3}, 0.8);
   Shaper s(m, OneNode(m, "Station"), canopy);
   s.Box({0, 6.0, 0}, {40, 0.6, 14});
   s.Mat(fascia).Box({0, 6.05, 7.02}, {40.1, 0.9, 0.06});

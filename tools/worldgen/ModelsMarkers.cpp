@@ -1,7 +1,7 @@
 // What marks the way and the yards' entrances: gates and barriers, checkpoint arches, route
-// chevrons and the instruction board. Their parts are nodes named and placed as the scenes'
-// objects are (a gate's posts, leaves and bars), so the scenes' colliders, sizes and switches
-// still reach them by name; each node's shape is centred on the node.
+// chevrons and the instruction board. A part the scenes reach (a yard gate's frame, bar and
+// post, which they widen) is a node named and placed as the scene's object was, its shape
+// centred on the node; the rest is one node, so every copy of a model shares its draw calls.
 #include <cmath>
 
 #include "Models.h"
@@ -42,11 +42,14 @@ void BuildTrackGate(Model& m, bool striped) {
   const int post = striped ? Solid(m, "Steel", {0.4, 0.42, 0.45}, 0.5, 0.4) : Solid(m, "Post", {0.42, 0.3, 0.2}, 0.9);
   const int leaf = striped ? Textured(m, "Stripes", Stripes(m)) : Solid(m, "Timber", {0.62, 0.5, 0.34}, 0.9);
   const int metal = Solid(m, "Hinge", {0.2, 0.2, 0.22}, 0.6);
+  const int node = OneNode(m, "Gate");
   for (int side = -1; side <= 1; side += 2) {
-    Shaper p(m, m.AddNode(side < 0 ? "PostL" : "PostR", -1, {side * 8.5, 1.5, 0}), post);
+    Shaper p(m, node, post);
+    p.Move({side * 8.5, 1.5, 0});
     p.Box({0, 0, 0}, {0.4, 3, 0.4});
     p.Box({0, 1.55, 0}, {0.5, 0.1, 0.5});
-    Shaper l(m, m.AddNode(side < 0 ? "LeafL" : "LeafR", -1, {side * 8.3, 1.1, 2.6}), leaf);
+    Shaper l(m, node, leaf);
+    l.Move({side * 8.3, 1.1, 2.6});
     if (striped) {
       l.UvScale(1, 1 / 0.3);
       for (double y : {-0.4, 0.4}) l.Box({0, y, 0}, {0.06, 0.3, 5});
@@ -65,14 +68,11 @@ void BuildTrackGate(Model& m, bool striped) {
   }
 }
 
-// A checkpoint arch: two posts `span` apart and a beam `height` up, glowing in `colour`, a
-// chequered band on the beam. One node, "Arch".
+// A checkpoint arch: two posts `span` apart and a beam `height` up, glowing in `colour`, dark
+// bands on the beam's faces. One node, "Arch".
 void BuildArch(Model& m, double span, double height, double thick, Rgb colour) {
   const int glow = Glow(m, "Arch", colour, Shade(colour, 0.6));
-  const int chequer = m.AddImage("chequer", 32, 8, [](int x, int y) {
-    return ((x / 4 + y / 4) % 2) ? Rgb{0.1, 0.1, 0.11} : Rgb{0.86, 0.86, 0.84};
-  });
-  const int band = Textured(m, "Chequer", chequer);
+  const int band = Solid(m, "Band", {0.12, 0.12, 0.13}, 0.8);
   const int base = Solid(m, "Base", {0.3, 0.3, 0.32}, 0.7);
   Shaper s(m, OneNode(m, "Arch"), glow);
   for (int side = -1; side <= 1; side += 2) {
@@ -80,8 +80,8 @@ void BuildArch(Model& m, double span, double height, double thick, Rgb colour) {
     s.Mat(base).Box({side * span / 2, 0.15, 0}, {thick * 2, 0.3, thick * 2});
   }
   s.Mat(glow).Box({0, height, 0}, {span + thick, thick * 1.5, thick}, thick * 0.3);
-  s.Mat(band).UvScale(1 / 2.0, 1 / (thick * 0.9));
-  for (int face = -1; face <= 1; face += 2) s.Box({0, height, face * (thick / 2 + 0.01)}, {span * 0.8, thick * 0.9, 0.02});
+  s.Mat(band);
+  for (int face = -1; face <= 1; face += 2) s.Box({0, height, face * (thick / 2 + 0.01)}, {span * 0.8, thick * 0.5, 0.02});
 }
 
 // A route chevron on the track: a V of two glowing plates pointing along +z.
@@ -100,11 +100,10 @@ void BuildChevron(Model& m) {
 void BuildBarrierArm(Model& m) {
   const int steel = Solid(m, "Steel", {0.4, 0.42, 0.45}, 0.5, 0.4);
   const int stripes = Textured(m, "Stripes", Stripes(m));
-  Shaper p(m, m.AddNode("Post", -1, {0, 0.6, 0}), steel);
-  p.Box({0, 0, 0}, {0.4, 1.2, 0.4}, 0.05);
-  p.Box({0, 0.62, 0}, {0.46, 0.06, 0.46});
-  Shaper a(m, m.AddNode("Arm", -1, {0, 3.5, 0}), stripes);
-  a.UvScale(1 / 0.15, 1).Box({0, 0, 0}, {0.15, 6, 0.15});
+  Shaper p(m, OneNode(m, "Barrier"), steel);
+  p.Box({0, 0.6, 0}, {0.4, 1.2, 0.4}, 0.05);
+  p.Box({0, 1.22, 0}, {0.46, 0.06, 0.46});
+  p.Mat(stripes).UvScale(1 / 0.15, 1).Box({0, 3.5, 0}, {0.15, 6, 0.15});
 }
 
 // A roadside board on two posts: a printed notice with a yellow stripe.
@@ -118,14 +117,10 @@ void BuildBillboard(Model& m) {
   });
   const int board = Textured(m, "Notice", notice);
   const int yellow = Solid(m, "Yellow", {0.9, 0.72, 0.1}, 0.6);
-  for (int side = -1; side <= 1; side += 2) {
-    Shaper p(m, m.AddNode(side < 0 ? "PostL" : "PostR", -1, {side * 4.0, 4, 0}), steel);
-    p.Box({0, 0, 0}, {0.3, 8, 0.3});
-  }
-  Shaper b(m, m.AddNode("Board", -1, {0, 8, 0}), board);
-  b.UvScale(1 / 10.0, 1 / 3.0).Box({0, 0, 0}, {10, 3, 0.3});
-  Shaper s(m, m.AddNode("Stripe", -1, {0, 8, 0.2}), yellow);
-  s.Box({0, -1.2, 0}, {9, 0.3, 0.1});
+  Shaper s(m, OneNode(m, "Board"), steel);
+  for (int side = -1; side <= 1; side += 2) s.Box({side * 4.0, 4, 0}, {0.3, 8, 0.3});
+  s.Mat(board).UvScale(1 / 10.0, 1 / 3.0).Box({0, 8, 0}, {10, 3, 0.3});
+  s.UvScale(1, 1).Mat(yellow).Box({0, 6.8, 0.2}, {9, 0.3, 0.1});
 }
 
 }  // namespace
