@@ -66,6 +66,11 @@ bool Textures(const std::string& dir) {
     Rgb c = Mix({0.2, 0.33, 0.12}, {0.33, 0.45, 0.17}, n * 0.75 + blade * 0.25);
     return Noise(x, y, 16, 143) > 0.75 ? Mix(c, {0.5, 0.5, 0.28}, 0.4) : c;  // grazed, dry patches
   });
+  ok &= Png(dir, "offroad_rough", [](int x, int y) {
+    double n = Fbm(x, y, 161), tuft = Rand(x, y, 162), patch = Noise(x, y, 32, 163);
+    Rgb c = Mix({0.26, 0.3, 0.14}, {0.42, 0.42, 0.22}, 0.6 * n + 0.4 * tuft);
+    return patch > 0.6 ? Mix(c, {0.42, 0.34, 0.21}, std::min(1.0, (patch - 0.6) * 2.5)) : c;  // bracken, bare earth
+  });
   ok &= Png(dir, "offroad_hedge", [](int x, int y) {
     double n = Fbm(x, y, 151), leaf = Rand(x / 2, y / 2, 152);
     Rgb c = Mix({0.1, 0.22, 0.07}, {0.24, 0.4, 0.13}, 0.6 * n + 0.4 * leaf);

@@ -1,6 +1,6 @@
 // The valley's farmland: a patchwork of wheat, ploughed soil and pasture draped over the ground,
-// hedges along the parcels' edges. One model with a node per surface, so the whole patchwork
-// draws in four calls; the scene gives each node its textured material.
+// hedges along the parcels' edges, rough heath on the spur's steep sides. One model with a node
+// per surface and ground patch; the scene gives each node its textured material.
 #include <cmath>
 #include <map>
 #include <string>
@@ -27,8 +27,11 @@ constexpr int kMinParcel = 6, kParcelSpread = 8;  // cells: parcels are 60..130 
 constexpr std::uint32_t kSeed = 617;
 
 enum class Crop { Grass, Wheat, Soil, Pasture };
-constexpr int kHedgeKind = 4;  // after the crops
-constexpr const char* kNodes[] = {"", "Wheat", "Soil", "Pasture", "Hedges"};
+constexpr int kHedgeKind = 4, kRoughKind = 5;  // after the crops
+constexpr const char* kNodes[] = {"", "Wheat", "Soil", "Pasture", "Hedges", "Rough"};
+constexpr const char* kMaterials[] = {"", "OffroadWheat", "OffroadSoil", "OffroadPasture", "OffroadHedge", "OffroadRough"};
+constexpr double kRoughSlope = 0.2;   // the spur's ground this steep is heath, not meadow
+constexpr double kRoughMargin = 4;    // m it keeps from the climbs' edges
 constexpr int kPatchesPerSide = 4;  // nodes per kind: one per ground patch
 constexpr int kHedgeCells = 2;      // cells a hedge segment spans
 constexpr double kOpenSides = 0.35; // the share of parcel sides left without a hedge
@@ -57,11 +60,8 @@ bool Farmland(int ix, int iz, double margin) {
   return OpenGroundDistance(x, z) > margin;
 }
 
-bool FieldCell(int ix, int iz) {
-  for (int k = 0; k < 4; ++k)
-    if (!Farmland(ix + k % 2, iz + k / 2, kFieldMargin)) return false;
-  const double gx = (H(ix + 1, iz) - H(ix, iz)) / kGroundCell, gz = (H(ix, iz + 1) - H(ix, iz)) / kGroundCell;
-  return std::hypot(gx, gz) <= kMaxFieldSlope;
+double CellSlope(int ix, int iz) {
+  return std::hypot(H(ix + 1, iz) - H(ix, iz), H(ix, iz + 1) - H(ix, iz)) / kGroundCell;
 }
 
 // The ground's own normal at a sample (central differences, as the ground is shaded).
@@ -69,6 +69,33 @@ V3 GroundNormal(int ix, int iz) {
   const int l = std::max(ix - 1, 0), r = std::min(ix + 1, Samples() - 1);
   const int d = std::max(iz - 1, 0), u = std::min(iz + 1, Samples() - 1);
   return {-(H(r, iz) - H(l, iz)) / ((r - l) * kGroundCell), 1, -(H(ix, u) - H(ix, d)) / ((u - d) * kGroundCell)};
+}
+
+// Which of a cell's two triangles a surface covers: bit 0 the one at its (x0, z0) corner, bit
+// 1 the one at its (x1, z1) corner.
+using Cover = int (*)(int ix, int iz);
+
+// The spur's steep sides between and below its climbs, triangle by triangle, so the heath's
+// edge follows the slope rather than the grid's squares.
+int RoughCell(int ix, int iz) {
+  if (X(ix) < -520 || X(ix) > -60 || X(iz) < -280 || X(iz) > 120) return 0;
+  auto slope = [](int x, int z) {
+    const V3 n = GroundNormal(x, z);
+    return std::hypot(n.x, n.z);
+  };
+  auto open = [](int x, int z) { return OpenGroundDistance(X(x), X(z)) > kRoughMargin; };
+  const double sa = slope(ix, iz), sb = slope(ix + 1, iz), sc = slope(ix, iz + 1), sd = slope(ix + 1, iz + 1);
+  const bool b = open(ix + 1, iz), c = open(ix, iz + 1);
+  int cover = 0;
+  if (b && c && open(ix, iz) && sa + sb + sc >= 3 * kRoughSlope) cover |= 1;
+  if (b && c && open(ix + 1, iz + 1) && sb + sc + sd >= 3 * kRoughSlope) cover |= 2;
+  return cover;
+}
+
+int FieldCell(int ix, int iz) {
+  for (int k = 0; k < 4; ++k)
+    if (!Farmland(ix + k % 2, iz + k / 2, kFieldMargin)) return 0;
+  return CellSlope(ix, iz) <= kMaxFieldSlope ? 3 : 0;
 }
 
 // The geometry of one surface kind in one ground patch: a node of its own, so a view draws only
@@ -80,7 +107,7 @@ int PatchOf(int ix, int iz) {
 }
 
 // One parcel's cells as a drape over the ground, split as the ground's cells are.
-void Drape(Parts& parts, int kind, int x0, int x1, int z0, int z1, bool rowsAlongX) {
+void Drape(Parts& parts, int kind, int x0, int x1, int z0, int z1, bool rowsAlongX, Cover covers) {
   std::map<std::tuple<int, int, int>, std::uint32_t> index;
   auto vertex = [&](gltf::Primitive& p, int patch, int ix, int iz) {
     auto [it, added] = index.try_emplace({patch, ix, iz}, 0);
@@ -93,13 +120,13 @@ void Drape(Parts& parts, int kind, int x0, int x1, int z0, int z1, bool rowsAlon
   };
   for (int iz = z0; iz < z1; ++iz)
     for (int ix = x0; ix < x1; ++ix) {
-      if (!FieldCell(ix, iz)) continue;
+      const int cover = covers(ix, iz);
+      if (!cover) continue;
       const int patch = PatchOf(ix, iz);
       gltf::Primitive& p = parts[{kind, patch}];
-      const std::uint32_t a = vertex(p, patch, ix, iz), b = vertex(p, patch, ix + 1, iz), c = vertex(p, patch, ix, iz + 1),
-                          d = vertex(p, patch, ix + 1, iz + 1);
-      p.Triangle(a, c, b);
-      p.Triangle(b, c, d);
+      const std::uint32_t b = vertex(p, patch, ix + 1, iz), c = vertex(p, patch, ix, iz + 1);
+      if (cover & 1) p.Triangle(vertex(p, patch, ix, iz), c, b);
+      if (cover & 2) p.Triangle(b, c, vertex(p, patch, ix + 1, iz + 1));
     }
 }
 
@@ -152,8 +179,9 @@ Parts MakeParts() {
       const Crop crop = r < 0.3 ? Crop::Grass : r < 0.6 ? Crop::Wheat : r < 0.82 ? Crop::Soil : Crop::Pasture;
       if (crop == Crop::Grass) continue;
       Drape(parts, static_cast<int>(crop), xs[i], xs[i + 1], zs[j], zs[j + 1],
-            Rand(static_cast<int>(i), static_cast<int>(j), kSeed + 3) < 0.5);
+            Rand(static_cast<int>(i), static_cast<int>(j), kSeed + 3) < 0.5, FieldCell);
     }
+  Drape(parts, kRoughKind, 0, Samples() - 1, 0, Samples() - 1, false, RoughCell);
   Hedges(parts, kHedgeKind, xs, true, kSeed + 4);
   Hedges(parts, kHedgeKind, zs, false, kSeed + 5);
   return parts;
@@ -170,7 +198,7 @@ const Parts& FieldParts() {
 bool FieldsModel(const std::string& contentDir) {
   gltf::Model m(kFieldsModel);
   std::map<int, int> mats;
-  for (int kind = 1; kind <= kHedgeKind; ++kind) {
+  for (int kind = 1; kind <= kRoughKind; ++kind) {
     gltf::Material mat;
     mat.name = kNodes[kind];
     mats[kind] = m.AddMaterial(mat);
@@ -185,10 +213,9 @@ bool FieldsModel(const std::string& contentDir) {
 Node FieldsNode() {
   Node fields("Fields");
   fields.json()["model"] = kFieldsModel;
-  const char* materials[] = {"", "OffroadWheat", "OffroadSoil", "OffroadPasture", "OffroadHedge"};
   for (const auto& entry : FieldParts()) {
     const auto [kind, patch] = entry.first;
-    J r = {{"materials", J::array({Mat(materials[kind])})}};
+    J r = {{"materials", J::array({Mat(kMaterials[kind])})}};
     // A drape lies on the ground: its shadow would fall only under itself.
     if (kind != kHedgeKind) r["castShadows"] = false;
     Node part(PartName(kind, patch));

@@ -45,6 +45,8 @@ constexpr double kReliefRamp = 120;    // m over which the fields' swell grows t
 constexpr double kFieldSwell = 8;      // m, the fields' rolling height
 constexpr double kHillsFrom = 70;      // m from the nearest road, yard or bank the hills begin
 constexpr double kHillRise = 0.09;     // m per m further away, on average
+constexpr double kSpurFlankWest = 100; // m over which the spur falls to the west
+constexpr double kSpurFlankNorth = 80; // m, to the north (the village lies beyond)
 
 double Smooth(double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -397,10 +399,13 @@ double NaturalHeight(double x, double z) {
   else if (z <= -90) s = Lerp(a(x), b(x), (z + 140) / 50);
   else if (z <= -40) s = Lerp(b(x), c(x), (z + 90) / 50);
   else s = c(x) + 0.05 * (z + 40);
-  double out = std::max({-400 - x, x + 130, -165 - z, z - 10, 0.0});
-  double span = z < -165 ? 60 : 30;
-  double w = 1 - Smooth(out / span);
-  return Lerp(h, std::max(h, s), w);
+  // Its flanks: short to the east, where the valley road runs by, long and uneven to the west
+  // and north, where the valley floor is free.
+  const double ox = std::max({-400 - x, x + 130, 0.0}), oz = std::max({-165 - z, z - 10, 0.0});
+  const double sx = x < -265 ? kSpurFlankWest : 30, sz = z < -77 ? 60 : kSpurFlankNorth;
+  const double d = std::hypot(ox / sx, oz / sz);
+  const double out = d + 0.3 * (FieldNoise(x, z, 45, 11) - 0.5) * Smooth(4 * d) * Smooth((-150 - x) / 60);
+  return Lerp(h, std::max(h, s), 1 - Smooth(out));
 }
 
 double GroundAt(double x, double z) {

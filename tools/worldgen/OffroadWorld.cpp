@@ -107,6 +107,7 @@ void DefineMaterials() {
   DefineMaterial("OffroadSoil", Textured("offroad_soil", 1));
   DefineMaterial("OffroadPasture", Textured("offroad_pasture", 1));
   DefineMaterial("OffroadHedge", Textured("offroad_hedge", 1));
+  DefineMaterial("OffroadRough", Textured("offroad_rough", 1));
   DefineMaterial("OffroadGravel", Textured("offroad_gravel", 8));
   DefineMaterial("OffroadRock", Textured("offroad_rock", 2));
   DefineMaterial("OffroadWater", Textured("offroad_water", 20, 0.8, 0.9, 1));
