@@ -91,6 +91,7 @@ void AddVehicleModels(std::vector<ModelSpec>& out) {
   out.push_back({"car_hatch", 2000, [](Model& m) { BuildCar(m, {4.1, 1.75, 0.95, 1.5, -1.6, 0.6, 0.31, false, {0.2, 0.35, 0.6}}); }});
   out.push_back({"van", 2000, [](Model& m) { BuildCar(m, {5.0, 2.0, 1.2, 2.5, -2.4, 1.3, 0.34, false, {0.88, 0.88, 0.86}}); }});
   out.push_back({"pickup", 2000, [](Model& m) { BuildCar(m, {5.2, 1.9, 1.1, 1.85, -0.4, 1.0, 0.4, true, {0.45, 0.4, 0.3}}); }});
+  out.push_back({"jeep", 2000, [](Model& m) { BuildCar(m, {4.2, 1.9, 1.05, 1.9, -1.7, 0.9, 0.4, false, {0.36, 0.4, 0.24}}); }});
   out.push_back({"farm_tractor", 4000, BuildTractor});
   // Parked cars for the streets, one node each, in a few paints.
   const std::vector<std::pair<std::string, Rgb>> paints = {

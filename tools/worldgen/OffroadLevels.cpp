@@ -138,12 +138,13 @@ Node TrafficCar(const std::string& name, const std::string& model, const J& wayp
       wheel.Child(std::move(tyre));
       car.Child(std::move(wheel));
     }
-  // body by model
+  // body by model; a modelled body stands on the ground under the wheels, its own wheels left
+  // out for the turning tyres above
   double base = 0.3;
-  if (model == "tractor") {
-    car.Child(Piece("Bonnet", "box", {0, base + 0.5, 0.9}, {1.2, 1.0, 2.2}, s.paint));
-    car.Child(Piece("Cab", "box", {0, base + 1.3, -0.9}, {1.6, 1.8, 1.6}, "OffroadGlass"));
-    car.Child(Piece("Roof", "box", {0, base + 2.25, -0.9}, {1.8, 0.1, 1.8}, s.paint));
+  if (model == "tractor" || model == "jeep" || model == "pickup") {
+    Node body = ModelNode("Model", model == "tractor" ? "farm_tractor" : model, {0, -0.3 - wheelR, 0});
+    for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) body.Child(Node(w).Active(false));
+    car.Child(std::move(body));
   } else if (model == "quad") {
     car.Child(Piece("Body", "box", {0, base + 0.3, 0}, {1.0, 0.5, 1.8}, s.paint));
     car.Child(Piece("Rider", "box", {0, base + 1.0, -0.2}, {0.45, 0.9, 0.35}, "OffroadShirt"));
@@ -292,14 +293,7 @@ Node Level2() {
   // The jeep stuck in the ford, shown during the cutscene.
   Node jeep("StuckJeep");
   jeep.Active(false).Pos({0, -0.2, -322}).Rot({4, 65, -6});
-  jeep.Child(Piece("Body", "box", {0, 0.6, 0}, {1.9, 0.9, 4.2}, "OffroadOlive"));
-  jeep.Child(Piece("Cab", "box", {0, 1.35, -0.2}, {1.8, 0.7, 2.0}, "OffroadGlass"));
-  for (int i = 0; i < 4; ++i) {
-    Node t = Piece("Tyre" + std::to_string(i), "cylinder", {i % 2 ? 0.95 : -0.95, 0.35, i < 2 ? 1.3 : -1.3}, {0.8, 0.3, 0.8},
-                   "OffroadTyre");
-    t.Rot({0, 0, 90});
-    jeep.Child(std::move(t));
-  }
+  jeep.json()["model"] = "jeep";
   l.Child(std::move(jeep));
   // The two people who set off after the cutscene, one running and one crawling out.
   Node people("People");
