@@ -382,7 +382,7 @@ Node Level1(Slots& s, J& single) {
     Place(L, s, "Particles", kL1ExhaustPuffs, std::move(puffs));
   }
   Cutscene(L, s, kL1IntroTimeline, kL1IntroCamera, 20, {{0, {-260, 60, -290}, true, {-160, 2, -180}}, {10, {-200, 14, -205}}, {20, {-138, 4, -188}}});
-  Cutscene(L, s, kL1PickUpTimeline, kL1PickUpCamera, 18, {{0, {95, 5, -200}, true, {120, 2, -175}}, {9, {145, 4, -195}, true, {120, 2, -178}},
+  Cutscene(L, s, kL1PickUpTimeline, kL1PickUpCamera, 18, {{0, {96, 5, -210}, true, {120, 2, -176}}, {9, {146, 4, -205}, true, {120, 2, -179}},
                             {18, {130, 14, -225}, true, {120, 1, -182}}});
   Cutscene(L, s, kL1DeliveryTimeline, kL1DeliveryCamera, 15.5, {{0, {-10, 5, -526}, true, {-36, 2, -525}}, {8, {-16, 8, -522}, true, {-36, 2, -526}},
                               {15.5, {5, 14, -518}, true, {-36, 1, -525}}});
