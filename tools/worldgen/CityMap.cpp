@@ -380,8 +380,7 @@ Node WashHallNode() {
     Node washer("Pressurewasher");
     washer.Pos({-308, 0, 55});
     washer.Comp("AudioSource", {{"clip", "washer"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.8}, {"spatialBlend", 1}});
-    washer.Child(Box("Pump", {0.8, 0.6, 0}, {0.8, 1.2, 1.2}, "CarRed"));
-    washer.Child(Box("Lance", {1.4, 1.3, 0}, {0.08, 0.08, 1.4}, "CitySteel"));
+    washer.json()["model"] = "pressure_washer";
     Node spray("Spray");  // the wash finish turns it off
     spray.Pos({1.4, 1.3, 1.0});
     spray.Comp("ParticleSystem", {{"emissionRate", 40}, {"startLifetime", 0.8}, {"startColor", Col(0.85, 0.92, 1, 0.7)}});
@@ -440,7 +439,7 @@ Node FacilitiesNode() {
   for (int r = 0; r < 2; ++r)
     fac.Child(Box("Rail" + std::to_string(r), {455.0 + r * 2, 0.2, -300}, {0.12, 0.1, 100}, "CitySteel"));
   shed("FactoryHall", "warehouse_factory", {300, 8, 400}, {80, 16, 40}, 180);
-  fac.Child(Box("FactoryChimney", {330, 20, 400}, {3, 40, 3}, "BuildingGrey", true));
+  fac.Child(ColliderBox("FactoryChimney", {330, 20, 400}, {3, 40, 3}).Child(ModelNode("Stack", "chimney")));
   shed("DistributionHall", "warehouse_distribution", {530, 6, 430}, {90, 12, 60}, 180);
   shed("ColdStoreHall", "warehouse_coldstore", {575, 5, -60}, {30, 10, 80}, 0);
   shed("SuppliesShed", "warehouse_supplies", {-450, 4, 180}, {30, 8, 80}, 0);

@@ -303,6 +303,48 @@ void BuildLoadingBay(Model& m) {
   s.Mat(steel).Limb({w / 2 + 1.15, 0, -d / 2 + 0.5}, {w / 2 + 1.15, h + 1.0, -d / 2 + 1.9}, 0.03, 0.03, 4);
 }
 
+// The factory's brick chimney, 40 m, tapering from 3 m square at the foot, with soot-dark bands
+// and the cap. Origin at its middle (where its collider sits).
+void BuildChimney(Model& m) {
+  const int bricks = m.AddImage("bricks", 64, 64, [](int x, int y) {
+    const int course = y / 8, shifted = x + (course % 2) * 8;
+    if (y % 8 == 0 || shifted % 16 == 0) return Rgb{0.5, 0.47, 0.44};
+    return Shade(Rgb{0.52, 0.3, 0.24}, 0.8 + 0.2 * Rand(shifted / 16, course, 141));
+  });
+  const int brick = Textured(m, "Bricks", bricks);
+  const int soot = Solid(m, "Soot", {0.18, 0.16, 0.15}, 0.9);
+  Shaper s(m, OneNode(m, "Chimney"), brick);
+  s.Push();
+  s.Turn({0, 45, 0});  // a four-sided lathe turned square to the collider
+  const double foot = 1.5 * std::sqrt(2.0), top = 1.1 * std::sqrt(2.0);
+  s.UvScale(1 / 1.5, 1 / 1.5).Lathe({{foot, -20}, {top, 19}}, 4);
+  s.UvScale(1, 1).Mat(soot);
+  for (double y : {12.0, 18.4}) s.Lathe({{top + 0.1, y}, {top + 0.1, y + 0.6}}, 4);
+  s.Lathe({{top + 0.15, 19}, {top + 0.15, 20}, {top + 0.15, 20}, {top - 0.3, 20}}, 4);
+  s.Pop();
+}
+
+// The wash hall's pressure washer: a wheeled red pump unit, its hose reel and the lance.
+void BuildPressureWasher(Model& m) {
+  const int red = Solid(m, "Pump", {0.72, 0.14, 0.1}, 0.6);
+  const int dark = Solid(m, "Trim", {0.15, 0.15, 0.16}, 0.7);
+  const int steel = Solid(m, "Steel", {0.6, 0.61, 0.63}, 0.5, 0.5);
+  Shaper s(m, OneNode(m, "Washer"), red);
+  s.Box({0.8, 0.65, 0}, {0.8, 0.9, 1.2}, 0.06);
+  s.Mat(dark).Box({0.8, 1.13, 0}, {0.84, 0.06, 1.24});
+  s.Push();
+  s.Move({0.8, 0.25, 0}).Turn({0, 0, 90});
+  for (double y : {-0.5, 0.42}) s.Cylinder({0, y, 0.35}, 0.2, 0.08, 10);
+  s.Pop();
+  s.Push();
+  s.Move({1.21, 0.75, -0.2}).Turn({0, 0, 90});
+  s.Cylinder({0, 0, 0}, 0.25, 0.1, 12);  // hose reel
+  s.Pop();
+  s.Limb({1.2, 0.9, 0.2}, {1.4, 1.3, 0.4}, 0.02, 0.02, 4);
+  s.Mat(steel).Limb({1.4, 1.3, 0.35}, {1.4, 1.3, 1.0}, 0.02, 0.015, 4);
+  s.Mat(dark).Box({1.4, 1.25, 0.38}, {0.05, 0.14, 0.06});
+}
+
 }  // namespace
 
 void AddFacilityModels(std::vector<ModelSpec>& out) {
@@ -324,6 +366,8 @@ void AddFacilityModels(std::vector<ModelSpec>& out) {
   out.push_back({"crane_tower", 400, BuildTowerCrane});
   out.push_back({"pallet_bricks", 300, BuildBrickPallet});
   out.push_back({"loading_bay", 400, BuildLoadingBay});
+  out.push_back({"chimney", 200, BuildChimney});
+  out.push_back({"pressure_washer", 600, BuildPressureWasher});
 }
 
 }  // namespace worldgen::models
