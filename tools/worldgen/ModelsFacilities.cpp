@@ -257,14 +257,18 @@ void BuildTowerCrane(Model& m) {
   s.Mat(Glass(m)).Box({2.72, 38.8, 0}, {0.04, 1.2, 1.6});
 }
 
+// Stretcher-bond courses, 8 px a course (a 64 px tile), each brick its own shade.
+int BrickImage(Model& m, Rgb brick, Rgb mortar, std::uint32_t seed) {
+  return m.AddImage("bricks", 64, 64, [=](int x, int y) {
+    const int course = y / 8, shifted = x + (course % 2) * 8;
+    if (y % 8 == 0 || shifted % 16 == 0) return mortar;
+    return Shade(brick, 0.8 + 0.2 * Rand(shifted / 16, course, seed));
+  });
+}
+
 // A pallet of bricks, 2.2 x 1.1 x 2.2 m with the pallet, banded, standing on its middle.
 void BuildBrickPallet(Model& m) {
-  const int bricks = m.AddImage("bricks", 64, 64, [](int x, int y) {
-    const int course = y / 8, shifted = x + (course % 2) * 8;
-    if (y % 8 == 0 || shifted % 16 == 0) return Rgb{0.55, 0.5, 0.46};
-    return Shade(Rgb{0.62, 0.28, 0.2}, 0.8 + 0.2 * Rand(shifted / 16, course, 95));
-  });
-  const int brick = Textured(m, "Bricks", bricks);
+  const int brick = Textured(m, "Bricks", BrickImage(m, {0.62, 0.28, 0.2}, {0.55, 0.5, 0.46}, 95));
   const int wood = Solid(m, "Pallet", {0.62, 0.48, 0.3}, 0.9);
   const int band = Solid(m, "Band", {0.2, 0.22, 0.35}, 0.6);
   Shaper s(m, OneNode(m, "Pallet"), wood);
@@ -306,12 +310,7 @@ void BuildLoadingBay(Model& m) {
 // The factory's brick chimney, 40 m, tapering from 3 m square at the foot, with soot-dark bands
 // and the cap. Origin at its middle (where its collider sits).
 void BuildChimney(Model& m) {
-  const int bricks = m.AddImage("bricks", 64, 64, [](int x, int y) {
-    const int course = y / 8, shifted = x + (course % 2) * 8;
-    if (y % 8 == 0 || shifted % 16 == 0) return Rgb{0.5, 0.47, 0.44};
-    return Shade(Rgb{0.52, 0.3, 0.24}, 0.8 + 0.2 * Rand(shifted / 16, course, 141));
-  });
-  const int brick = Textured(m, "Bricks", bricks);
+  const int brick = Textured(m, "Bricks", BrickImage(m, {0.52, 0.3, 0.24}, {0.5, 0.47, 0.44}, 141));
   const int soot = Solid(m, "Soot", {0.18, 0.16, 0.15}, 0.9);
   Shaper s(m, OneNode(m, "Chimney"), brick);
   s.Push();
