@@ -38,16 +38,18 @@ bool Textures(const std::string& dir) {
     double n = Fbm(x, y, 11), blade = Rand(x, y, 12);
     return Mix({0.25, 0.42, 0.16}, {0.42, 0.55, 0.22}, n * 0.8 + blade * 0.2);
   });
-  // Across u: verge, rut, crown, rut, verge; the ruts run along v.
+  // Across u, 8 m of drivable width: grass verges, then a 4 m farm track of two worn ruts a
+  // wheel track apart with grass up the crown between them; the ruts run along v.
   ok &= Png(dir, "offroad_track", [](int x, int y) {
-    double u = double(x) / kSize, n = Fbm(x, y, 21);
+    double u = double(x) / kSize, n = Fbm(x, y, 21), edge = 0.04 * (Noise(x, y, 16, 24) - 0.5);
     Rgb dirt = Mix({0.45, 0.36, 0.26}, {0.58, 0.47, 0.34}, n);
-    double rut = std::exp(-std::pow((u - 0.27) / 0.06, 2)) + std::exp(-std::pow((u - 0.73) / 0.06, 2));
-    Rgb c = Mix(dirt, {0.36, 0.28, 0.2}, std::min(1.0, rut) * 0.6);
-    double edge = std::max(0.0, std::abs(u - 0.5) - 0.44) / 0.06;
-    if (u < 0 || u > 1) edge = 1;
-    c = Mix(c, {0.35, 0.45, 0.2}, std::min(1.0, edge) * (0.5 + 0.5 * Rand(x, y, 22)));
-    if (Rand(x, y, 23) > 0.985) c = {0.62, 0.6, 0.56};  // a stone
+    double rut = std::exp(-std::pow((u - 0.375) / 0.035, 2)) + std::exp(-std::pow((u - 0.625) / 0.035, 2));
+    Rgb c = Mix(dirt, {0.34, 0.27, 0.19}, std::min(1.0, rut) * 0.6);
+    Rgb grass = Mix({0.24, 0.42, 0.15}, {0.4, 0.55, 0.2}, n * 0.8 + Rand(x, y, 22) * 0.2);
+    double crown = std::max(0.0, 1 - std::abs(u - 0.5) / 0.05);
+    double verge = std::clamp((std::abs(u - 0.5) - 0.22 + edge) / 0.05, 0.0, 1.0);
+    c = Mix(c, grass, std::max(verge, crown * (0.6 + 0.4 * Rand(x, y, 25))));
+    if (verge < 1 && Rand(x, y, 23) > 0.994) c = Mix(c, {0.6, 0.58, 0.54}, 0.6);  // a stone
     return c;
   });
   // The parcels: drilled wheat rows across u, ploughed furrows with clods, grazed pasture.
