@@ -196,7 +196,7 @@ void GameView::DrawScene(const RenderFrame& frame, const std::vector<UiElement>&
     scene_.Draw(frame, width, height);
     if (clipped) gl::Disable(GL_SCISSOR_TEST);
   }
-  if (pass) imagePass_.End(frame.imagePass, frame.camera);
+  if (pass) imagePass_.End(frame.imagePass, frame.camera, SceneRenderer::GroundFar(frame));
   scene_.DrawInsets(frame, width, height);
 }
 

@@ -31,7 +31,7 @@ uniform float uContrast;
 uniform float uEdge;
 uniform float uEdgeSmooth;
 uniform float uDepthFade;
-uniform vec2 uNearFar;
+uniform vec3 uNearFar;  // the depth buffer's near and far, and where the fade is full
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uColor, vUv).rgb;
@@ -44,7 +44,7 @@ void main() {
   s = ((s * uBrightness) - 0.5) * uContrast + 0.5;
   float z = texture(uDepth, vUv).r * 2.0 - 1.0;
   float eye = 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
-  s = mix(s, c, uDepthFade * clamp(eye / uNearFar.y, 0.0, 1.0));
+  s = mix(s, c, uDepthFade * clamp(eye / uNearFar.z, 0.0, 1.0));
   float r = length(vUv - 0.5) * 1.41421;
   s *= 1.0 - uEdge * smoothstep(1.0 - 2.0 * uEdgeSmooth, 1.0, r);
   fragColor = vec4(clamp(s, 0.0, 1.0), 1.0);
@@ -111,7 +111,7 @@ bool ImagePassRenderer::Begin(int width, int height) {
   return true;
 }
 
-void ImagePassRenderer::End(const ImagePass& pass, const CameraView& camera) {
+void ImagePassRenderer::End(const ImagePass& pass, const CameraView& camera, float depthFar) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Viewport(0, 0, width_, height_);
   gl::Disable(GL_DEPTH_TEST);
@@ -133,7 +133,8 @@ void ImagePassRenderer::End(const ImagePass& pass, const CameraView& camera) {
   gl::Uniform1f(u_.edgeSmooth, std::clamp(pass.edgeSmooth, 0.0f, 1.0f));
   gl::Uniform1f(u_.depthFade, std::clamp(pass.depthFade, 0.0f, 1.0f));
   const float nearZ = std::max(camera.nearClip, 0.001f);
-  gl::Uniform2f(u_.nearFar, nearZ, std::max(camera.farClip, nearZ * 1.01f));
+  const float farZ = std::max(camera.farClip, nearZ * 1.01f);
+  gl::Uniform3f(u_.nearFar, nearZ, std::max(depthFar, farZ), farZ);
   gl::BindVertexArray(vao_);
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
   gl::BindVertexArray(0);

@@ -16,8 +16,9 @@ class ImagePassRenderer {
   // Sends the scene's drawing to the offscreen image; false when that cannot be made (the
   // scene is then drawn straight to the window).
   bool Begin(int width, int height);
-  // Draws the image onto the window through the pass.
-  void End(const ImagePass& pass, const CameraView& camera);
+  // Draws the image onto the window through the pass. `depthFar`: where the scene's depth
+  // buffer ends (m), which may lie past the camera's far clip.
+  void End(const ImagePass& pass, const CameraView& camera, float depthFar);
 
  private:
   void Resize(int width, int height);

@@ -145,6 +145,9 @@ void main() {
 #endif
 #endif
   gl_Position = uViewProj * world;
+  // Past the item's own reach (m ahead of the camera) it is cut off: objects end at the far
+  // clip while the ground goes on (used while GL_CLIP_DISTANCE0 is on).
+  gl_ClipDistance[0] = iEmission.w - gl_Position.w;
 }
 )";
 
@@ -309,6 +312,7 @@ constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
 // camera, so the ground under and around the truck keeps every sample.
 constexpr float kGroundErrorPixels = 2.0f;
 constexpr float kGroundFullDetail = 60;
+constexpr float kGroundReach = 1000;  // m: the farthest the ground is drawn, with or without fog
 
 
 void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
@@ -597,7 +601,7 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  const View view = SetUpView(frame, frame.camera, width, height);
+  const View view = SetUpView(frame, frame.camera, width, height, true);
   gl::ClearColor(view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b, 1);
   gl::Clear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel left uncovered
   gl::Enable(GL_DEPTH_TEST);
@@ -629,14 +633,23 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height) {
   if (rainDrops_) drawCalls_ += static_cast<int>(frame.rain.size());
 }
 
-SceneRenderer::View SceneRenderer::SetUpView(const RenderFrame& frame, const CameraView& cam, int width, int height) {
+float SceneRenderer::GroundFar(const RenderFrame& frame) {
+  const float farZ = std::max(frame.camera.farClip, std::max(frame.camera.nearClip, 0.001f) * 1.01f);
+  if (frame.heightFields.empty()) return farZ;
+  const Lighting& L = frame.lighting;
+  return std::max(farZ, L.fog && L.fogEnd > L.fogStart ? std::min(L.fogEnd, kGroundReach) : kGroundReach);
+}
+
+SceneRenderer::View SceneRenderer::SetUpView(const RenderFrame& frame, const CameraView& cam, int width, int height,
+                                             bool toHorizon) {
   View v;
   v.sky = sky_.Summary(frame);
   v.aspect = static_cast<float>(width) / static_cast<float>(height);
   v.cameraPos = cam.position;
   v.nearZ = std::max(cam.nearClip, 0.001f);
   v.farZ = std::max(cam.farClip, v.nearZ * 1.01f);
-  v.viewProj = Mat4::Perspective(cam.fieldOfView, v.aspect, v.nearZ, v.farZ) * Mat4::View(cam.position, cam.rotation);
+  v.groundFarZ = toHorizon ? GroundFar(frame) : v.farZ;
+  v.viewProj = Mat4::Perspective(cam.fieldOfView, v.aspect, v.nearZ, v.groundFarZ) * Mat4::View(cam.position, cam.rotation);
   const Lighting& L = frame.lighting;
   v.lightDir = L.lightDirection.Normalized();
   // The ambient light and fog that follow the sky take its colours: the zenith and horizon for
@@ -699,7 +712,8 @@ void SceneRenderer::GatherItems(const RenderFrame& frame, const View& view) {
     // Its shadow is drawn from the coarsest level that strays less than a shadow-map texel.
     if (view.shadows && CastsIntoMap(d, view, at, radius))
       shadowOrder_.push_back({i, ModelLevel(d, 1.0f, view.shadow.halfSize * 2 / static_cast<float>(kShadowMapSize))});
-    bool outside = depth + radius < view.nearZ || depth - radius > view.farZ;
+    const float reach = d.shape == Shape::HeightField ? view.groundFarZ : view.farZ;
+    bool outside = depth + radius < view.nearZ || depth - radius > reach;
     for (const Vec3& n : view.sides) outside = outside || Dot(rel, n) < -radius;
     // A model's small parts (bolts, lamps, handles) are left out once they would cover a few
     // pixels: the cheapest level of detail.
@@ -854,7 +868,8 @@ void SceneRenderer::WriteInstances(const RenderFrame& frame, const View& view) {
     float* p = &instanceData_[slot * kInstanceFloats];
     std::copy(d.model.m, d.model.m + 16, p);
     p[16] = d.color.r; p[17] = d.color.g; p[18] = d.color.b; p[19] = d.color.a;
-    p[20] = d.emission.r; p[21] = d.emission.g; p[22] = d.emission.b; p[23] = 0;
+    p[20] = d.emission.r; p[21] = d.emission.g; p[22] = d.emission.b;
+    p[23] = d.shape == Shape::HeightField ? view.groundFarZ : view.farZ;  // where it is cut off
     p[24] = d.texOffsetX; p[25] = d.texOffsetY; p[26] = d.texScaleX; p[27] = d.texScaleY;
     p[28] = d.smoothness; p[29] = d.metallic; p[30] = d.wetness; p[31] = LampsPerVertex(d, frame, view) ? 1.0f : 0.0f;
     return p;
@@ -902,6 +917,8 @@ void SceneRenderer::UseMeshProgram(int variant, const RenderFrame& frame, const 
 // Runs of batches that share program, vertex array, winding and texture go out as one call.
 void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std::size_t from, std::size_t to, int& current) {
   boundVao_ = 0;
+  const bool cutOff = view.groundFarZ > view.farZ;  // the depth reaches past where objects end
+  if (cutOff) gl::Enable(GL_CLIP_DISTANCE0);
   GLenum winding = 0;
   const std::string* texture = nullptr;  // the one bound to unit 0 by these batches
   for (std::size_t start = from; start < to;) {
@@ -932,6 +949,7 @@ void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std:
     start = end;
   }
   FlushDraws();
+  if (cutOff) gl::Disable(GL_CLIP_DISTANCE0);
 }
 
 void SceneRenderer::DrawTransparent(const RenderFrame& frame, const View& view, std::size_t from) {

@@ -37,6 +37,10 @@ class SceneRenderer {
   // Items of the last frame left out because they lie outside the view.
   int lastCulled() const { return culled_; }
   long long lastTriangles() const { return triangles_; }
+  // How far the main view's depth reaches: past the camera's far clip, the height-field ground
+  // goes on to where the fog hides it, so the land meets the sky rather than ending in an edge;
+  // objects still end at the far clip.
+  static float GroundFar(const RenderFrame& frame);
   // Items drawn into the last frame's shadow map.
   int lastShadowCasters() const { return shadowCasters_; }
   int lastRainDrops() const { return rainDrops_; }
@@ -96,6 +100,7 @@ class SceneRenderer {
   struct View {
     SkyGradient sky;
     float aspect = 1, nearZ = 0.3f, farZ = 1000;
+    float groundFarZ = 1000;  // the height fields are drawn to here, objects to farZ
     Vec3 cameraPos, forward, lightDir;
     Vec3 sides[4];  // frustum side planes, inward normals
     Mat4 viewProj;
@@ -108,7 +113,8 @@ class SceneRenderer {
     float lightPos[32] = {}, lightSpot[32] = {}, lightTint[24] = {};
   };
   struct Keyed;
-  View SetUpView(const RenderFrame& frame, const CameraView& cam, int width, int height);
+  // `toHorizon`: the ground reaches GroundFar (the main view; an inset keeps its short reach).
+  View SetUpView(const RenderFrame& frame, const CameraView& cam, int width, int height, bool toHorizon = false);
   void GatherItems(const RenderFrame& frame, const View& view);
   void SortItems(const RenderFrame& frame);
   static bool SameBatch(const Keyed& a, const Keyed& b);

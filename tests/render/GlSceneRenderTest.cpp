@@ -91,6 +91,31 @@ TEST_F(GlSceneRender, ClippingPlanesAndFog) {
   EXPECT_GT(centre.b, 200);
 }
 
+// The height-field ground goes on past the camera's far clip (here without fog, to its full
+// reach), while an object just beyond it is still cut off, though its bounds reach inside.
+TEST_F(GlSceneRender, TheGroundReachesPastTheFarClipWhereObjectsEnd) {
+  RenderFrame f = LookingNorth();
+  f.camera.farClip = 20;
+  f.lighting.lightDirection = {0, -1, 0};
+  DrawItem ground;
+  ground.shape = Shape::HeightField;
+  ground.model = Mat4::TRS({0, 0, 150}, Quat::Identity(), {400, 1, 400});
+  ground.color = {1, 0, 0, 1};
+  ground.heightFieldId = 0;
+  f.items.push_back(ground);
+  f.heightFields.push_back({std::vector<float>(9, 0.0f), 3, 3, 1});
+  DrawItem glowing = Box({0, 3, 22.5f}, {0, 0, 0, 1}, {10, 10, 4});  // from 20.5 m to 24.5 m ahead
+  glowing.emission = {1, 1, 0, 1};
+  f.items.push_back(glowing);
+  auto px = Draw(f);
+  // Two rows under the horizon the eye, 1 m up, meets the ground about 31 m ahead.
+  Rgb farGround = PixelAt(px, kWidth, kWidth / 2, kHeight / 2 + 2), aboveHorizon = PixelAt(px, kWidth, kWidth / 2, kHeight / 2 - 6);
+  EXPECT_GT(farGround.r, 100) << "the ground ends at the far clip";
+  EXPECT_LT(farGround.g, 60);
+  EXPECT_GT(aboveHorizon.b, 200) << "an object past the far clip was drawn";
+  EXPECT_LT(aboveHorizon.r, 60);
+}
+
 // Fog comes from the vertices for small items and per pixel for big ones: a ground plane whose
 // corners lie far beyond the fog keeps its colour close to the camera.
 TEST_F(GlSceneRender, FogOnSmallItemsAndAcrossAGroundPlane) {
