@@ -23,6 +23,7 @@ namespace truck::gl {
   X(PFNGLREADPIXELSPROC, ReadPixels)                                       \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                     \
   X(PFNGLFINISHPROC, Finish)                                               \
+  X(PFNGLFLUSHPROC, Flush)                                                 \
   X(PFNGLFENCESYNCPROC, FenceSync)                                         \
   X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                               \
   X(PFNGLDELETESYNCPROC, DeleteSync)                                       \

@@ -25,6 +25,9 @@ struct DrawItem {
   float smoothness = 0, metallic = 0, wetness = 0;
   // Drawn into the sun's shadow map (glass never is).
   bool castShadow = false;
+  // What drew it (its renderer), the same from frame to frame: tells a still caster from a moving
+  // one; null for items that come and go.
+  const void* source = nullptr;
   // Blended over what lies behind it by its colour's alpha (glass): drawn after the opaque scene
   // and the sky, farthest first, tested against the depth of the opaque scene but writing none.
   bool transparent = false;

@@ -297,8 +297,10 @@ class SceneBridge : public Bridge {
       haveRenderers = true;
       const std::size_t first = frame.items.size();
       Add(*r, frame);
-      for (std::size_t i = first; i < frame.items.size(); ++i)
+      for (std::size_t i = first; i < frame.items.size(); ++i) {
         frame.items[i].castShadow = r->castShadows && !frame.items[i].transparent;
+        frame.items[i].source = r;
+      }
     }
     for (const auto& ch : o.children()) Gather(*ch, frame, sun, haveRenderers);
   }

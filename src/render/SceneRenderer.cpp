@@ -304,6 +304,7 @@ constexpr float kLampsFullBelowSun = 0.55f;
 constexpr float kLastFromRadius = 100;
 // A model's part whose bounding sphere's radius on screen is under this (px) is not drawn.
 constexpr float kMinMeshPixels = 4.0f;
+constexpr long long kSendEveryTriangles = 8000;
 // A model level may stray from the full mesh by this many pixels on screen.
 constexpr float kLodPixels = 1.0f;
 constexpr float kPoolLift = 0.03f;  // m above the surface a pool is drawn
@@ -676,6 +677,8 @@ SceneRenderer::View SceneRenderer::SetUpView(const RenderFrame& frame, const Cam
   v.fogScale = v.fog ? 1.0f / (L.fogEnd - L.fogStart) : 0.0f;
   v.shadows = L.lightEnabled && L.lightIntensity > 0;
   if (v.shadows) v.shadow = ShadowRegionFor(cam, v.lightDir);
+  v.shadowAhead = Vec3{v.forward.x, 0, v.forward.z};
+  v.shadowAhead = v.shadowAhead.Length() > 1e-3f ? v.shadowAhead.Normalized() : Vec3{};
   // Lamps show as the daylight fails (the eye adapts to the sun); by full sun they are left out.
   const float sunLevel = L.lightEnabled ? L.lightIntensity : 0.0f;
   v.lampWeight = std::clamp((kLampsOffFromSun - sunLevel) / (kLampsOffFromSun - kLampsFullBelowSun), 0.0f, 1.0f);
@@ -820,8 +823,10 @@ void SceneRenderer::SortItems(const RenderFrame& frame) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.index < b.index;
   });
-  // Shadows by mesh, after the scene's own instances in the same buffer.
+  // Shadows still first, then by mesh, after the scene's own instances in the same buffer.
+  SplitCasters(frame);
   std::sort(shadowOrder_.begin(), shadowOrder_.end(), [&](const ShadowCaster& a, const ShadowCaster& b) {
+    if (a.moving != b.moving) return a.moving < b.moving;
     const DrawItem &x = frame.items[a.index], &y = frame.items[b.index];
     if (x.shape != y.shape) return x.shape < y.shape;
     if (x.heightFieldId != y.heightFieldId) return x.heightFieldId < y.heightFieldId;
@@ -945,7 +950,15 @@ void SceneRenderer::DrawBatches(const RenderFrame& frame, const View& view, std:
       if (mesh.vao != boundVao_) gl::BindVertexArray(boundVao_ = mesh.vao);
     }
     QueueDraw(mesh, start, end - start);
-    triangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
+    const long long added = static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(end - start);
+    triangles_ += added;
+    // llvmpipe bins a frame's triangles on this thread and rasterises them on its own threads
+    // only once they are sent: sending every few thousand lets both work at once.
+    if ((unsent_ += added) >= kSendEveryTriangles) {
+      FlushDraws();
+      gl::Flush();
+      unsent_ = 0;
+    }
     start = end;
   }
   FlushDraws();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,7 @@ class SceneRenderer {
     float aspect = 1, nearZ = 0.3f, farZ = 1000;
     float groundFarZ = 1000;  // the height fields are drawn to here, objects to farZ
     Vec3 cameraPos, forward, lightDir;
+    Vec3 shadowAhead;  // level, along the camera's view: where the shadow region lies from it
     Vec3 sides[4];  // frustum side planes, inward normals
     Mat4 viewProj;
     float pixelsPerUnit = 1;  // at distance 1 m
@@ -147,7 +149,20 @@ class SceneRenderer {
   struct ShadowCaster {
     std::size_t index;
     int level;  // a model's level of detail
+    int moving = 1;  // 0: has kept its place, drawn into the still layer
+    std::uint64_t key = 0;  // the caster where it stands, at its level
   };
+  // Where each caster (by its renderer and mesh) stood, and for how many frames.
+  struct CasterState {
+    std::uint64_t place = 0;
+    int still = 0;
+    std::uint64_t seen = 0;  // the frame it was last a caster in
+  };
+  void SplitCasters(const RenderFrame& frame);
+  void DrawCasters(const RenderFrame& frame, std::size_t from, std::size_t to);
+  std::unordered_map<std::uint64_t, CasterState> casterStates_;
+  std::uint64_t casterFrame_ = 0, stillKey_ = 0;
+  bool stillValid_ = false;
 
   TextureCache& textures_;
   struct MeshProgram {
@@ -185,6 +200,7 @@ class SceneRenderer {
   std::vector<float> instanceData_;
   int drawCalls_ = 0, culled_ = 0, shadowCasters_ = 0, rainDrops_ = 0, pixelLit_ = 0;
   long long triangles_ = 0;
+  long long unsent_ = 0;  // triangles queued since the rasteriser was last handed work
 };
 
 }  // namespace truck::render

@@ -47,9 +47,17 @@ ShadowRegion FitShadowRegion(const Vec3& centre, const Vec3& lightDir, float hal
 }
 
 ShadowMap::ShadowMap(int size) : size_(size) {
-  gl::GenTextures(1, &depth_);
-  gl::BindTexture(GL_TEXTURE_2D, depth_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
+  depth_ = MakeLayer(fbo_);
+  still_ = MakeLayer(stillFbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
+}
+
+GLuint ShadowMap::MakeLayer(GLuint& fbo) {
+  GLuint depth = 0;
+  gl::GenTextures(1, &depth);
+  gl::BindTexture(GL_TEXTURE_2D, depth);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   // Compared in the sampler and filtered: each lookup is already a 2x2 blend of pass and fail.
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -57,26 +65,38 @@ ShadowMap::ShadowMap(int size) : size_(size) {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
-  gl::GenFramebuffers(1, &fbo_);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  gl::GenFramebuffers(1, &fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
   gl::DrawBuffer(GL_NONE);
   gl::ReadBuffer(GL_NONE);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
+  return depth;
 }
 
 ShadowMap::~ShadowMap() {
   gl::DeleteFramebuffers(1, &fbo_);
+  gl::DeleteFramebuffers(1, &stillFbo_);
   gl::DeleteTextures(1, &depth_);
+  gl::DeleteTextures(1, &still_);
 }
 
-void ShadowMap::Begin() {
+void ShadowMap::Bind(GLuint fbo) {
   gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
   gl::Viewport(0, 0, size_, size_);
   gl::DepthMask(GL_TRUE);
+}
+
+void ShadowMap::BeginStill() {
+  Bind(stillFbo_);
   gl::Clear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::BeginMoving() {
+  Bind(fbo_);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+  gl::BlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
 void ShadowMap::End(int width, int height) {

@@ -8,11 +8,13 @@
 
 namespace truck::render {
 
-// Sizes for llvmpipe: one map, refreshed every frame, over what the camera sees nearby.
+// Sizes for llvmpipe: one map over what the camera sees nearby.
 constexpr int kShadowMapSize = 1024;         // px per side
 constexpr float kShadowHalfSize = 60;        // m, half the side of the square the map covers
 constexpr float kShadowAhead = 35;           // m the square's centre lies ahead of the camera
 constexpr float kShadowDepthRange = 150;     // m either side of the centre along the light
+constexpr float kShadowRegionStep = 4;       // m: the region follows the camera in steps of this
+constexpr int kStillFrames = 8;              // frames a caster must keep its place to join the still layer
 constexpr float kShadowNormalOffset = 1.0f;  // texels a receiver is moved along its normal
 constexpr float kShadowSlopeBias = 2.0f;     // polygon offset of the casters: slope factor
 constexpr float kShadowDepthBias = 4.0f;     // and units
@@ -45,16 +47,25 @@ class ShadowMap {
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
 
-  // Binds the map as the target, cleared; `End` goes back to the framebuffer bound before.
-  void Begin();
+  // Two layers: what stands still, kept from frame to frame while it and the region stay the
+  // same, and the map the scene reads, that layer with what moves drawn over it.
+  // Binds the still layer as the target, cleared; `End` goes back to the framebuffer bound before.
+  void BeginStill();
+  // Binds the map as the target, starting from the still layer.
+  void BeginMoving();
   void End(int width, int height);
-  GLuint texture() const { return depth_; }
+  // The map to read: the still layer itself when nothing moving was drawn over it this frame.
+  GLuint texture() const { return readStill_ ? still_ : depth_; }
+  void ReadStill(bool still) { readStill_ = still; }
   int size() const { return size_; }
 
  private:
+  GLuint MakeLayer(GLuint& fbo);
+  void Bind(GLuint fbo);
   int size_;
-  GLuint fbo_ = 0, depth_ = 0;
+  GLuint fbo_ = 0, depth_ = 0, stillFbo_ = 0, still_ = 0;
   GLint previous_ = 0;
+  bool readStill_ = false;
 };
 
 }  // namespace truck::render

@@ -104,5 +104,38 @@ TEST_F(GlModelRender, AModelCastsItsShadowOnTheGround) {
   EXPECT_NEAR(noCaster.r, open.r, 6);
 }
 
+
+// A caster that stood still long enough to be kept with the still scene's shadows: its shadow
+// stays while it does, and leaves with it the frame it moves.
+TEST_F(GlModelRender, AStillCastersShadowFollowsItWhenItMoves) {
+  ASSERT_TRUE(model_);
+  r::RenderFrame f;
+  f.camera.valid = true;
+  f.camera.position = {0, 2, 0};
+  f.camera.rotation = Quat::Euler(90, 0, 0);
+  f.camera.farClip = 100;
+  f.lighting.lightDirection = {0, -1, 0};
+  f.lighting.ambient = {0.3f, 0.3f, 0.3f, 1};
+  r::DrawItem ground;
+  ground.shape = r::Shape::Plane;
+  ground.model = r::Mat4::TRS({0, 0, 0}, Quat::Identity(), {100, 1, 100});
+  ground.color = {0.5f, 0.5f, 0.5f, 1};
+  f.items.push_back(ground);
+  const int owner = 0;
+  r::DrawItem body = Body({1, 3, 1}, 0);
+  body.model = r::Mat4::TRS({1, 3, 1}, Quat::Euler(-90, 0, 0), {4, 4, 4});
+  body.castShadow = true;
+  body.source = &owner;
+  f.items.push_back(body);
+  Rgb shaded{};
+  for (int i = 0; i < 30; ++i) shaded = Centre(f);
+  f.items[1].model = r::Mat4::TRS({30, 3, 30}, Quat::Euler(-90, 0, 0), {4, 4, 4});
+  const Rgb moved = Centre(f);
+  f.items[1].model = r::Mat4::TRS({1, 3, 1}, Quat::Euler(-90, 0, 0), {4, 4, 4});
+  const Rgb back = Centre(f);
+  EXPECT_GT(moved.r, shaded.r + 40) << "the shadow stayed where the caster stood";
+  EXPECT_NEAR(back.r, shaded.r, 6);
+}
+
 }  // namespace
 }  // namespace truck::testing
