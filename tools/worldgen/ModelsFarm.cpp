@@ -22,15 +22,15 @@ int BarkLog(Model& m) {
   return Textured(m, "Bark", bark, {1, 1, 1}, 0.9);
 }
 
-// Logs lying along z from z0 to z1, the sawn ends pale with their rings.
-void AddLogs(Model& m, const std::vector<Log>& logs, double z0, double z1) {
+// Logs lying along z from z0 to z1 in node `node`, the sawn ends pale with their rings.
+void AddLogs(Model& m, const std::vector<Log>& logs, double z0, double z1, const std::string& node = "Logs") {
   const int bark = BarkLog(m);
   const int ends = m.AddImage("logend", 32, 32, [](int x, int y) {
     const double r = std::hypot(x - 15.5, y - 15.5);
     return Shade(Rgb{0.78, 0.64, 0.42}, (r > 14 ? 0.55 : 0.85 + 0.15 * std::cos(r * 1.3)) * (0.95 + 0.05 * Rand(x, y, 103)));
   });
   const int end = Textured(m, "LogEnd", ends, {1, 1, 1}, 0.9);
-  Shaper s(m, OneNode(m, "Logs"), bark);
+  Shaper s(m, OneNode(m, node), bark);
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const Log& l = logs[i];
     // Not sawn to one length: each log a little longer or shorter at one end.
@@ -167,6 +167,29 @@ void BuildHopper(Model& m) {
   s.Limb({2.8, 0, 2.8}, {2.8, 7.2, 2.8}, 0.04, 0.04, 3);
 }
 
+// A 9.5 m logging truck with its load: a red cab over the front axle, the bed with stakes on
+// each side and three logs on it; the scene's turning tyres stand in for its wheels. Origin on
+// the ground at the middle.
+void BuildLogger(Model& m) {
+  const int cab = Solid(m, "Cab", {0.62, 0.2, 0.12}, 0.5);
+  const int steel = Solid(m, "Steel", {0.38, 0.4, 0.43}, 0.5, 0.5);
+  const int dark = Solid(m, "Trim", {0.14, 0.14, 0.15}, 0.7);
+  const int glass = Glass(m);
+  AddLogs(m, {{-0.7, 2.1, 0.35}, {0, 2.1, 0.35}, {0.7, 2.1, 0.35}}, -4.2, 2.2, "Logger");
+  Shaper s(m, OneNode(m, "Logger"), cab);
+  s.Box({0, 2.35, 3.4}, {2.4, 2.2, 2.2}, 0.12, 2);
+  s.Mat(glass).Box({0, 2.8, 4.51}, {2.1, 0.9, 0.04});
+  for (int sx = -1; sx <= 1; sx += 2) s.Box({sx * 1.21, 2.8, 3.5}, {0.04, 0.8, 1.2});
+  s.Mat(dark).Box({0, 1.6, 4.52}, {1.6, 0.6, 0.04});   // grille
+  s.Box({0, 1.1, 4.55}, {2.4, 0.3, 0.2});              // bumper
+  for (int sx = -1; sx <= 1; sx += 2) s.Box({sx * 0.5, 0.9, 0}, {0.2, 0.3, 9.0});  // frame rails
+  s.Mat(steel).Box({0, 1.55, -1.0}, {2.4, 0.3, 6.6});  // bed
+  for (int sx = -1; sx <= 1; sx += 2)
+    for (int k = 0; k < 4; ++k) s.Box({sx * 1.15, 2.3, -3.8 + k * 1.9}, {0.1, 1.2, 0.1});
+  s.Box({0, 2.5, 2.3}, {2.4, 1.6, 0.12});              // headboard behind the cab
+  s.Mat(dark).Cylinder({1.0, 3.4, 2.6}, 0.07, 1.2, 6);  // exhaust stack
+}
+
 }  // namespace
 
 void AddFarmModels(std::vector<ModelSpec>& out) {
@@ -181,6 +204,7 @@ void AddFarmModels(std::vector<ModelSpec>& out) {
                  }});
   out.push_back({"steel_beams", 400, BuildBeams});
   out.push_back({"traffic_cone", 200, BuildCone});
+  out.push_back({"logger_truck", 1500, BuildLogger});
   out.push_back({"well", 600, BuildWell});
   out.push_back({"mill_wheel", 1200, BuildMillWheel});
   out.push_back({"quarry_hopper", 600, BuildHopper});

@@ -145,17 +145,11 @@ Node TrafficCar(const std::string& name, const std::string& model, const J& wayp
     Node body = ModelNode("Model", model == "tractor" ? "farm_tractor" : model, {0, -0.3 - wheelR, 0});
     for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) body.Child(Node(w).Active(false));
     car.Child(std::move(body));
+  } else if (model == "logger") {
+    car.Child(ModelNode("Model", "logger_truck", {0, -0.3 - wheelR, 0}));
   } else if (model == "quad") {
     car.Child(Piece("Body", "box", {0, base + 0.3, 0}, {1.0, 0.5, 1.8}, s.paint));
     car.Child(Piece("Rider", "box", {0, base + 1.0, -0.2}, {0.45, 0.9, 0.35}, "OffroadShirt"));
-  } else if (model == "logger") {
-    car.Child(Piece("Cab", "box", {0, base + 1.2, 3.4}, {2.4, 2.2, 2.2}, "OffroadContainerRed"));
-    car.Child(Piece("Bed", "box", {0, base + 0.4, -1.0}, {2.4, 0.3, 6.6}, s.paint));
-    for (int i = 0; i < 3; ++i) {
-      Node lg = Piece("Log" + std::to_string(i), "cylinder", {-0.7 + 0.7 * i, base + 0.95, -1.0}, {0.7, 6.4, 0.7}, "OffroadLog");
-      lg.Rot({90, 0, 0});
-      car.Child(std::move(lg));
-    }
   } else {
     car.Child(Piece("Body", "box", {0, base + 0.4, 0}, {s.width, 0.8, s.length}, s.paint));
     car.Child(Piece("Cab", "box", {0, base + 1.15, model == "jeep" ? -0.2 : 0.6}, {s.width - 0.1, 0.7, 2.0}, "OffroadGlass"));
