@@ -254,6 +254,7 @@ void BuildHenHouse(Model& m) {
 const std::vector<HouseKind>& HouseKinds() {
   static const std::vector<HouseKind> kinds = {
       {"henhouse", "", "", "HenHouse", {4, 2.9, 3}},
+      {"building_dovecote", "", "", "PigeonLoft", {4, 6, 4}},
       {"barn", "OffroadBarnRed", "", "", {12, 5, 18}},
       {"building_farmhouse", "OffroadWallWhite", "OffroadRoofRed", "", {9, 6, 8}},
       {"building_cottage_white", "OffroadWallWhite", "", "", {9, 6, 8}},

@@ -190,6 +190,32 @@ void BuildLogger(Model& m) {
   s.Mat(dark).Cylinder({1.0, 3.4, 2.6}, 0.07, 1.2, 6);  // exhaust stack
 }
 
+// A farm's dovecote, 4 x 6 x 4 m: whitewashed walls with rows of pigeon holes and ledges near
+// the top, a pyramid roof with its lantern, a door at the foot (+z).
+void BuildDovecote(Model& m) {
+  const int holes = m.AddImage("dovecote", 64, 64, [](int x, int y) {
+    const bool hole = y > 8 && y < 40 && (y % 16) > 8 && (x % 16) > 5 && (x % 16) < 11;
+    if (hole) return Rgb{0.1, 0.09, 0.08};
+    if (y > 8 && y < 40 && y % 16 == 15) return Rgb{0.55, 0.5, 0.44};  // ledge under a row
+    return Shade(Rgb{0.88, 0.86, 0.8}, 0.92 + 0.08 * Smooth(x, y, 16, 64, 151));
+  });
+  const int wall = Textured(m, "Wall", holes);
+  const int roof = Solid(m, "Roof", {0.55, 0.22, 0.15}, 0.85);
+  const int wood = Solid(m, "Door", {0.35, 0.25, 0.17}, 0.9);
+  Shaper s(m, OneNode(m, "Dovecote"), wall);
+  s.UvScale(1 / 4.0, 1 / 6.0).Box({0, 3, 0}, {4, 6, 4});  // one picture a side: holes up top
+  s.UvScale(1, 1).Mat(roof).Push();
+  s.Turn({0, 45, 0});
+  s.Lathe({{3.1, 5.9}, {0.35, 7.7}, {0.35, 7.7}, {0, 7.7}}, 4);
+  s.Pop();
+  s.Mat(wall).Box({0, 8.0, 0}, {0.6, 0.6, 0.6});
+  s.Mat(roof).Push();
+  s.Turn({0, 45, 0});
+  s.Lathe({{0.5, 8.3}, {0, 8.8}}, 4);
+  s.Pop();
+  s.Mat(wood).Box({0, 1.0, 2.03}, {0.9, 2.0, 0.06});
+}
+
 }  // namespace
 
 void AddFarmModels(std::vector<ModelSpec>& out) {
@@ -205,6 +231,7 @@ void AddFarmModels(std::vector<ModelSpec>& out) {
   out.push_back({"steel_beams", 400, BuildBeams});
   out.push_back({"traffic_cone", 200, BuildCone});
   out.push_back({"logger_truck", 1500, BuildLogger});
+  out.push_back({"building_dovecote", 300, BuildDovecote});
   out.push_back({"well", 600, BuildWell});
   out.push_back({"mill_wheel", 1200, BuildMillWheel});
   out.push_back({"quarry_hopper", 600, BuildHopper});
