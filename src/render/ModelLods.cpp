@@ -33,6 +33,7 @@ struct Group {
   std::vector<std::uint32_t> indices;   // into `positions`
   std::vector<float> positions;         // xyz of the group's vertices
   std::vector<std::uint32_t> vertices;  // the primitive's vertex of each
+  bool textured = false;                // its faces spread a picture rather than read one colour
 };
 
 bool SameUv(const ModelPrimitive& p, std::uint32_t a, std::uint32_t b) {
@@ -61,6 +62,7 @@ std::vector<Group> ByColour(const ModelPrimitive& p) {
   std::vector<Group> groups;
   for (const auto& [key, indices] : byKey) {
     Group& g = groups.emplace_back();
+    g.textured = key < 0;
     std::map<std::uint32_t, std::uint32_t> local;
     for (std::uint32_t v : indices) {
       auto [it, added] = local.emplace(v, static_cast<std::uint32_t>(g.vertices.size()));
@@ -93,13 +95,20 @@ std::vector<LodLevel> BuildLods(const ModelPrimitive& p) {
     LodLevel out;
     float worst = 0;
     // Each colour on its own: clustering vertices on a grid merges small closed parts that edge
-    // collapses cannot, and inside one colour a merged corner keeps the colour it had.
+    // collapses cannot, and inside one colour a merged corner keeps the colour it had. A picture
+    // spread over a face would slide under clustering (a flat wall shows no error in its shape
+    // while its texture smears), so textured faces only lose edges whose collapse keeps every
+    // corner at its own place in the picture, their group's borders held where they are.
     for (const Group& g : groups) {
       const std::size_t target = static_cast<std::size_t>(static_cast<float>(g.indices.size()) * keep) / 3 * 3;
       std::vector<std::uint32_t> part(g.indices.size());
       float error = 0;
-      const std::size_t n = meshopt_simplifySloppy(part.data(), g.indices.data(), g.indices.size(), g.positions.data(),
-                                                   g.positions.size() / 3, 3 * sizeof(float), target, 1.0f, &error);
+      const std::size_t n =
+          g.textured ? meshopt_simplify(part.data(), g.indices.data(), g.indices.size(), g.positions.data(),
+                                        g.positions.size() / 3, 3 * sizeof(float), target, 1.0f,
+                                        meshopt_SimplifyLockBorder, &error)
+                     : meshopt_simplifySloppy(part.data(), g.indices.data(), g.indices.size(), g.positions.data(),
+                                              g.positions.size() / 3, 3 * sizeof(float), target, 1.0f, &error);
       for (std::size_t i = 0; i < n; ++i) out.indices.push_back(g.vertices[part[i]]);
       worst = std::max(worst, error * meshopt_simplifyScale(g.positions.data(), g.positions.size() / 3,
                                                              3 * sizeof(float)));
