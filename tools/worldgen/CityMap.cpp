@@ -121,7 +121,8 @@ std::string TiledOver(const std::string& mat, double sx, double sz) {
     const char* texture;
     double metres;
   };
-  static const Tile tiles[] = {{"CitySidewalk", "pavement", 4}, {"CityGrass", "grass", 5.1}, {"CityYard", "concrete", 4.08}};
+  static const Tile tiles[] = {{"CitySidewalk", "pavement", 4}, {"CityGrass", "grass", 5.1}, {"CityYard", "concrete", 4.08},
+                               {"CityGround", "asphalt", 10}};
   for (const Tile& t : tiles) {
     if (mat != t.material) continue;
     const double su = R(sx / t.metres), sv = R(sz / t.metres);
@@ -484,12 +485,33 @@ Node FailNode() {
 
 }  // namespace
 
+// The asphalt between the blocks and the roads: the junctions and the margin round the street
+// grid. The ground's collider spans everything; drawn whole it would lie under every block and
+// road, a layer of hidden pixels as big as the town.
+void GroundPieces(Node& ground, std::pair<double, double> at, double hx, double hz) {
+  const auto [gx, gz] = at;
+  auto piece = [&](const std::string& name, double x0, double x1, double z0, double z1) {
+    const double sx = x1 - x0, sz = z1 - z0;
+    ground.Child(Box(name, {(x0 + x1) / 2 - gx, -0.5, (z0 + z1) / 2 - gz}, {sx, 1, sz}, TiledOver("CityGround", sx, sz)));
+  };
+  for (int i = 0; i < kNx; ++i)
+    for (int j = 0; j < kNz; ++j)
+      piece("Junction" + std::to_string(i) + "_" + std::to_string(j), StreetX(i) - kRoad / 2, StreetX(i) + kRoad / 2,
+            StreetZ(j) - kRoad / 2, StreetZ(j) + kRoad / 2);
+  const double west = StreetX(0) - kRoad / 2, east = StreetX(kNx - 1) + kRoad / 2;
+  const double south = StreetZ(0) - kRoad / 2, north = StreetZ(kNz - 1) + kRoad / 2;
+  piece("MarginWest", gx - hx, west, gz - hz, gz + hz);
+  piece("MarginEast", east, gx + hx, gz - hz, gz + hz);
+  piece("MarginSouth", west, east, gz - hz, south);
+  piece("MarginNorth", west, east, north, gz + hz);
+}
+
 Node CityWorld() {
   Node w("World");
   Node ground("Ground");
   ground.Pos({60, 0, -10});
   ground.Comp("MeshCollider", PlaneCollider(1160, 1060, 120));
-  ground.Comp("MeshRenderer", Renderer("box", {1160, 1, 1060}, "CityGround", {0, -0.5, 0}));
+  GroundPieces(ground, {60, -10}, 580, 530);
   w.Child(std::move(ground));
   w.Child(Streets());
   w.Child(Blocks());
