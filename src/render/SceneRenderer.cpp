@@ -770,6 +770,7 @@ int SceneRenderer::GroundLevel(const DrawItem& d, const RenderFrame& frame, cons
   }
   auto outside = [](float t, float low, float high) { return std::max({low - t, t - high, 0.0f}); };
   const int cellsX = g->columns - 1, cellsZ = g->rows - 1;
+  const float fogStart = frame.lighting.fogStart;
   // Each level's worst error on screen, over its blocks at their own distances (px at 1 m).
   float onScreen[kHeightFieldLevels] = {};
   for (int bz = 0; bz < g->blocks.down; ++bz)
@@ -783,10 +784,12 @@ int SceneRenderer::GroundLevel(const DrawItem& d, const RenderFrame& frame, cons
       const float dx = side(0, bx, cellsX), dz = side(2, bz, cellsZ);
       const float dy = outside(eye[1], g->blocks.low[b] * length[1], g->blocks.high[b] * length[1]);
       const float dist = std::sqrt(dx * dx + dy * dy + dz * dz);
+      // The fog hides a shape as much as it hides colour: an error half fogged shows half as much.
+      const float clear = view.fog ? std::clamp(1 - (dist - fogStart) * view.fogScale, 0.0f, 1.0f) : 1.0f;
       for (int level = 1; level < g->levelCount; ++level) {
         const float error = g->error[level][b] * length[1];
         if (error > 0)
-          onScreen[level] = std::max(onScreen[level], dist < kGroundFullDetail ? INFINITY : error / dist);
+          onScreen[level] = std::max(onScreen[level], dist < kGroundFullDetail ? INFINITY : error * clear / dist);
       }
     }
   int level = 0;

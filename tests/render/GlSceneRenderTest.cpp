@@ -116,6 +116,45 @@ TEST_F(GlSceneRender, TheGroundReachesPastTheFarClipWhereObjectsEnd) {
   EXPECT_LT(aboveHorizon.r, 60);
 }
 
+// A bumpy patch keeps every sample under the camera and where its bumps show; far off, or
+// where the fog hides most of its shape, it is drawn coarser.
+TEST_F(GlSceneRender, TheGroundIsDrawnCoarserWithDistanceAndFog) {
+  constexpr int kSamples = 41;
+  std::vector<float> heights;
+  for (int z = 0; z < kSamples; ++z)
+    for (int x = 0; x < kSamples; ++x) heights.push_back(8 * std::sin(x * 1.3f) * std::cos(z * 0.7f));
+  RenderFrame f = LookingNorth();
+  DrawItem ground;
+  ground.shape = Shape::HeightField;
+  ground.model = Mat4::TRS({0, 0, 0}, Quat::Identity(), {400, 1, 400});
+  ground.color = {1, 0, 0, 1};
+  ground.heightFieldId = 0;
+  f.items.push_back(ground);
+  f.heightFields.push_back({heights, kSamples, kSamples, 1});
+  auto triangles = [&](const RenderFrame& frame) {
+    Draw(frame);
+    return view.sceneRenderer().lastTriangles();
+  };
+  f.camera.position = {0, 5, -150};
+  f.camera.rotation = Quat::Euler(10, 0, 0);
+  const long long full = 2LL * (kSamples - 1) * (kSamples - 1);
+  EXPECT_EQ(triangles(f), full) << "the patch under the camera";
+  f.camera.position = {0, 20, -350};  // 150 m short of its near edge
+  f.camera.rotation = Quat::Euler(5, 0, 0);
+  EXPECT_EQ(triangles(f), full) << "8 m bumps 150 m away still show";
+  f.camera.position = {0, 100, -1100};
+  const long long far = triangles(f);
+  EXPECT_GT(far, 0) << "the ground 900 m away was not drawn";
+  EXPECT_LT(far, full / 4);
+  f.camera.position = {0, 20, -350};
+  f.lighting.fog = true;
+  f.lighting.fogStart = 0;
+  f.lighting.fogEnd = 200;
+  const long long fogged = triangles(f);
+  EXPECT_GT(fogged, 0) << "the fogged patch was not drawn";
+  EXPECT_LT(fogged, full);
+}
+
 // Fog comes from the vertices for small items and per pixel for big ones: a ground plane whose
 // corners lie far beyond the fog keeps its colour close to the camera.
 TEST_F(GlSceneRender, FogOnSmallItemsAndAcrossAGroundPlane) {
