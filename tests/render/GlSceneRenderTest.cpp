@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "GlTestContext.h"
 #include "render/GameView.h"
@@ -37,6 +38,17 @@ DrawItem Box(Vec3 at, Color c, Vec3 size = {2, 2, 2}) {
   d.model = Mat4::TRS(at, Quat::Identity(), size);
   d.color = c;
   return d;
+}
+
+// A red 400 m square height-field patch centred at `at`, of samples x samples heights.
+void AddGround(RenderFrame& f, Vec3 at, std::vector<float> heights, int samples) {
+  DrawItem ground;
+  ground.shape = Shape::HeightField;
+  ground.model = Mat4::TRS(at, Quat::Identity(), {400, 1, 400});
+  ground.color = {1, 0, 0, 1};
+  ground.heightFieldId = static_cast<int>(f.heightFields.size());
+  f.items.push_back(ground);
+  f.heightFields.push_back({std::move(heights), samples, samples, 1});
 }
 
 class GlSceneRender : public GlTest {
@@ -97,13 +109,7 @@ TEST_F(GlSceneRender, TheGroundReachesPastTheFarClipWhereObjectsEnd) {
   RenderFrame f = LookingNorth();
   f.camera.farClip = 20;
   f.lighting.lightDirection = {0, -1, 0};
-  DrawItem ground;
-  ground.shape = Shape::HeightField;
-  ground.model = Mat4::TRS({0, 0, 150}, Quat::Identity(), {400, 1, 400});
-  ground.color = {1, 0, 0, 1};
-  ground.heightFieldId = 0;
-  f.items.push_back(ground);
-  f.heightFields.push_back({std::vector<float>(9, 0.0f), 3, 3, 1});
+  AddGround(f, {0, 0, 150}, std::vector<float>(9, 0.0f), 3);
   DrawItem glowing = Box({0, 3, 22.5f}, {0, 0, 0, 1}, {10, 10, 4});  // from 20.5 m to 24.5 m ahead
   glowing.emission = {1, 1, 0, 1};
   f.items.push_back(glowing);
@@ -124,13 +130,7 @@ TEST_F(GlSceneRender, TheGroundIsDrawnCoarserWithDistanceAndFog) {
   for (int z = 0; z < kSamples; ++z)
     for (int x = 0; x < kSamples; ++x) heights.push_back(8 * std::sin(x * 1.3f) * std::cos(z * 0.7f));
   RenderFrame f = LookingNorth();
-  DrawItem ground;
-  ground.shape = Shape::HeightField;
-  ground.model = Mat4::TRS({0, 0, 0}, Quat::Identity(), {400, 1, 400});
-  ground.color = {1, 0, 0, 1};
-  ground.heightFieldId = 0;
-  f.items.push_back(ground);
-  f.heightFields.push_back({heights, kSamples, kSamples, 1});
+  AddGround(f, {0, 0, 0}, heights, kSamples);
   auto triangles = [&](const RenderFrame& frame) {
     Draw(frame);
     return view.sceneRenderer().lastTriangles();
