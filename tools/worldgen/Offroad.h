@@ -37,9 +37,14 @@ const std::vector<Track>& Tracks();
 const std::vector<Pad>& Pads();
 
 inline constexpr double kValleyExtent = 800;  // m, the valley is [-800, 800] on both axes
-// The river's water: a generated model whose one drawn node follows the channel.
+inline constexpr double kBridgeZ = 400, kFordZ = -320;  // m, where the roads cross the river
+inline constexpr double kFordHalfWidth = 16;  // m of water either side: wide and shallow at the ford
+// The river's water: a generated model whose drawn nodes follow the channel piece by piece. Each
+// stays under the triangle count from which a model gets coarser levels: a flat strip has no
+// height to lose, so simplifying it reports no error while it eats the outline away.
 inline constexpr const char* kRiverModel = "offroad_river";
-inline constexpr const char* kRiverSurface = "Surface";
+inline constexpr int kRiverPieces = 10;
+inline std::string RiverPiece(int k) { return "Surface" + std::to_string(k); }
 // The farmland: a model of drapes over the ground (wheat, soil, pasture) and hedges, a node of
 // each per ground patch.
 inline constexpr const char* kFieldsModel = "offroad_fields";

@@ -1,5 +1,6 @@
 // The offroad valley's own art: ground textures (grass, rutted dirt track, gravel, rock, water),
 // farm and animal textures, the two music tracks and the animal calls.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -220,16 +221,23 @@ bool RiverModel(const std::string& dir) {
   water.name = "Water";
   water.color = {0.2, 0.38, 0.46, 1};
   const int mat = m.AddMaterial(water);
-  gltf::Primitive& strip = m.node(m.AddNode(kRiverSurface)).prims[mat];
-  const int stations = static_cast<int>(2 * kValleyExtent / kWaterStation);
-  for (int i = 0; i <= stations; ++i) {
-    const double z = -kValleyExtent + i * kWaterStation, x = RiverX(z), half = RiverHalfWidth(z) + kWaterUnderBank;
-    for (double side : {-1.0, 1.0})
-      strip.Vertex({x + side * half, 0, z}, {0, 1, 0}, (x + side * half) / kWaterUv, z / kWaterUv);
-    if (i) {
-      const std::uint32_t a = 2 * (i - 1), b = a + 1, c = a + 2, d = a + 3;
-      strip.Triangle(a, c, b);
-      strip.Triangle(b, c, d);
+  std::vector<int> nodes;
+  for (int k = 0; k < kRiverPieces; ++k) nodes.push_back(m.AddNode(RiverPiece(k)));
+  const int stations = static_cast<int>(2 * kValleyExtent / kWaterStation), perPiece = (stations + kRiverPieces - 1) / kRiverPieces;
+  for (int k = 0; k < kRiverPieces; ++k) {
+    gltf::Primitive& strip = m.node(nodes[static_cast<std::size_t>(k)]).prims[mat];
+    for (int i = k * perPiece, first = i; i <= std::min(stations, (k + 1) * perPiece); ++i) {
+      // Never wider than the ford's wet width: its carved approaches lie just under the water's
+      // level, and water over them would draw a pond with straight sides.
+      const double z = -kValleyExtent + i * kWaterStation, x = RiverX(z);
+      const double half = std::min(RiverHalfWidth(z) + kWaterUnderBank, kFordHalfWidth);
+      for (double side : {-1.0, 1.0})
+        strip.Vertex({x + side * half, 0, z}, {0, 1, 0}, (x + side * half) / kWaterUv, z / kWaterUv);
+      if (i > first) {
+        const std::uint32_t a = 2 * static_cast<std::uint32_t>(i - 1 - first), b = a + 1, c = a + 2, d = a + 3;
+        strip.Triangle(a, c, b);
+        strip.Triangle(b, c, d);
+      }
     }
   }
   return WriteModelFile(dir, m);

@@ -33,9 +33,7 @@ constexpr double kRiverBed = -2.5;     // m
 constexpr double kWater = -0.2;        // m
 constexpr double kBankSlope = 0.3;     // m per m, the river's bed and banks
 constexpr double kBankRun = 5;         // m from the water's edge to the highest bank top
-constexpr double kBridgeZ = 400, kFordZ = -320;  // m, where the roads cross the river
 constexpr double kBridgeHalfWidth = 10;  // m of water either side under the bridge
-constexpr double kFordHalfWidth = 16;    // m: wide and shallow where the ford crosses
 constexpr double kMeanderSwing = 17;   // m either side of the valley's axis
 constexpr double kMeanderLength = 135; // m a full meander: a bend every four widths or so
 constexpr double kMeanderDrift = 7;    // m, a slower swing so no two bends repeat
@@ -360,7 +358,7 @@ double RiverX(double z) {
 }
 
 double RiverHalfWidth(double z) {
-  const double ford = 1 - Smooth((std::abs(z - kFordZ) - 20) / 50);
+  const double ford = 1 - Smooth((std::abs(z - kFordZ) - 14) / 30);
   const double bridge = 1 - Smooth((std::abs(z - kBridgeZ) - 15) / 40);
   const double w = 8 + 1.8 * std::sin(z / 83 + 1.3);
   return Lerp(Lerp(w, kBridgeHalfWidth, bridge), kFordHalfWidth, ford);
@@ -720,9 +718,12 @@ Node RiverNode() {
   Node water("Water");
   water.json()["model"] = kRiverModel;
   water.Pos({0, kWater, 0});
-  Node surface(kRiverSurface);
-  surface.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadWater")})}});
-  river.Child(std::move(water.Child(std::move(surface))));
+  for (int k = 0; k < kRiverPieces; ++k) {
+    Node surface(RiverPiece(k));
+    surface.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadWater")})}});
+    water.Child(std::move(surface));
+  }
+  river.Child(std::move(water));
   // The bridge: deck, rails and two piers in the channel.
   Node bridge("Bridge");
   bridge.Child(Piece("Deck", "box", {0, kDeckY - 0.3, 400}, {44, 0.6, 2 * kDeckHalfWidth}, "OffroadPlanks", true));
