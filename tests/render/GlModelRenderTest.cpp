@@ -42,6 +42,27 @@ class GlModelRender : public GlTest {
     d.texture = model_->TextureName(0);
     return d;
   }
+  // The sun straight above a grey ground, the camera `height` m up looking down, and the
+  // triangle lying flat at `at`, its face to the sun, casting.
+  r::RenderFrame SunOverGround(float height, Vec3 at) const {
+    r::RenderFrame f;
+    f.camera.valid = true;
+    f.camera.position = {0, height, 0};
+    f.camera.rotation = Quat::Euler(90, 0, 0);  // straight down
+    f.camera.farClip = 100;
+    f.lighting.lightDirection = {0, -1, 0};
+    f.lighting.ambient = {0.3f, 0.3f, 0.3f, 1};
+    r::DrawItem ground;
+    ground.shape = r::Shape::Plane;
+    ground.model = r::Mat4::TRS({0, 0, 0}, Quat::Identity(), {100, 1, 100});
+    ground.color = {0.5f, 0.5f, 0.5f, 1};
+    f.items.push_back(ground);
+    r::DrawItem body = Body(at, 0);
+    body.model = r::Mat4::TRS(at, Quat::Euler(-90, 0, 0), {4, 4, 4});
+    body.castShadow = true;
+    f.items.push_back(body);
+    return f;
+  }
   Rgb Centre(const r::RenderFrame& f) {
     view.Draw(f, {}, kWidth, kHeight);
     return PixelAt(render::ReadPixels(kWidth, kHeight), kWidth, kWidth / 2, kHeight / 2);
@@ -76,23 +97,8 @@ TEST_F(GlModelRender, ATrianglesPictureShowsOnItsFrontAndTheBackIsCulled) {
 
 TEST_F(GlModelRender, AModelCastsItsShadowOnTheGround) {
   ASSERT_TRUE(model_);
-  r::RenderFrame f;
-  f.camera.valid = true;
-  f.camera.position = {0, 20, 0};
-  f.camera.rotation = Quat::Euler(90, 0, 0);  // straight down
-  f.camera.farClip = 100;
-  f.lighting.lightDirection = {0, -1, 0};
-  f.lighting.ambient = {0.3f, 0.3f, 0.3f, 1};
-  r::DrawItem ground;
-  ground.shape = r::Shape::Plane;
-  ground.model = r::Mat4::TRS({0, 0, 0}, Quat::Identity(), {100, 1, 100});
-  ground.color = {0.5f, 0.5f, 0.5f, 1};
-  f.items.push_back(ground);
   // The triangle lying flat 3 m above the ground, its face to the sun, off to one side.
-  r::DrawItem body = Body({6, 3, -2}, 0);
-  body.model = r::Mat4::TRS({6, 3, -2}, Quat::Euler(-90, 0, 0), {4, 4, 4});
-  body.castShadow = true;
-  f.items.push_back(body);
+  r::RenderFrame f = SunOverGround(20, {6, 3, -2});
   const Rgb open = Centre(f);
   // Moved over the middle, its shadow falls there; the camera, below it, sees the ground.
   f.items[1].model = r::Mat4::TRS({1, 3, 1}, Quat::Euler(-90, 0, 0), {4, 4, 4});
@@ -104,29 +110,13 @@ TEST_F(GlModelRender, AModelCastsItsShadowOnTheGround) {
   EXPECT_NEAR(noCaster.r, open.r, 6);
 }
 
-
 // A caster that stood still long enough to be kept with the still scene's shadows: its shadow
 // stays while it does, and leaves with it the frame it moves.
 TEST_F(GlModelRender, AStillCastersShadowFollowsItWhenItMoves) {
   ASSERT_TRUE(model_);
-  r::RenderFrame f;
-  f.camera.valid = true;
-  f.camera.position = {0, 2, 0};
-  f.camera.rotation = Quat::Euler(90, 0, 0);
-  f.camera.farClip = 100;
-  f.lighting.lightDirection = {0, -1, 0};
-  f.lighting.ambient = {0.3f, 0.3f, 0.3f, 1};
-  r::DrawItem ground;
-  ground.shape = r::Shape::Plane;
-  ground.model = r::Mat4::TRS({0, 0, 0}, Quat::Identity(), {100, 1, 100});
-  ground.color = {0.5f, 0.5f, 0.5f, 1};
-  f.items.push_back(ground);
+  r::RenderFrame f = SunOverGround(2, {1, 3, 1});
   const int owner = 0;
-  r::DrawItem body = Body({1, 3, 1}, 0);
-  body.model = r::Mat4::TRS({1, 3, 1}, Quat::Euler(-90, 0, 0), {4, 4, 4});
-  body.castShadow = true;
-  body.source = &owner;
-  f.items.push_back(body);
+  f.items[1].source = &owner;
   Rgb shaded{};
   for (int i = 0; i < 30; ++i) shaded = Centre(f);
   f.items[1].model = r::Mat4::TRS({30, 3, 30}, Quat::Euler(-90, 0, 0), {4, 4, 4});
