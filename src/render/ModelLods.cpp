@@ -62,7 +62,7 @@ std::vector<Group> ByColour(const ModelPrimitive& p) {
   std::vector<Group> groups;
   for (const auto& [key, indices] : byKey) {
     Group& g = groups.emplace_back();
-    g.textured = key < 0;
+    g.textured = key < 0 && !p.farMerge;
     std::map<std::uint32_t, std::uint32_t> local;
     for (std::uint32_t v : indices) {
       auto [it, added] = local.emplace(v, static_cast<std::uint32_t>(g.vertices.size()));
@@ -98,7 +98,8 @@ std::vector<LodLevel> BuildLods(const ModelPrimitive& p) {
     // collapses cannot, and inside one colour a merged corner keeps the colour it had. A picture
     // spread over a face would slide under clustering (a flat wall shows no error in its shape
     // while its texture smears), so textured faces only lose edges whose collapse keeps every
-    // corner at its own place in the picture, their group's borders held where they are.
+    // corner at its own place in the picture, their group's borders held where they are; unless
+    // the material says its picture has nothing to keep in place (foliage).
     for (const Group& g : groups) {
       const std::size_t target = static_cast<std::size_t>(static_cast<float>(g.indices.size()) * keep) / 3 * 3;
       std::vector<std::uint32_t> part(g.indices.size());

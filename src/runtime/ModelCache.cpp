@@ -343,6 +343,7 @@ bool ReadImages(const tinygltf::Model& m, Model& out, std::string& error) {
     if (src.emissiveFactor.size() == 3)
       mat.emission = {float(src.emissiveFactor[0]), float(src.emissiveFactor[1]), float(src.emissiveFactor[2]), 1};
     mat.transparent = src.alphaMode == "BLEND";
+    mat.farMerge = src.extras.Has("farMerge") && src.extras.Get("farMerge").IsBool() && src.extras.Get("farMerge").Get<bool>();
     out.materials.push_back(std::move(mat));
   }
   return true;
@@ -494,6 +495,7 @@ bool ReadModelFile(const std::filesystem::path& file, const std::string& name, M
         return false;
       }
       if (prim.material >= static_cast<int>(out.materials.size())) prim.material = -1;
+      if (prim.material >= 0) prim.farMerge = out.materials[static_cast<std::size_t>(prim.material)].farMerge;
       static std::atomic<std::uint64_t> nextId{1};
       prim.id = nextId++;
       out.triangles += static_cast<long long>(prim.indices.size() / 3);

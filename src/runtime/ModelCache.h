@@ -27,6 +27,7 @@ struct ModelPrimitive {
   std::vector<float> vertices;  // per vertex: position xyz, normal xyz, uv (8 floats)
   std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
   int material = -1;                    // index into Model::materials, -1 for the default
+  bool farMerge = false;                // its material's: far versions may merge corners freely
   Vec3 min{}, max{};                    // m, bounds in the node's space
   std::uint64_t id = 0;                 // unique in the process, in the order read
 };
@@ -43,6 +44,9 @@ struct ModelMaterial {
   float metallic = 0, smoothness = 0.2f;
   Color emission = Color::Black();
   bool transparent = false;  // alpha blended
+  // Its picture has no feature to keep in place (foliage): far versions may merge corners freely
+  // (the material's extras {"farMerge": true}).
+  bool farMerge = false;
 };
 
 struct ModelImage {

@@ -62,5 +62,20 @@ TEST(ModelLods, APalettePlaceStaysOnItsTrianglesAndSmallMeshesKeepNoLevels) {
   EXPECT_TRUE(BuildLods(FromMesh(MakeBox(), 0.5f, 0.5f)).empty());
 }
 
+// A picture spread over the faces keeps its corners in place unless its material lets them merge.
+TEST(ModelLods, OnlyAPictureWithoutFeaturesMayHaveItsCornersMerged) {
+  ModelPrimitive spread = FromMesh(MakeSphere(24, 32), 0, 0);
+  for (std::size_t i = 0; i < spread.vertices.size(); i += 8) {  // u, v from the position
+    spread.vertices[i + 6] = spread.vertices[i] + 0.5f;
+    spread.vertices[i + 7] = spread.vertices[i + 1] + 0.5f;
+  }
+  ModelPrimitive foliage = spread;
+  foliage.farMerge = true;
+  const auto kept = BuildLods(spread), merged = BuildLods(foliage);
+  ASSERT_FALSE(merged.empty());
+  const std::size_t keptLast = kept.empty() ? spread.indices.size() : kept.back().indices.size();
+  EXPECT_LT(merged.back().indices.size(), keptLast / 2) << "leaves should merge into few triangles far away";
+}
+
 }  // namespace
 }  // namespace truck::render

@@ -345,6 +345,7 @@ std::vector<unsigned char> Model::Glb() const {
     if (m.emissive[0] > 0 || m.emissive[1] > 0 || m.emissive[2] > 0)
       mat["emissiveFactor"] = J::array({Round6(m.emissive[0]), Round6(m.emissive[1]), Round6(m.emissive[2])});
     if (m.blend) mat["alphaMode"] = "BLEND";
+    if (m.farMerge) mat["extras"] = {{"farMerge", true}};
     materials.push_back(mat);
   }
 

@@ -21,6 +21,9 @@ struct Material {
   double metallic = 0, roughness = 0.8;
   std::array<double, 3> emissive{0, 0, 0};
   bool blend = false;                       // glass: alpha blended
+  // A picture with no feature to keep in place (foliage, bark): far versions of the model may
+  // merge its faces' corners freely. Written as the material's extras {"farMerge": true}.
+  bool farMerge = false;
 };
 
 // Triangles of one material inside one node, in the node's own coordinates.

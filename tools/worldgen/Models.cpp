@@ -42,6 +42,13 @@ int Textured(Model& m, const std::string& name, int image, Rgb tint, double roug
   return m.AddMaterial(mat);
 }
 
+int Foliage(Model& m, const std::string& name, int image, Rgb tint, double roughness) {
+  gltf::Material mat = Base(name, tint, roughness, 0);
+  mat.image = image;
+  mat.farMerge = true;
+  return m.AddMaterial(mat);
+}
+
 int Glass(Model& m) {
   gltf::Material mat;
   mat.name = "Glass";

@@ -30,6 +30,9 @@ bool WriteModels(const std::string& contentDir);
 int Solid(Model& m, const std::string& name, Rgb c, double roughness = 0.8, double metallic = 0);
 int Glow(Model& m, const std::string& name, Rgb c, Rgb emissive);
 int Textured(Model& m, const std::string& name, int image, Rgb tint = {1, 1, 1}, double roughness = 0.8);
+// The same for a picture without features to keep in place (leaves, needles, bark): far away the
+// renderer may merge its corners freely.
+int Foliage(Model& m, const std::string& name, int image, Rgb tint = {1, 1, 1}, double roughness = 0.8);
 int Glass(Model& m);
 // A sign board with pseudo-lettering (128 x 32 px), readable as a name from the street.
 int SignImage(Model& m, Rgb board, Rgb letters, std::uint32_t seed);

@@ -19,8 +19,8 @@ int BarkImage(Model& m, Rgb tint) {
 }
 
 void BuildBroadleaf(Model& m, double height, Rgb leaf, std::uint32_t seed) {
-  const int bark = Textured(m, "Bark", BarkImage(m, {0.4, 0.3, 0.22}));
-  const int leaves = Textured(m, "Leaves", LeavesImage(m, Shade(leaf, 0.7), leaf, seed), {1, 1, 1}, 0.9);
+  const int bark = Foliage(m, "Bark", BarkImage(m, {0.4, 0.3, 0.22}));
+  const int leaves = Foliage(m, "Leaves", LeavesImage(m, Shade(leaf, 0.7), leaf, seed), {1, 1, 1}, 0.9);
   Shaper s(m, OneNode(m, "Tree"), bark);
   const double trunk = height * 0.4;
   s.Lathe({{0.22, 0}, {0.16, 0.4}, {0.14, trunk}, {0.06, trunk + 1.2}}, 6);
@@ -40,8 +40,8 @@ void BuildBroadleaf(Model& m, double height, Rgb leaf, std::uint32_t seed) {
 }
 
 void BuildConifer(Model& m, double height) {
-  const int bark = Textured(m, "Bark", BarkImage(m, {0.35, 0.25, 0.18}));
-  const int needles = Textured(m, "Needles", LeavesImage(m, {0.08, 0.2, 0.1}, {0.16, 0.32, 0.16}, 93), {1, 1, 1}, 0.9);
+  const int bark = Foliage(m, "Bark", BarkImage(m, {0.35, 0.25, 0.18}));
+  const int needles = Foliage(m, "Needles", LeavesImage(m, {0.08, 0.2, 0.1}, {0.16, 0.32, 0.16}, 93), {1, 1, 1}, 0.9);
   Shaper s(m, OneNode(m, "Tree"), bark);
   s.Lathe({{0.2, 0}, {0.15, 0.5}, {0.05, height * 0.9}}, 6);
   Shaper c(m, OneNode(m, "Tree"), needles);
@@ -54,8 +54,8 @@ void BuildConifer(Model& m, double height) {
 }
 
 void BuildPoplar(Model& m, double height) {
-  const int bark = Textured(m, "Bark", BarkImage(m, {0.55, 0.5, 0.42}));
-  const int leaves = Textured(m, "Leaves", LeavesImage(m, {0.18, 0.32, 0.12}, {0.35, 0.5, 0.2}, 94), {1, 1, 1}, 0.9);
+  const int bark = Foliage(m, "Bark", BarkImage(m, {0.55, 0.5, 0.42}));
+  const int leaves = Foliage(m, "Leaves", LeavesImage(m, {0.18, 0.32, 0.12}, {0.35, 0.5, 0.2}, 94), {1, 1, 1}, 0.9);
   Shaper s(m, OneNode(m, "Tree"), bark);
   s.Lathe({{0.18, 0}, {0.12, 1.0}, {0.05, height * 0.8}}, 6);
   Shaper c(m, OneNode(m, "Tree"), leaves);
@@ -64,7 +64,7 @@ void BuildPoplar(Model& m, double height) {
 }
 
 void BuildBush(Model& m) {
-  const int leaves = Textured(m, "Leaves", LeavesImage(m, {0.15, 0.3, 0.1}, {0.3, 0.45, 0.18}, 95), {1, 1, 1}, 0.9);
+  const int leaves = Foliage(m, "Leaves", LeavesImage(m, {0.15, 0.3, 0.1}, {0.3, 0.45, 0.18}, 95), {1, 1, 1}, 0.9);
   Shaper c(m, m.AddNode("Bush"), leaves);
   c.Ellipsoid({0, 0.6, 0}, {0.9, 0.7, 0.9}, 10, 6);
   c.Ellipsoid({0.6, 0.45, 0.3}, {0.55, 0.5, 0.55}, 8, 5);
@@ -72,7 +72,7 @@ void BuildBush(Model& m) {
 }
 
 void BuildHedge(Model& m) {
-  const int leaves = Textured(m, "Leaves", LeavesImage(m, {0.12, 0.26, 0.09}, {0.26, 0.4, 0.15}, 96), {1, 1, 1}, 0.9);
+  const int leaves = Foliage(m, "Leaves", LeavesImage(m, {0.12, 0.26, 0.09}, {0.26, 0.4, 0.15}, 96), {1, 1, 1}, 0.9);
   Shaper c(m, m.AddNode("Hedge"), leaves);
   c.UvScale(0.5, 0.5).Box({0, 0.6, 0}, {0.9, 1.2, 6.0}, 0.3);
 }
@@ -81,7 +81,7 @@ void BuildRock(Model& m, double size, std::uint32_t seed) {
   const int rock = m.AddImage("rock", 64, 64, [=](int x, int y) {
     return Shade(Rgb{0.5, 0.48, 0.45}, 0.7 + 0.3 * Smooth(x, y, 16, 64, seed) * (0.85 + 0.15 * Rand(x, y, seed + 1)));
   });
-  const int mat = Textured(m, "Rock", rock, {1, 1, 1}, 0.95);
+  const int mat = Foliage(m, "Rock", rock, {1, 1, 1}, 0.95);
   Shaper s(m, m.AddNode("Rock"), mat);
   // A rounded lump leaning to one side, a smaller one against it.
   s.Push();
@@ -95,7 +95,7 @@ void BuildHayBale(Model& m) {
   const int hay = m.AddImage("hay", 64, 64, [](int x, int y) {
     return Mix(Rgb{0.72, 0.6, 0.3}, Rgb{0.88, 0.78, 0.45}, 0.5 * Rand(x, y / 3, 97) + 0.5 * Smooth(x, y, 8, 64, 98));
   });
-  const int mat = Textured(m, "Hay", hay);
+  const int mat = Foliage(m, "Hay", hay);
   Shaper s(m, m.AddNode("Bale"), mat);
   s.Push();
   s.Move({-0.6, 0.75, 0}).Turn({0, 0, -90});
