@@ -380,7 +380,15 @@ class SceneBridge : public Bridge {
       d.color = {1, 0, 1, 1};  // no material: the usual magenta
       return;
     }
-    const Material m = r.Resolved(slot);
+    // Most renderers draw their shared material as it is: read it in place rather than copy it
+    // (a copy of its property maps per renderer and frame).
+    const Material* shared = r.sharedMaterials[slot].get();
+    Material resolved;
+    if (!shared || r.HasPropertyBlock()) {
+      resolved = r.Resolved(slot);
+      shared = &resolved;
+    }
+    const Material& m = *shared;
     d.color = m.HasProperty("_Color") ? m.color() : Color::White();
     if (m.colors().count("_EmissionColor") && (m.IsKeywordEnabled("_EMISSION") || m.keywords().empty()))
       d.emission = m.GetColor("_EmissionColor");
