@@ -46,7 +46,7 @@ inline constexpr const char* kRiverModel = "offroad_river";
 inline constexpr int kRiverPieces = 10;
 inline std::string RiverPiece(int k) { return "Surface" + std::to_string(k); }
 // The farmland: a model of drapes over the ground (wheat, soil, pasture) and hedges, a node of
-// each per ground patch.
+// each per quarter of the valley.
 inline constexpr const char* kFieldsModel = "offroad_fields";
 
 // Height of the untouched valley (m).

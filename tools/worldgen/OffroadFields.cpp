@@ -1,6 +1,6 @@
 // The valley's farmland: a patchwork of wheat, ploughed soil and pasture draped over the ground,
 // hedges along the parcels' edges, rough heath on the spur's steep sides. One model with a node
-// per surface and ground patch; the scene gives each node its textured material.
+// per surface and quarter of the valley; the scene gives each node its textured material.
 #include <cmath>
 #include <map>
 #include <string>
@@ -32,7 +32,7 @@ constexpr const char* kNodes[] = {"", "Wheat", "Soil", "Pasture", "Hedges", "Rou
 constexpr const char* kMaterials[] = {"", "OffroadWheat", "OffroadSoil", "OffroadPasture", "OffroadHedge", "OffroadRough"};
 constexpr double kRoughSlope = 0.2;   // the spur's ground this steep is heath, not meadow
 constexpr double kRoughMargin = 4;    // m it keeps from the climbs' edges
-constexpr int kPatchesPerSide = 4;  // nodes per kind: one per ground patch
+constexpr int kPatchesPerSide = 2;  // nodes per kind and side of the valley: views cull them, few draw calls
 constexpr int kHedgeCells = 2;      // cells a hedge segment spans
 constexpr double kOpenSides = 0.35; // the share of parcel sides left without a hedge
 
@@ -98,7 +98,7 @@ int FieldCell(int ix, int iz) {
   return CellSlope(ix, iz) <= kMaxFieldSlope ? 3 : 0;
 }
 
-// The geometry of one surface kind in one ground patch: a node of its own, so a view draws only
+// The geometry of one surface kind in one quarter of the valley: a node of its own, so a view draws only
 // the patches it sees and far ones from their coarser levels.
 using Parts = std::map<std::pair<int, int>, gltf::Primitive>;  // (kind, patch)
 int PatchOf(int ix, int iz) {
@@ -216,8 +216,9 @@ Node FieldsNode() {
   for (const auto& entry : FieldParts()) {
     const auto [kind, patch] = entry.first;
     J r = {{"materials", J::array({Mat(kMaterials[kind])})}};
-    // A drape lies on the ground: its shadow would fall only under itself.
-    if (kind != kHedgeKind) r["castShadows"] = false;
+    // A drape lies on the ground: its shadow would fall only under itself; a hedge's shadow
+    // costs a draw per node in the shadow pass for a strip a metre wide.
+    r["castShadows"] = false;
     Node part(PartName(kind, patch));
     fields.Child(std::move(part.Comp("MeshRenderer", std::move(r))));
   }

@@ -720,7 +720,8 @@ Node RiverNode() {
   water.Pos({0, kWater, 0});
   for (int k = 0; k < kRiverPieces; ++k) {
     Node surface(RiverPiece(k));
-    surface.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadWater")})}});
+    // The water's shadow would only fall on the river bed under it.
+    surface.Comp("MeshRenderer", {{"materials", J::array({Mat("OffroadWater")})}, {"castShadows", false}});
     water.Child(std::move(surface));
   }
   river.Child(std::move(water));
