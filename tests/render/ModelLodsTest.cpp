@@ -2,6 +2,7 @@
 // with a growing error, and never a colour smeared from one palette place to another.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "render/Mesh.h"
@@ -60,6 +61,34 @@ TEST(ModelLods, APalettePlaceStaysOnItsTrianglesAndSmallMeshesKeepNoLevels) {
       }
     }
   EXPECT_TRUE(BuildLods(FromMesh(MakeBox(), 0.5f, 0.5f)).empty());
+}
+
+// A flat part dropped by a coarse level counts as straying by its size, so it stays until it is
+// that small on screen (the surface-plane measure alone says nought for anything flat): a long
+// narrow strip, one colour, as a river's water is.
+TEST(ModelLods, AFlatPartALevelDropsStraysByItsSize) {
+  ModelPrimitive strip;
+  constexpr int kLength = 60;  // 1 m cells, 1 m wide
+  for (int z = 0; z <= 1; ++z)
+    for (int x = 0; x <= kLength; ++x) strip.vertices.insert(strip.vertices.end(), {float(x), 0, float(z), 0, 1, 0, 0.5f, 0.5f});
+  for (int x = 0; x < kLength; ++x) {
+    const auto a = static_cast<std::uint32_t>(x), b = a + 1, c = a + kLength + 1, d = c + 1;
+    strip.indices.insert(strip.indices.end(), {a, c, b, b, c, d});
+  }
+  const auto levels = BuildLods(strip);
+  ASSERT_FALSE(levels.empty());
+  for (const LodLevel& l : levels) {
+    float area = 0;
+    for (std::size_t t = 0; t + 2 < l.indices.size(); t += 3) {
+      const float* a = &strip.vertices[l.indices[t] * 8];
+      const float* b = &strip.vertices[l.indices[t + 1] * 8];
+      const float* c = &strip.vertices[l.indices[t + 2] * 8];
+      area += std::abs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])) / 2;
+    }
+    if (area < kLength * 0.1f) {
+      EXPECT_GE(l.error, kLength * 0.5f) << "a level without the strip must not pass for exact";
+    }
+  }
 }
 
 // A picture spread over the faces keeps its corners in place unless its material lets them merge.
