@@ -1,4 +1,5 @@
 #include "render/GameView.h"
+#include "render/InsetPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,7 @@ void GameView::Render(Runtime* runtime, int width, int height, double realSecond
   if (still_ == Still::Keep && !frame_.camera.valid) frame_.camera = lastCamera_;
   else if (still_ == Still::No && frame_.camera.valid) lastCamera_ = frame_.camera;
   AddFocusFrame();
+  KeepInsetsClearOfControls(frame_.insets, ui_, width, height);
   Draw(frame_, ui_, width, height);
   still_ = Still::No;
 }
