@@ -319,6 +319,12 @@ constexpr float kGroundReach = 1000;  // m: the farthest the ground is drawn, wi
 void SetColor(GLint loc, const Color& c, float scale = 1) { gl::Uniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// How much the model matrix stretches each of its axes.
+Vec3 AxisScales(const Mat4& m) {
+  return {Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.Length(), Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.Length(),
+          Vec3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.Length()};
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures, const std::string& textureDir)
@@ -523,9 +529,8 @@ std::vector<SceneRenderer::GpuMesh>& SceneRenderer::ModelRanges(const ModelPrimi
 int SceneRenderer::ModelLevel(const DrawItem& d, float depth, float allowed) {
   if (d.shape != Shape::Mesh || !d.mesh) return 0;
   const std::vector<GpuMesh>& levels = ModelRanges(*d.mesh);
-  const float scale = std::max({Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length(),
-                                Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length(),
-                                Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length()});
+  const Vec3 s = AxisScales(d.model);
+  const float scale = std::max({s.x, s.y, s.z});
   const float limit = allowed * std::max(depth, 0.0f);
   int level = 0;
   while (level + 1 < static_cast<int>(levels.size()) && levels[static_cast<std::size_t>(level) + 1].error * scale <= limit)
@@ -842,9 +847,8 @@ void SceneRenderer::SortItems(const RenderFrame& frame) {
 
 // Small items within a lamp's reach; the others skip the lamp loop in their vertex shader.
 float SceneRenderer::Bounds(const DrawItem& d, Vec3& centre) {
-  const float sx = Vec3{d.model.at(0, 0), d.model.at(1, 0), d.model.at(2, 0)}.Length();
-  const float sy = Vec3{d.model.at(0, 1), d.model.at(1, 1), d.model.at(2, 1)}.Length();
-  const float sz = Vec3{d.model.at(0, 2), d.model.at(1, 2), d.model.at(2, 2)}.Length();
+  const Vec3 s = AxisScales(d.model);
+  const float sx = s.x, sy = s.y, sz = s.z;
   if (d.shape == Shape::Mesh && d.mesh) {
     const Vec3 mid = (d.mesh->min + d.mesh->max) * 0.5f;
     centre = d.model.TransformPoint(mid);
