@@ -28,13 +28,8 @@ TEST_F(PhysicsTest, CameraNextModeCyclesThroughTheSixModes) {
 }
 
 TEST_F(PhysicsTest, CameraFollowsItsTargetAndMakesItThePlayerVehicle) {
-  VehicleCamera* cam = nullptr;
   VehicleController* truck = nullptr;
-  Build([&] {
-    FlatGround(300, 300);
-    truck = &vehicles::BuildTruck({10, 0.2f, 0}, 90);
-    cam = &GameObject::Create("RigCamera")->AddComponent<VehicleCamera>();
-  });
+  VehicleCamera* cam = TruckHeadingEastWithRigCamera(truck);
   EXPECT_EQ(VehicleKit::PlayerVehicle(), nullptr);
   cam->SetTarget(truck);
   cam->TPSDistance = 16;
@@ -57,13 +52,8 @@ TEST_F(PhysicsTest, CameraFollowsItsTargetAndMakesItThePlayerVehicle) {
 
 // The player's camera sensitivity scales how fast the view turns (here the cinematic orbit).
 TEST_F(PhysicsTest, CameraSensitivityScalesHowFastTheViewTurns) {
-  VehicleCamera* cam = nullptr;
   VehicleController* truck = nullptr;
-  Build([&] {
-    FlatGround(300, 300);
-    truck = &vehicles::BuildTruck({10, 0.2f, 0}, 90);
-    cam = &GameObject::Create("RigCamera")->AddComponent<VehicleCamera>();
-  });
+  VehicleCamera* cam = TruckHeadingEastWithRigCamera(truck);
   cam->SetTarget(truck);
   cam->ChangeCamera(CameraMode::Cinematic);
   runtime.Frame();

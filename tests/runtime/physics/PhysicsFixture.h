@@ -31,6 +31,8 @@ class PhysicsTest : public RuntimeTest {
   PhysicsWorld& world() { return PhysicsWorld::Of(runtime); }
   // The player's truck settled on a long flat road, facing +z with its engine running.
   VehicleController& PlayerTruckOnFlatRoad();
+  // A truck at (10, 0.2, 0) heading +x on a 300 m ground and a vehicle camera rig, not yet aimed.
+  VehicleCamera* TruckHeadingEastWithRigCamera(VehicleController*& truck);
 };
 
 // A long flat road slab whose top is at y = 0.
@@ -48,6 +50,16 @@ inline VehicleController& PhysicsTest::PlayerTruckOnFlatRoad() {
   truck->StartEngine();
   VehicleKit::SetPlayerVehicle(truck);
   return *truck;
+}
+
+inline VehicleCamera* PhysicsTest::TruckHeadingEastWithRigCamera(VehicleController*& truck) {
+  VehicleCamera* cam = nullptr;
+  Build([&] {
+    FlatGround(300, 300);
+    truck = &vehicles::BuildTruck({10, 0.2f, 0}, 90);
+    cam = &GameObject::Create("RigCamera")->AddComponent<VehicleCamera>();
+  });
+  return cam;
 }
 
 // Compass heading of a transform's forward axis in degrees (0 = +z, 90 = +x).
